@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+namespace ocm {
+
+// Every error the program raises: its message is what the standard error box
+// shows, and it names the file and the reason where a file is involved.
+class Error : public std::exception
+{
+public:
+    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A file that cannot be opened, read, created or written.
+class FileError : public Error
+{
+public:
+    using Error::Error;
+    static FileError cannotOpen(const QString &path, const QString &reason)
+    {
+        return FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    }
+    static FileError cannotCreate(const QString &path, const QString &reason)
+    {
+        return FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    }
+};
+
+// A text that should be a whole number and is not.
+class ConvertError : public Error
+{
+public:
+    explicit ConvertError(const QString &text)
+        : Error(QStringLiteral("'%1' is not a valid integer value").arg(text)) {}
+};
+
+// Reads a decimal whole number the way the save checks do: optional leading
+// spaces, an optional sign, decimal digits, nothing after them, within 32 bits.
+// Anything else raises ConvertError naming the text.
+int strToInt(const QString &text);
+
+} // namespace ocm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "texts/languagefile.h"
+#include "texts/messagetable.h"
+
+#include <QString>
+#include <array>
+
+namespace ocm::app {
+
+// The values the whole program shares beside the main window.
+struct AppState
+{
+    bool startupFlag = false;      // the simulator installation was found
+    bool silentSave = false;       // import and restore raise it around their saves
+    QString buildNumber = QStringLiteral("12");
+    QString languageName;
+    QString languagePath;
+    texts::LanguageFile language;
+    texts::MessageTable messages;
+    QString appTitle = QStringLiteral("OrreriumConfig Manager");
+
+    // The directories of the ExtrasDirectories line and the working copies of
+    // the three quoted values of orrerium.cfg.
+    std::array<QString, 3> extrasDirs;
+    QString screenDir;
+    QString initScript;
+    QString demoScript;
+    QString workingLine;
+
+    // Folder of the detected Lua tools variant, relative to the executable
+    // folder and ending with "/", or "none".
+    QString luaToolsFolder;
+
+    // Folder of the running executable, ending with "/".
+    QString exeDir;
+};
+
+} // namespace ocm::app

@@ -1,0 +1,32 @@
+#include "app/tmainform.h"
+#include "platform/errors.h"
+#include "platform/uiseam.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    std::unique_ptr<TMainForm> form;
+    try {
+        form = std::make_unique<TMainForm>();
+    } catch (const ocm::Error &e) {
+        ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), e.message());
+        return 0;
+    } catch (const std::exception &e) {
+        ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
+        return 0;
+    }
+    form->showWindow();
+    try {
+        QApplication::exec();
+    } catch (const ocm::Error &e) {
+        ocm::desktopSeam().errorBox(nullptr, form->state().appTitle, e.message());
+    } catch (...) {
+        ocm::desktopSeam().errorBox(nullptr, form->state().appTitle, QString());
+    }
+    return 0;
+}

@@ -1,0 +1,270 @@
+#include "app/tmainform.h"
+#include "ui_tmainform.h"
+
+#include "addons/objectstab.h"
+#include "app/controls.h"
+#include "app/cursorpictures.h"
+#include "app/version.h"
+#include "luatools/luatab.h"
+#include "platform/errors.h"
+#include "platform/textcodec.h"
+#include "simconfig/maintab.h"
+#include "texts/captions.h"
+#include "transfer/transfer.h"
+#include "update/links.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+
+using namespace ocm;
+using namespace ocm::app;
+
+TMainForm::TMainForm(Environment environment, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_env(std::move(environment))
+    , m_ui(std::make_unique<Ui::TMainForm>())
+{
+    // 1. The window and its controls; fully transparent until FormShow.
+    m_ui->setupUi(this);
+    setFixedSize(792, 566);
+    setWindowOpacity(0.0);
+
+    m_state.exeDir = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
+    if (!m_state.exeDir.endsWith(QLatin1Char('/')))
+        m_state.exeDir += QLatin1Char('/');
+    m_context = FormContext{this, m_ui.get(), &m_state, m_env.seam ? m_env.seam : &desktopSeam(), {}, {}, {}};
+    m_controls = std::make_unique<ControlBehaviour>(m_context);
+    m_mainTab = std::make_unique<simconfig::MainTab>(m_context);
+    m_objectsTab = std::make_unique<addons::ObjectsTab>(m_context);
+    m_luaTab = std::make_unique<luatools::LuaTab>(m_context);
+    m_transfer = std::make_unique<transfer::Transfer>(m_context);
+    m_context.saveMain = [this] { m_mainTab->save(); };
+    m_context.saveObjects = [this] { m_objectsTab->save(); };
+    m_context.saveLua = [this] { m_luaTab->save(); };
+
+    // 2-3. The system language and its language file.
+    m_state.languageName = m_env.languageName.isEmpty() ? platform::systemLanguageName() : m_env.languageName;
+    m_state.languagePath = m_state.exeDir + QStringLiteral("manager/language/") + m_state.languageName
+        + QStringLiteral(".lng");
+    m_state.language = texts::LanguageFile::load(m_state.languagePath);
+
+    // 4. The application title.
+    m_state.appTitle = m_state.language.readString(QStringLiteral("Strings"), QStringLiteral("AppName"),
+                                                   QStringLiteral("Orrerium Config Manager"))
+        + QStringLiteral(" v") + ownVersionString();
+    QGuiApplication::setApplicationDisplayName(QString());
+    setWindowTitle(m_state.appTitle);
+
+    // 5. Interface texts, then the message table.
+    texts::applyCaptions(this, m_state.language,
+                         {{QStringLiteral("Label10"), update::forumAddressText(m_env.update)}});
+    m_ui->LabelLink2->setText(update::projectHostText(m_env.update));
+    m_ui->Label14->setText(update::luaForumAddressText(m_env.update));
+    m_state.messages.fill(m_state.language);
+    update::installLinkLabels(this, m_env.update, *m_context.seam);
+    m_ui->Image2->setPixmap(cursorPicture(0));
+    m_ui->Image3->setPixmap(cursorPicture(1));
+    m_ui->Image4->setPixmap(cursorPicture(2));
+
+    // Control behaviour.
+    for (QLineEdit *edit : {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->Edit4, m_ui->Edit5})
+        edit->installEventFilter(this);
+    for (QWidget *image : {m_ui->Image2, m_ui->Image3, m_ui->Image4})
+        image->installEventFilter(this);
+    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TMainForm::Edit1Change);
+    connect(m_ui->Edit2, &QLineEdit::textChanged, this, &TMainForm::Edit2Change);
+    connect(m_ui->Edit3, &QLineEdit::textChanged, this, &TMainForm::Edit3Change);
+    connect(m_ui->Edit4, &QLineEdit::textChanged, this, &TMainForm::Edit4Change);
+    connect(m_ui->Edit5, &QLineEdit::textChanged, this, &TMainForm::Edit5Change);
+    connect(m_ui->ScrollBar1, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar1Change);
+    connect(m_ui->ScrollBar2, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar2Change);
+    connect(m_ui->RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Click(); });
+    connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Click(); });
+    connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton3Click(); });
+    connect(m_ui->ButtonDir1, &QPushButton::clicked, this, &TMainForm::ButtonDir1Click);
+    connect(m_ui->ButtonDir2, &QPushButton::clicked, this, &TMainForm::ButtonDir2Click);
+    connect(m_ui->ButtonDir3, &QPushButton::clicked, this, &TMainForm::ButtonDir3Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(m_ui->CheckBox16, &QCheckBox::toggled, this, &TMainForm::CheckBox16Click);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TMainForm::BitBtn2Click);
+    connect(m_ui->CheckBox22, &QCheckBox::toggled, this, &TMainForm::CheckBox22Click);
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TMainForm::BitBtn3Click);
+    connect(m_ui->Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
+
+    // 6. The update check may ask to quit; construction goes on in any case.
+    if (m_env.runUpdateCheck)
+        update::runUpdateCheck(m_env.update, m_state.buildNumber, *m_context.seam, this, m_state.appTitle,
+                               m_state.messages.message(11), [this] { requestQuit(); });
+
+    // 7. Is the simulator installed beside the program?
+    runStartupCheck();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::runStartupCheck()
+{
+    const auto exists = [this](const char *name) {
+        const QFileInfo info(m_context.path(QLatin1String(name)));
+        return info.exists() && !info.isDir();
+    };
+    if (exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"))) {
+        m_state.startupFlag = true;
+        QDir().mkdir(m_context.path(QStringLiteral("temp")));
+        // A vertical line of bars between the two spacecraft columns.
+        QString bars = QStringLiteral("|");
+        for (int i = 0; i < 20; ++i)
+            bars += QStringLiteral("\n|");
+        m_ui->Label30->setText(bars);
+        m_ui->Label31->setText(bars);
+    } else {
+        m_context.showMessage(BoxKind::Warning, 1);
+    }
+}
+
+void TMainForm::requestQuit()
+{
+    if (m_env.requestQuit)
+        m_env.requestQuit();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainForm::showWindow()
+{
+    if (m_state.startupFlag)
+        show();
+    else
+        FormShow();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    if (!m_state.startupFlag) {
+        requestQuit();
+        return;
+    }
+    setWindowOpacity(1.0);
+    guarded([this] {
+        writeEditionLine();
+        m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")
+                                  + m_state.messages.str("Version") + QStringLiteral(": ") + ownVersionString());
+        m_mainTab->load();
+        m_objectsTab->load();
+        m_luaTab->load();
+    });
+}
+
+void TMainForm::writeEditionLine()
+{
+    if (QFileInfo::exists(m_context.path(QStringLiteral("orrerium161-ED.exe")))) {
+        m_ui->Label19->setText(QStringLiteral("Orrerium 1.6.1 Educational"));
+        return;
+    }
+    const QString version = fileVersionString(m_context.path(QStringLiteral("orrerium.exe")), m_state.messages);
+    QString line = m_ui->Label19->text() + QStringLiteral("Orrerium ") + version;
+    if (version != QLatin1String("1.6.1") && version != QLatin1String("1.7.0")) {
+        line += m_state.messages.str("Outdated");
+        m_ui->Label32->setVisible(true);
+    }
+    m_ui->Label19->setText(line);
+}
+
+void TMainForm::guarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const Error &e) {
+        m_context.seam->errorBox(this, m_state.appTitle, e.message());
+    } catch (const std::exception &e) {
+        m_context.seam->errorBox(this, m_state.appTitle, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        m_context.seam->errorBox(this, m_state.appTitle, QString());
+    }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_ui->Edit2)
+            return Edit2KeyPress(key);
+        if (watched == m_ui->Edit3)
+            return Edit3KeyPress(key);
+        if (watched == m_ui->Edit4)
+            return Edit4KeyPress(key);
+        if (watched == m_ui->Edit5)
+            return Edit5KeyPress(key);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_ui->Edit1) Edit1Click();
+        else if (watched == m_ui->Edit2) Edit2Click();
+        else if (watched == m_ui->Edit3) Edit3Click();
+        else if (watched == m_ui->Edit4) Edit4Click();
+        else if (watched == m_ui->Edit5) Edit5Click();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_ui->Image2) Image2Click();
+        else if (watched == m_ui->Image3) Image3Click();
+        else if (watched == m_ui->Image4) Image4Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Input controls
+bool TMainForm::Edit2KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
+bool TMainForm::Edit3KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
+bool TMainForm::Edit4KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
+bool TMainForm::Edit5KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
+void TMainForm::Edit1Change() { m_controls->clearHighlight(m_ui->Edit1); }
+void TMainForm::Edit2Change() { m_controls->clearHighlight(m_ui->Edit2); }
+void TMainForm::Edit3Change() { m_controls->clearHighlight(m_ui->Edit3); }
+void TMainForm::Edit4Change() { m_controls->clearHighlight(m_ui->Edit4); }
+void TMainForm::Edit5Change() { m_controls->clearHighlight(m_ui->Edit5); }
+void TMainForm::Edit1Click() { m_controls->clearHighlight(m_ui->Edit1); }
+void TMainForm::Edit2Click() { m_controls->clearHighlight(m_ui->Edit2); }
+void TMainForm::Edit3Click() { m_controls->clearHighlight(m_ui->Edit3); }
+void TMainForm::Edit4Click() { m_controls->clearHighlight(m_ui->Edit4); }
+void TMainForm::Edit5Click() { m_controls->clearHighlight(m_ui->Edit5); }
+void TMainForm::ScrollBar1Change() { m_controls->scrollBar1Changed(); }
+void TMainForm::ScrollBar2Change() { m_controls->scrollBar2Changed(); }
+void TMainForm::RadioButton1Click() { m_controls->radioClicked(1); }
+void TMainForm::RadioButton2Click() { m_controls->radioClicked(2); }
+void TMainForm::RadioButton3Click() { m_controls->radioClicked(3); }
+void TMainForm::Image2Click() { m_controls->imageClicked(1); }
+void TMainForm::Image3Click() { m_controls->imageClicked(2); }
+void TMainForm::Image4Click() { m_controls->imageClicked(3); }
+void TMainForm::ButtonDir1Click() { guarded([this] { m_controls->pickExtrasDirectory(1); }); }
+void TMainForm::ButtonDir2Click() { guarded([this] { m_controls->pickExtrasDirectory(2); }); }
+void TMainForm::ButtonDir3Click() { guarded([this] { m_controls->pickExtrasDirectory(3); }); }
+void TMainForm::Button1Click() { guarded([this] { m_controls->pickScreenshotDirectory(); }); }
+void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
+
+// Tab saves
+void TMainForm::BitBtn1Click() { guarded([this] { m_mainTab->save(); }); }
+void TMainForm::BitBtn2Click() { guarded([this] { m_objectsTab->save(); }); }
+void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
+void TMainForm::BitBtn3Click() { guarded([this] { m_luaTab->save(); }); }
+
+// Settings tab
+void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
+void TMainForm::Button3Click() { guarded([this] { m_transfer->importSettings(); }); }
+void TMainForm::BitBtn4Click() { guarded([this] { m_transfer->restoreDefaults(); }); }

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "app/formcontext.h"
+#include "update/updatecheck.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace Ui {
+class TMainForm;
+}
+
+namespace ocm::app {
+class ControlBehaviour;
+}
+namespace ocm::simconfig {
+class MainTab;
+}
+namespace ocm::addons {
+class ObjectsTab;
+}
+namespace ocm::luatools {
+class LuaTab;
+}
+namespace ocm::transfer {
+class Transfer;
+}
+
+namespace ocm::app {
+
+// Where the main window runs: the executable folder, the dialogs, the system
+// language, the update check. Production fills it from the running program;
+// tests point it at a sample installation and script the dialogs.
+struct Environment
+{
+    QString exeDir;                 // empty: the folder of the running executable
+    UiSeam *seam = nullptr;         // nullptr: Qt's own dialogs
+    QString languageName;           // empty: the system language
+    bool runUpdateCheck = true;
+    update::Settings update = update::defaultSettings();
+    std::function<void()> requestQuit;   // empty: quit once the event loop runs
+};
+
+} // namespace ocm::app
+
+// The program's one window. Its handlers keep the names of the events they
+// answer; each hands over to the code of its tab.
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(ocm::app::Environment environment = {}, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    ocm::app::AppState &state() { return m_state; }
+    Ui::TMainForm *ui() const { return m_ui.get(); }
+    ocm::UiSeam &seam() const { return *m_context.seam; }
+
+    // Shows the window when the installation was found; otherwise runs
+    // FormShow without ever mapping the window, which ends the program.
+    void showWindow();
+
+public slots:
+    void FormShow();
+
+    bool Edit2KeyPress(QKeyEvent *event);
+    bool Edit3KeyPress(QKeyEvent *event);
+    bool Edit4KeyPress(QKeyEvent *event);
+    bool Edit5KeyPress(QKeyEvent *event);
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit1Click();
+    void Edit2Click();
+    void Edit3Click();
+    void Edit4Click();
+    void Edit5Click();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void ButtonDir1Click();
+    void ButtonDir2Click();
+    void ButtonDir3Click();
+    void Button1Click();
+    void CheckBox16Click();
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void CheckBox22Click();
+    void BitBtn3Click();
+
+    void Button4Click();
+    void Button3Click();
+    void BitBtn4Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void runStartupCheck();
+    void writeEditionLine();
+    // Runs a handler body; an error that escapes it goes to the standard error box.
+    void guarded(const std::function<void()> &body);
+    void requestQuit();
+
+    ocm::app::Environment m_env;
+    std::unique_ptr<Ui::TMainForm> m_ui;
+    ocm::app::AppState m_state;
+    ocm::app::FormContext m_context;
+    std::unique_ptr<ocm::app::ControlBehaviour> m_controls;
+    std::unique_ptr<ocm::simconfig::MainTab> m_mainTab;
+    std::unique_ptr<ocm::addons::ObjectsTab> m_objectsTab;
+    std::unique_ptr<ocm::luatools::LuaTab> m_luaTab;
+    std::unique_ptr<ocm::transfer::Transfer> m_transfer;
+    bool m_shown = false;
+};

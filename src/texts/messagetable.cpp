@@ -1,0 +1,63 @@
+#include "texts/messagetable.h"
+
+#include "texts/languagefile.h"
+
+namespace ocm::texts {
+
+const std::vector<MessageTable::Entry> &MessageTable::entries()
+{
+    static const std::vector<Entry> table = {
+        {"Strings", "Unknown", "unknown", "", ""},
+        {"Strings", "Outdated", "(outdated)", " ", ""},
+        {"Strings", "Version", "Version", "", ""},
+        {"Strings", "LKT2Notice", "In Lua Kestrel Tools v1.5/2.0 some parameters are not used.", "         ", ""},
+        {"Strings", "LuaTools", "Lua Tools", "", ""},
+        {"Strings", "ExtrasDir", "Choose folder with the addons for Orrerium", "", ":"},
+        {"Strings", "ScreenDir", "Choose folder to save screenshots", "", ":"},
+        {"Strings", "AltAzimuthOn", "Alt-azimuth mode enabled", "", ""},
+        {"Strings", "AltAzimuthOff", "Alt-azimuth mode disabled", "", ""},
+        {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
+        {"Messages", "Message2", "Invalid value!", "", ""},
+        {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},
+        {"Messages", "Message4", "The 'Init script' must be specified!", "", ""},
+        {"Messages", "Message5", "The 'Demo script' must be specified!", "", ""},
+        {"Messages", "Message6", "Settings were saved successfully!", "", ""},
+        {"Messages", "Message7", "Do you really want to restore default settings?", "", ""},
+        {"Messages", "Message8", "Default settings were restored successfully!", "", ""},
+        {"Messages", "Message9", "Settings were imported successfully!", "", ""},
+        {"Messages", "Message10", "Settings were successfully exported to a file", "", ""},
+        {"Messages", "Message11",
+         "Available Update for Orrerium Config Manager. Open download page in your browser?", "", ""},
+        // Shown, followed by one space and the path, when an import cannot read its file.
+        {"Messages", "Message12", "The settings file cannot be read:", "", ""},
+    };
+    return table;
+}
+
+void MessageTable::fill(const LanguageFile &language)
+{
+    m_values.clear();
+    for (const Entry &e : entries()) {
+        const QString text = language.readString(QLatin1String(e.section), QLatin1String(e.key),
+                                                 QString::fromUtf8(e.englishDefault));
+        m_values.push_back(QLatin1String(e.prefix) + text + QLatin1String(e.suffix));
+    }
+}
+
+QString MessageTable::get(const QString &section, const QString &key) const
+{
+    const auto &table = entries();
+    for (size_t i = 0; i < table.size() && i < m_values.size(); ++i) {
+        if (section.compare(QLatin1String(table[i].section), Qt::CaseInsensitive) == 0
+            && key.compare(QLatin1String(table[i].key), Qt::CaseInsensitive) == 0)
+            return m_values[i];
+    }
+    return {};
+}
+
+QString MessageTable::message(int number) const
+{
+    return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(number));
+}
+
+} // namespace ocm::texts

@@ -1,0 +1,156 @@
+#include "update/updatecheck.h"
+
+#include "platform/errors.h"
+#include "platform/uiseam.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <memory>
+
+#ifndef OCM_PROJECT_HOST
+#define OCM_PROJECT_HOST "orrerium.example"
+#endif
+#ifndef OCM_CATALOG_HOST
+#define OCM_CATALOG_HOST "addons.orrerium.example"
+#endif
+
+namespace ocm::update {
+
+namespace {
+
+// An address below a base: the base, "/" and the path (which may carry a query
+// and a fragment).
+QUrl below(const QUrl &base, const QString &path)
+{
+    return QUrl(base.toString(QUrl::StripTrailingSlash) + QLatin1Char('/') + path);
+}
+
+} // namespace
+
+Settings defaultSettings()
+{
+    Settings s;
+    s.projectBase = QUrl(QStringLiteral("https://" OCM_PROJECT_HOST));
+    s.catalogBase = QUrl(QStringLiteral("http://" OCM_CATALOG_HOST));
+    return s;
+}
+
+QUrl updateFileUrl(const Settings &settings)
+{
+    return below(settings.projectBase, QStringLiteral("files/manager/update.ini"));
+}
+
+QUrl downloadTopicUrl(const Settings &settings)
+{
+    return below(settings.projectBase, QStringLiteral("forum/viewtopic.php?p=135983#p135983"));
+}
+
+std::optional<qint32> parseBuildNumber(const QString &text)
+{
+    try {
+        return ocm::strToInt(text);
+    } catch (const ocm::ConvertError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> fetchUpdateFile(const Settings &settings)
+{
+    QNetworkAccessManager manager;
+    // Cookies live only as long as this one request and its redirects.
+    manager.setCookieJar(new QNetworkCookieJar(&manager));
+    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    QNetworkRequest request(updateFileUrl(settings));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    request.setTransferTimeout(settings.timeoutMs);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!settings.extraCaCertificates.isEmpty())
+        tls.addCaCertificates(settings.extraCaCertificates);
+    request.setSslConfiguration(tls);
+
+    const qint64 limit = qMax<qint64>(settings.maxBodyBytes, 0);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    reply->setReadBufferSize(limit + 1);
+
+    QByteArray body;
+    bool tooLong = false;
+    bool timedOut = false;
+    QEventLoop loop;
+    const auto take = [&] {
+        body += reply->read(limit + 1 - body.size());
+        if (body.size() > limit || reply->bytesAvailable() > 0) {
+            tooLong = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limit) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    // The transfer timeout only measures silence; this bounds the whole wait,
+    // so a server that trickles bytes cannot hold the start-up either.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(settings.timeoutMs);
+
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+
+    if (tooLong || timedOut || reply->error() != QNetworkReply::NoError)
+        return std::nullopt;
+    if (reply->bytesAvailable() > 0)
+        take();
+    if (tooLong)
+        return std::nullopt;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return std::nullopt;
+    return body;
+}
+
+void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
+{
+    try {
+        const std::optional<QByteArray> body = fetchUpdateFile(settings);
+        if (!body)
+            return;
+        const std::optional<qint32> latest = parseBuildNumber(QString::fromUtf8(*body));
+        const std::optional<qint32> own = parseBuildNumber(ownBuild);
+        if (!latest || !own || *latest <= *own)
+            return;
+        if (!seam.messageBox(owner, ocm::BoxKind::Question, caption, message11))
+            return;
+        try {
+            seam.openUrl(downloadTopicUrl(settings).toString());
+        } catch (...) {
+            // A browser that cannot be started does not keep the program running.
+        }
+        if (requestQuit)
+            requestQuit();
+    } catch (...) {
+        // Being offline or talking to a broken server is not worth a message.
+    }
+}
+
+} // namespace ocm::update

@@ -84,7 +84,7 @@ HttpResponse HttpResponse::hang()
 HttpResponse HttpResponse::trickle()
 {
     HttpResponse r;
-    r.mode = Mode::TrickleHeaders;
+    r.mode = Mode::TrickleBody;
     return r;
 }
 
@@ -181,11 +181,11 @@ void HttpsServer::serve(QTcpSocket *socket)
     switch (response.mode) {
     case HttpResponse::Mode::Hang:
         return;
-    case HttpResponse::Mode::TrickleHeaders: {
-        socket->write("HTTP/1.1 200 OK\r\n");
+    case HttpResponse::Mode::TrickleBody: {
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
         auto *timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [socket] { socket->write("X-Slow: 1\r\n"); });
-        timer->start(100);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        timer->start(200);
         return;
     }
     case HttpResponse::Mode::Normal:

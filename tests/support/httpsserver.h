@@ -22,7 +22,7 @@ struct HttpResponse {
     enum class Mode {
         Normal,          // status line, headers, body, then close
         Hang,            // read the request and never answer
-        TrickleHeaders,  // a status line, then one header line every 100 ms, forever
+        TrickleBody,     // headers without a length, then one space every 200 ms, forever
         Huge             // a body of hugeSize bytes
     };
     Mode mode = Mode::Normal;

@@ -289,7 +289,7 @@ private slots:
     {
         QTest::addColumn<HttpResponse>("response");
         QTest::newRow("no answer at all") << HttpResponse::hang();
-        QTest::newRow("headers trickling forever") << HttpResponse::trickle();
+        QTest::newRow("body trickling slowly") << HttpResponse::trickle();
     }
     void unfinishedAnswerGivesUp()
     {

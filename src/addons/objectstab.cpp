@@ -1,10 +1,87 @@
 #include "addons/objectstab.h"
 
+#include "addons/addontable.h"
+#include "addons/switching.h"
+#include "platform/errors.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+
 namespace ocm::addons {
 
-ObjectsTab::ObjectsTab(app::FormContext &context) : m_context(context) {}
-void ObjectsTab::load() {}
-void ObjectsTab::save() {}
-void ObjectsTab::selectAllClicked() {}
+namespace {
+
+CheckState stateOf(const QCheckBox *box)
+{
+    return CheckState{box->isEnabled(), box->isChecked(), false};
+}
+
+void setState(QCheckBox *box, const CheckState &state)
+{
+    box->setEnabled(state.enabled);
+    box->setChecked(state.checked);
+}
+
+} // namespace
+
+ObjectsTab::ObjectsTab(app::FormContext &context) : m_context(context)
+{
+    for (const AddonRow &row : addonTable())
+        setState(checkBox(row.checkBox), CheckState{true, false, false});
+    for (const FixedEntry &entry : fixedEntries())
+        setState(checkBox(entry.checkBox), CheckState{false, entry.checked, false});
+}
+
+QCheckBox *ObjectsTab::checkBox(const char *name) const
+{
+    auto *box = m_context.window->findChild<QCheckBox *>(QLatin1String(name));
+    if (!box)
+        throw Error(QStringLiteral("The window has no checkbox %1.").arg(QLatin1String(name)));
+    return box;
+}
+
+void ObjectsTab::load()
+{
+    const QString &exeDir = m_context.state->exeDir;
+    for (const AddonRow &row : addonTable()) {
+        QCheckBox *box = checkBox(row.checkBox);
+        CheckState state = stateOf(box);
+        if (row.kind == AddonKind::Folder) {
+            DetectFolderAddon(state, exeDir, row);
+            if (state.downloadVisible && row.downloadLabel) {
+                if (auto *label = m_context.window->findChild<QLabel *>(QLatin1String(row.downloadLabel)))
+                    label->setVisible(true);
+            }
+        } else {
+            DetectEndingSwitch(state, exeDir, row);
+        }
+        setState(box, state);
+    }
+}
+
+void ObjectsTab::save()
+{
+    const QString &exeDir = m_context.state->exeDir;
+    for (const AddonRow &row : addonTable()) {
+        const CheckState state = stateOf(checkBox(row.checkBox));
+        if (row.kind == AddonKind::Folder)
+            MoveFolderAddon(state, exeDir, row);
+        else
+            ApplyEndingSwitch(state, exeDir, row);
+    }
+    m_context.confirmSaved();
+}
+
+void ObjectsTab::selectAllClicked()
+{
+    SetAllSpacecraft(checkBox("CheckBox22")->isChecked());
+}
+
+void ObjectsTab::SetAllSpacecraft(bool value)
+{
+    for (const QString &name : switchableSpacecraft())
+        checkBox(name.toLatin1().constData())->setChecked(value);
+}
 
 } // namespace ocm::addons

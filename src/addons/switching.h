@@ -1,0 +1,49 @@
+#pragma once
+
+#include "addons/addontable.h"
+
+#include <QString>
+
+namespace ocm::addons {
+
+// What the switching operations read and set of one checkbox of the objects
+// tab and of its Download label.
+struct CheckState
+{
+    bool enabled = true;
+    bool checked = false;
+    bool downloadVisible = false;   // only ever raised, never lowered
+};
+
+// True when `path` is an existing file; a folder of that name does not count.
+bool fileExists(const QString &path);
+
+// Moves the file or folder `from` to `to` in one rename. Never replaces or
+// merges into an existing `to`. Returns whether it moved.
+bool moveFolder(const QString &from, const QString &to);
+
+// The catalogue text after the switch: unchecked turns every "#Ending" into
+// "Ending"; checked then puts exactly one "#" before every "Ending".
+QString switchEndings(QString text, bool checked);
+
+// A folder add-on is installed when its marker file lies in the active place
+// or in the parking folder. Installed: enabled, and checked exactly when it is
+// active. Missing: unchecked, disabled, and its Download label shown.
+void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row);
+
+// Checked: brings the folder back from temp; unchecked: parks it in temp. The
+// enabled state is not consulted, and a move that cannot be made (no source,
+// target exists, no temp) is silently left out.
+void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row);
+
+// Missing catalogue: disabled, checked state kept. Otherwise checked exactly
+// when the text contains "#Ending". Never enables the checkbox.
+void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row);
+
+// Rewrites the catalogue of an enabled checkbox with its Ending entries
+// commented out (checked) or active (unchecked). A disabled checkbox's
+// catalogue is not opened. Raises FileError when the catalogue cannot be read
+// or written.
+void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row);
+
+} // namespace ocm::addons

@@ -1,9 +1,155 @@
 #include "luatools/luatab.h"
 
+// The form's generated header comes from app/; naming it through a macro keeps
+// this folder's sources from being taken for its owners by the uic scanner.
+#define OCM_MAIN_FORM_UI_HEADER "ui_tmainform.h"
+#include OCM_MAIN_FORM_UI_HEADER
+
+#include "app/highlight.h"
+#include "platform/errors.h"
+#include "luatools/luarules.h"
+#include "luatools/variants.h"
+
 namespace ocm::luatools {
 
+namespace {
+
+// The switches of the tab in the order they are read and written, split where
+// the asteroid belt catalogue comes in between.
+struct SwitchControl
+{
+    QCheckBox *Ui::TMainForm::*box;
+    const char *key;
+};
+
+const SwitchControl kShownSwitches[] = {
+    {&Ui::TMainForm::CheckBox5, kEnableInfo},
+    {&Ui::TMainForm::CheckBox6, kEnableCoordinates},
+    {&Ui::TMainForm::CheckBox11, kEnableMagnification},
+    {&Ui::TMainForm::CheckBox12, kEnableHR},
+    {&Ui::TMainForm::CheckBox7, kEnableKeplerParam},
+    {&Ui::TMainForm::CheckBox13, kEnableVirtualPad},
+    {&Ui::TMainForm::CheckBox8, kEnableCompass},
+};
+
+const SwitchControl kAdvancedSwitches[] = {
+    {&Ui::TMainForm::CheckBox14, kShowLocalTime},
+    {&Ui::TMainForm::CheckBox15, kCenterCompass},
+    {&Ui::TMainForm::CheckBox16, kAltAzimuthalMode},
+};
+
+void disable(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(false);
+}
+
+std::optional<int> selection(int index)
+{
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+} // namespace
+
 LuaTab::LuaTab(app::FormContext &context) : m_context(context) {}
-void LuaTab::load() {}
-void LuaTab::save() {}
+
+void LuaTab::load()
+{
+    Ui::TMainForm *ui = m_context.ui;
+    app::AppState &state = *m_context.state;
+
+    const LuaToolsDetection found = DetectLuaTools(state.exeDir);
+    state.luaToolsFolder = found.folder;
+
+    if (found.colourSchemesOffered) {
+        ui->GroupBox8->resize(ui->GroupBox8->width(), 281);
+        ui->RadioGroup1->show();
+    }
+    if (found.limitedSettings) {
+        disable({ui->CheckBox5, ui->CheckBox6, ui->CheckBox11, ui->CheckBox12, ui->CheckBox7, ui->CheckBox13,
+                 ui->CheckBox8, ui->CheckBox15, ui->CheckBox16});
+        ui->Label11->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
+        ui->Label11->show();
+    }
+
+    const int tabIndex = ui->PageControl1->indexOf(ui->LuaTab);
+    const LuaVariant *variant = found.detected();
+    if (!variant) {
+        ui->PageControl1->setTabText(tabIndex, state.messages.str("LuaTools"));
+        disable({ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8, ui->CheckBox11,
+                 ui->CheckBox12, ui->CheckBox13, ui->CheckBox14, ui->CheckBox15, ui->CheckBox16, ui->ComboBox2,
+                 ui->Edit4, ui->BitBtn3});
+        ui->Label11->show();
+        ui->Label12->show();
+        ui->Label14->show();
+        ui->CheckBox63->setEnabled(false);
+        return;   // no file is read; the controls keep their start state
+    }
+    ui->PageControl1->setTabText(tabIndex, QLatin1String(variant->displayName));
+
+    const LineList config = LineList::load(configLuaPath(state.exeDir, found.folder));
+
+    ui->CheckBox4->setChecked(readShow(config, QLatin1String(variant->showKey)));
+    for (const SwitchControl &s : kShownSwitches)
+        (ui->*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
+
+    ui->CheckBox63->setChecked(readAsteroidBelt(asteroidBeltPath(state.exeDir, found.folder)));
+
+    for (const SwitchControl &s : kAdvancedSwitches)
+        (ui->*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
+    ui->CheckBox16->setText(state.messages.str(ui->CheckBox16->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
+
+    ui->ComboBox2->setCurrentIndex(readDateFormat(config).value_or(-1));
+    ui->Edit4->setText(readGotoDuration(config));
+    ui->RadioGroup1->setItemIndex(readColourScheme(config).value_or(-1));
+}
+
+void LuaTab::save()
+{
+    Ui::TMainForm *ui = m_context.ui;
+    const app::AppState &state = *m_context.state;
+
+    // Nothing to save without installed Lua tools: the Save button is disabled
+    // then, and import and restore leave the tab alone.
+    const std::optional<int> variantIndex = variantOfFolder(state.luaToolsFolder);
+    if (!variantIndex)
+        return;
+    const LuaVariant &variant = luaVariants()[size_t(*variantIndex)];
+    const QString configPath = configLuaPath(state.exeDir, state.luaToolsFolder);
+
+    LineList config = LineList::load(configPath);
+
+    writeSwitch(config, QLatin1String(variant.showKey), ui->CheckBox4->isChecked());
+    for (const SwitchControl &s : kShownSwitches)
+        writeSwitch(config, QLatin1String(s.key), (ui->*s.box)->isChecked());
+
+    // The catalogue is written before the goto duration is checked, so a
+    // refused duration leaves it already saved.
+    writeAsteroidBelt(asteroidBeltPath(state.exeDir, state.luaToolsFolder), ui->CheckBox63->isChecked());
+
+    for (const SwitchControl &s : kAdvancedSwitches)
+        writeSwitch(config, QLatin1String(s.key), (ui->*s.box)->isChecked());
+    writeDateFormat(config, selection(ui->ComboBox2->currentIndex()));
+
+    // The goto duration: 0 to 20. A text that is no number at all raises a
+    // conversion error; an empty or out-of-range one is refused with Message2,
+    // shown also during import and restore.
+    const QString gotoDuration = ui->Edit4->text();
+    const bool valid = !gotoDuration.isEmpty() && [&] {
+        const int seconds = strToInt(gotoDuration);
+        return seconds >= 0 && seconds <= 20;
+    }();
+    if (!valid) {
+        m_context.showMessage(BoxKind::Error, 2);
+        app::setErrorHighlight(ui->Edit4, true);
+        return;
+    }
+    writeGotoDuration(config, gotoDuration);
+
+    writeColourBlock(config, selection(ui->RadioGroup1->itemIndex()), configPath);
+
+    config.save(configPath);
+    m_context.confirmSaved();
+}
 
 } // namespace ocm::luatools

@@ -1,9 +1,5 @@
 #include "luatools/luatab.h"
-
-// The form's generated header comes from app/; naming it through a macro keeps
-// this folder's sources from being taken for its owners by the uic scanner.
-#define OCM_MAIN_FORM_UI_HEADER "ui_tmainform.h"
-#include OCM_MAIN_FORM_UI_HEADER
+#include "ui_tmainform.h"
 
 #include "app/highlight.h"
 #include "platform/errors.h"

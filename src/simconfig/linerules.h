@@ -53,4 +53,15 @@ void rewriteQuoted(LineList &lines, const QString &key, const QString &value);
 // List rewrite of the first active line containing the list key and "[".
 void rewriteList(LineList &lines, const std::array<QString, 3> &dirs);
 
+// Index of the first active line containing `key`; -1 when there is none.
+qsizetype findActiveLine(const LineList &lines, const QString &key);
+
+// The quoted value of one line: after its first double quote up to the next
+// one, or to the end of the line when the closing quote is missing; empty
+// without any double quote.
+QString quotedValue(const QString &line);
+
+// The three directories of one list line, as the list rule reads them.
+std::array<QString, 3> listValues(const QString &line);
+
 } // namespace ocm::simconfig

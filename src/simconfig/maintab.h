@@ -2,6 +2,8 @@
 
 #include "app/formcontext.h"
 
+class QLineEdit;
+
 namespace ocm::simconfig {
 
 // The main tab: loads the ten settings of orrerium.cfg into its controls and
@@ -15,6 +17,16 @@ public:
     void save();
 
 private:
+    QString cfgPath() const;
+    // A numeric field checked at saving: false (after showing Message2 and
+    // marking the field) when it is empty or outside [low, high]; a text that
+    // is not a whole number raises ConvertError.
+    bool checkRange(QLineEdit *field, int low, int high) const;
+    // The scroll bars take the values read; they react only when their
+    // position really changes.
+    void takeRotation();
+    void takeMouseSensitivity();
+
     app::FormContext &m_context;
 };
 

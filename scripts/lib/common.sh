@@ -1,0 +1,27 @@
+# Shared by the scripts: installs what the build needs and configures it.
+# shellcheck shell=bash
+
+OCM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+OCM_BUILD="${OCM_BUILD:-$OCM_ROOT/build}"
+
+# Debian packages the build, the tests and the demo need.
+OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev openssl ca-certificates)
+
+ocm_install() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+ocm_build() {
+    ocm_install "${OCM_PACKAGES[@]}"
+    cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$OCM_BUILD" -j"$(nproc)"
+}

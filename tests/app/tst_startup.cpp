@@ -1,0 +1,188 @@
+#include "platform/textcodec.h"
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "ui_tmainform.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ocm;
+using namespace ocm::testsupport;
+
+using MaybeVersion = std::optional<std::array<quint16, 4>>;
+Q_DECLARE_METATYPE(MaybeVersion)
+
+namespace {
+const QString kMessage1 = QStringLiteral("Warning: To run the utility, place it in the root directory of Orrerium.");
+}
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupCheck_data()
+    {
+        QTest::addColumn<bool>("cfg");
+        QTest::addColumn<bool>("exe");
+        QTest::addColumn<bool>("ed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("cfg and exe") << true << true << false << true;
+        QTest::newRow("cfg and educational exe") << true << false << true << true;
+        QTest::newRow("cfg and both") << true << true << true << true;
+        QTest::newRow("cfg only") << true << false << false << false;
+        QTest::newRow("exes without cfg") << false << true << true << false;
+        QTest::newRow("empty folder") << false << false << false << false;
+    }
+    void startupCheck()
+    {
+        QFETCH(bool, cfg);
+        QFETCH(bool, exe);
+        QFETCH(bool, ed);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.orreriumCfg = cfg;
+        options.orreriumExe = exe;
+        options.educationalExe = ed;
+        makeInstallation(dir.path(), options);
+
+        FormHarness h(dir.path());
+        QCOMPARE(h.form->state().startupFlag, found);
+        QCOMPARE(h.seam.log(), found ? QStringList() : QStringList{kMessage1});
+        if (!found)
+            QCOMPARE(h.seam.boxes.constFirst().caption, QStringLiteral("Orrerium Config Manager v2.0.0"));
+        h.show();
+        // Without the installation the window is never shown and the program ends.
+        QCOMPARE(h.form->isVisible(), found);
+        QCOMPARE(h.quitRequests, found ? 0 : 1);
+        QCOMPARE(QFileInfo(dir.filePath("temp")).isDir(), found);
+    }
+
+    void secondStartWithTempPresent()
+    {
+        QTemporaryDir dir;
+        makeInstallation(dir.path());
+        QDir(dir.path()).mkdir("temp");
+        FormHarness h(dir.path());
+        h.show();
+        QVERIFY(h.seam.boxes.isEmpty());
+        QVERIFY(h.form->state().startupFlag);
+    }
+
+    void editionLine_data()
+    {
+        QTest::addColumn<MaybeVersion>("version");
+        QTest::addColumn<bool>("educational");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("downloadLink");
+        using V = std::array<quint16, 4>;
+        QTest::newRow("1.6.1") << std::optional<V>(V{1, 6, 1, 0}) << false << "You are using: Orrerium 1.6.1" << false;
+        QTest::newRow("1.7.0.123") << std::optional<V>(V{1, 7, 0, 123}) << false << "You are using: Orrerium 1.7.0"
+                                   << false;
+        QTest::newRow("1.6.0 outdated") << std::optional<V>(V{1, 6, 0, 0}) << false
+                                        << "You are using: Orrerium 1.6.0 (outdated)" << true;
+        QTest::newRow("no version resource") << std::optional<V>() << false
+                                             << "You are using: Orrerium unknown (outdated)" << true;
+        QTest::newRow("educational wins") << std::optional<V>(V{1, 6, 0, 0}) << true << "Orrerium 1.6.1 Educational"
+                                          << false;
+    }
+    void editionLine()
+    {
+        QFETCH(MaybeVersion, version);
+        QFETCH(bool, educational);
+        QFETCH(QString, line);
+        QFETCH(bool, downloadLink);
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.exeVersion = version;
+        options.educationalExe = educational;
+        makeInstallation(dir.path(), options);
+        FormHarness h(dir.path());
+        h.show();
+        QCOMPARE(h.ui()->Label19->text(), line);
+        QCOMPARE(h.ui()->Label32->isVisible(), downloadLink);
+    }
+
+    void titleAndAbout()
+    {
+        QTemporaryDir dir;
+        makeInstallation(dir.path());
+        FormHarness h(dir.path());
+        h.show();
+        QCOMPARE(h.form->windowTitle(), QStringLiteral("Orrerium Config Manager v2.0.0"));
+        QVERIFY(h.ui()->LabelAbout->text().endsWith(QStringLiteral("\nVersion: 2.0.0")));
+        QCOMPARE(h.form->size(), QSize(792, 566));
+        QCOMPARE(h.ui()->PageControl1->currentWidget(), h.ui()->MainTab);
+        QCOMPARE(h.ui()->Label30->text().count('|'), 21);
+        QCOMPARE(h.ui()->Label30->text().count('\n'), 20);
+    }
+
+    // Without a language file every caption is its English default, with
+    // what the program adds around it.
+    void englishCaptions()
+    {
+        QTemporaryDir dir;
+        makeInstallation(dir.path());
+        FormHarness h(dir.path());
+        auto *ui = h.ui();
+        QCOMPARE(ui->Label12->text(), QStringLiteral("Download:"));
+        QCOMPARE(ui->Label4->text(), QStringLiteral("Discussion:"));
+        QCOMPARE(ui->Label13->text(), QStringLiteral("Download"));
+        QCOMPARE(ui->BitBtn2->text(), QStringLiteral("Save"));
+        QCOMPARE(ui->Label11->text(), QString(50, ' ') + QStringLiteral("Lua Tools not found!"));
+        QCOMPARE(ui->Label19->text(), QStringLiteral("You are using: "));
+        QCOMPARE(ui->PageControl1->tabText(3), QStringLiteral("Manage settings"));
+        QCOMPARE(ui->PageControl2->tabText(1), QStringLiteral("Page 2"));
+        QCOMPARE(ui->GroupBox5->title(), QStringLiteral("Spacecrafts, which doesn't exists anymore"));
+        QCOMPARE(ui->ComboBox1->count(), 3);
+        QCOMPARE(ui->ComboBox1->itemText(1), QStringLiteral("Allow"));
+        QCOMPARE(ui->ComboBox1->currentIndex(), -1);
+        QCOMPARE(ui->ComboBox2->itemText(3), QStringLiteral("yyyy/mm/dd"));
+        QCOMPARE(ui->RadioGroup1->items().value(1), QStringLiteral("Translucent blue"));
+        QCOMPARE(ui->LabelOrrerium->text(), QStringLiteral("Orrerium Website:"));
+    }
+
+    // A Russian language file in windows-1251 without a mark, on a Russian
+    // system, gives Cyrillic captions; a missing item keeps its English text.
+    void russianLanguageFile()
+    {
+        platform::setAnsiCodePageName("windows-1251");
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.languageFiles.insert(QStringLiteral("Russian"),
+                                     "[Strings]\r\nAppName=\xcc\xe5\xed\xe5\xe4\xe6\xe5\xf0\r\n"
+                                     "ComboBox1Item1=\xd1\xef\xf0\xee\xf1\xe8\xf2\xfc\r\n"
+                                     "[main]\r\nmaintab = \xc3\xeb\xe0\xe2\xed\xe0\xff\r\n"
+                                     "[Messages]\r\nMessage1=\xce\xf8\xe8\xe1\xea\xe0\r\n");
+        makeInstallation(dir.path(), options);
+        FormHarness h(dir.path(), QStringLiteral("Russian"));
+        platform::setAnsiCodePageName({});
+        QCOMPARE(h.form->windowTitle(), QStringLiteral("Менеджер v2.0.0"));
+        QCOMPARE(h.ui()->PageControl1->tabText(0), QStringLiteral("Главная"));
+        QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));
+        QCOMPARE(h.ui()->ComboBox1->itemText(1), QStringLiteral("Allow"));
+        QCOMPARE(h.form->state().messages.message(1), QStringLiteral("Ошибка"));
+    }
+
+    // Screen readers can name every input control after its label.
+    void inputsCarryAccessibleNames()
+    {
+        QTemporaryDir dir;
+        makeInstallation(dir.path());
+        FormHarness h(dir.path());
+        auto *ui = h.ui();
+        QCOMPARE(ui->Edit2->accessibleName(), QStringLiteral("How many sample points use to render orbit paths"));
+        QCOMPARE(ui->Edit4->accessibleName(), QStringLiteral("Custom goto duration"));
+        const QList<QWidget *> inputs = {ui->EditDir1, ui->EditDir2, ui->EditDir3, ui->Edit1, ui->Edit2,
+                                         ui->Edit3, ui->Edit4, ui->Edit5, ui->EditScreenDir, ui->EditStartScript,
+                                         ui->EditDemoScript, ui->ComboBox1, ui->ComboBox2, ui->ScrollBar1,
+                                         ui->ScrollBar2};
+        for (QWidget *w : inputs)
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,179 @@
+#include "platform/errors.h"
+#include "platform/linelist.h"
+#include "support/sample.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ocm;
+using namespace ocm::platform;
+using ocm::testsupport::readFile;
+using ocm::testsupport::writeFile;
+
+class TestLineList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Loading splits at CR LF, CR and LF, decodes by mark or code page, and
+    // saving writes CR LF after every line in the same encoding.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("saved");
+
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QByteArray("windows-1252") << QStringList{"a", "b"}
+                              << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lf only") << QByteArray("a\nb\n") << QByteArray("windows-1252") << QStringList{"a", "b"}
+                                 << QByteArray("a\r\nb\r\n");
+        QTest::newRow("cr only") << QByteArray("a\rb\r") << QByteArray("windows-1252") << QStringList{"a", "b"}
+                                 << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed, blank lines kept")
+            << QByteArray("a\r\n\nb\r\rc") << QByteArray("windows-1252") << QStringList{"a", "", "b", "", "c"}
+            << QByteArray("a\r\n\r\nb\r\n\r\nc\r\n");
+        QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("windows-1252")
+                                        << QStringList{"a", "b"} << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty file") << QByteArray() << QByteArray("windows-1252") << QStringList{} << QByteArray();
+        QTest::newRow("only a break") << QByteArray("\r\n") << QByteArray("windows-1252") << QStringList{""}
+                                      << QByteArray("\r\n");
+        QTest::newRow("cp1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\n") << QByteArray("windows-1251")
+                                << QStringList{QStringLiteral("Привет")} << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n");
+        QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFk\xC3\xA9y\nz") << QByteArray("windows-1252")
+                                   << QStringList{QStringLiteral("kéy"), "z"}
+                                   << QByteArray("\xEF\xBB\xBFk\xC3\xA9y\r\nz\r\n");
+        QTest::newRow("utf16le mark") << QByteArray("\xFF\xFE" "a\0\n\0b\0", 8) << QByteArray("windows-1252")
+                                      << QStringList{"a", "b"}
+                                      << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14);
+        QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0a\0\r\0b", 8) << QByteArray("windows-1252")
+                                      << QStringList{"a", "b"}
+                                      << QByteArray("\xFE\xFF\0a\0\r\0\n\0b\0\r\0\n", 14);
+        QTest::newRow("utf8 without mark reads as ansi") << QByteArray("\xC3\xA9") << QByteArray("windows-1252")
+                                                         << QStringList{QStringLiteral("Ã©")}
+                                                         << QByteArray("\xC3\xA9\r\n");
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, codePage);
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, saved);
+        const LineList list = LineList::fromBytes(input, codePage);
+        QCOMPARE(list.lines(), lines);
+        QCOMPARE(list.toBytes(), saved);
+    }
+
+    // Every byte value survives a save untouched under the 8-bit code pages,
+    // also bytes that the code page cannot map, and a changed line is
+    // re-encoded without disturbing its neighbours.
+    void allByteValuesSurvive_data()
+    {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::newRow("windows-1252") << QByteArray("windows-1252");
+        QTest::newRow("windows-1251") << QByteArray("windows-1251");
+    }
+    void allByteValuesSurvive()
+    {
+        QFETCH(QByteArray, codePage);
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                bytes += char(b);
+        }
+        const QByteArray file = "first\r\n" + bytes + "\r\nlast\r\n";
+        LineList list = LineList::fromBytes(file, codePage);
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.toBytes(), file);
+        list.setLine(0, QStringLiteral("changed"));
+        list.setLine(2, QStringLiteral("last"));   // same text: stays as read
+        QCOMPARE(list.toBytes(), "changed\r\n" + bytes + "\r\nlast\r\n");
+    }
+
+    void changedLineUsesFileEncoding()
+    {
+        LineList list = LineList::fromBytes(QByteArray("\xFF\xFE" "a\0", 4));
+        list.setLine(0, QStringLiteral("é"));
+        QCOMPARE(list.toBytes(), QByteArray("\xFF\xFE\xE9\0\r\0\n\0", 8));
+        LineList ansi = LineList::fromBytes("x\n", "windows-1251");
+        ansi.setLine(0, QStringLiteral("Да"));
+        QCOMPARE(ansi.toBytes(), QByteArray("\xc4\xe0\r\n"));
+    }
+
+    // Replacing the whole text keeps the bytes of lines that come back equal.
+    void setTextKeepsUnchangedLines()
+    {
+        const QByteArray file("\x81 keep\nEnding x\n", 16);
+        LineList list = LineList::fromBytes(file, "windows-1252");
+        QString text = list.text();
+        text.replace(QStringLiteral("Ending"), QStringLiteral("#Ending"));
+        list.setText(text);
+        QCOMPARE(list.toBytes(), QByteArray("\x81 keep\r\n#Ending x\r\n"));
+    }
+
+    void loadAndSaveFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.cfg"));
+        writeFile(path, "one\ntwo");
+        LineList list = LineList::load(path);
+        list.setLine(1, QStringLiteral("2"));
+        list.save(path);
+        QCOMPARE(readFile(path), QByteArray("one\r\n2\r\n"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.cfg"});
+    }
+
+    void loadErrorsNameTheFile_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing") << false;
+        QTest::newRow("folder") << true;
+    }
+    void loadErrorsNameTheFile()
+    {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orrerium.cfg"));
+        if (folder)
+            QDir().mkpath(path);
+        try {
+            LineList::load(path);
+            QFAIL("no error");
+        } catch (const FileError &e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        }
+    }
+
+    // A save that cannot complete leaves the old file whole. As root,
+    // permissions do not stop a write, so a folder stands where the
+    // temporary file or the target must go.
+    void failedSaveLeavesOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orrerium.cfg"));
+        const QByteArray old("old\r\ncontent\r\n");
+        writeFile(path, old);
+        LineList list = LineList::load(path);
+        list.setLine(0, QStringLiteral("new"));
+
+        // The target's folder is replaced by a file: nothing can be created there.
+        const QString blocked = dir.filePath(QStringLiteral("sub/orrerium.cfg"));
+        writeFile(dir.filePath(QStringLiteral("sub")), "a file, not a folder");
+        QVERIFY_THROWS_EXCEPTION(FileError, list.save(blocked));
+
+        // The target itself is a folder.
+        QDir().mkpath(dir.filePath(QStringLiteral("folder.cfg")));
+        try {
+            list.save(dir.filePath(QStringLiteral("folder.cfg")));
+            QFAIL("no error");
+        } catch (const FileError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("folder.cfg")));
+        }
+        QCOMPARE(readFile(path), old);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineList)
+#include "tst_linelist.moc"

@@ -140,20 +140,34 @@ void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString 
     }
 }
 
+// The markers hold no line break, so looking for them line by line finds
+// exactly what a search of the whole text (lines joined with CR LF) finds, and
+// swapping them line by line gives the same text, without building a second
+// copy of a large catalogue.
+
 bool readAsteroidBelt(const QString &path)
 {
-    return LineList::load(path).text().contains(QLatin1String("Visible true"));
+    const LineList catalogue = LineList::load(path);
+    for (qsizetype i = 0; i < catalogue.count(); ++i) {
+        if (catalogue.line(i).contains(QLatin1String("Visible true")))
+            return true;
+    }
+    return false;
 }
 
 void writeAsteroidBelt(const QString &path, bool on)
 {
+    const QLatin1String from = on ? QLatin1String("Visible false") : QLatin1String("Visible true");
+    const QLatin1String to = on ? QLatin1String("Visible true") : QLatin1String("Visible false");
     LineList catalogue = LineList::load(path);
-    QString text = catalogue.text();
-    if (on)
-        text.replace(QLatin1String("Visible false"), QLatin1String("Visible true"));
-    else
-        text.replace(QLatin1String("Visible true"), QLatin1String("Visible false"));
-    catalogue.setText(text);
+    for (qsizetype i = 0; i < catalogue.count(); ++i) {
+        if (catalogue.line(i).contains(from)) {
+            QString line = catalogue.line(i);
+            line.replace(from, to);
+            catalogue.setLine(i, line);
+        }
+    }
+    // Written also when nothing was swapped.
     catalogue.save(path);
 }
 

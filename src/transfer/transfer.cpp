@@ -1,10 +1,276 @@
 #include "transfer/transfer.h"
+#include "ui_tmainform.h"
+
+#include "app/radiogroup.h"
+#include "platform/errors.h"
+#include "platform/linelist.h"
+#include "texts/captions.h"
+#include "transfer/settingsfile.h"
+#include "transfer/settingskeys.h"
+#include "transfer/stockvalues.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace ocm::transfer {
 
+namespace {
+
+// Raises the silent-save flag for the saves that import and restore run, and
+// lowers it again however the driver ends, by an error too: a flag left raised
+// would keep every later save of the session from confirming itself.
+class SilentSaves
+{
+public:
+    explicit SilentSaves(app::AppState &state) : m_state(state) { m_state.silentSave = true; }
+    ~SilentSaves() { m_state.silentSave = false; }
+    void end() { m_state.silentSave = false; }
+
+    SilentSaves(const SilentSaves &) = delete;
+    SilentSaves &operator=(const SilentSaves &) = delete;
+
+private:
+    app::AppState &m_state;
+};
+
+// What a drop-down list shows for a number read from the file: an index that
+// is not one of its items leaves the list without a selection.
+int listIndexFor(const QComboBox *list, int number)
+{
+    return number >= 0 && number < list->count() ? number : -1;
+}
+
+// What a radio group shows for a number read from the file: below -1 counts as
+// no selection, beyond the last item selects the last one.
+int groupIndexFor(const RadioGroup *group, int number)
+{
+    const int last = int(group->items().size()) - 1;
+    if (number < -1 || last < 0)
+        return -1;
+    return std::min(number, last);
+}
+
+} // namespace
+
 Transfer::Transfer(app::FormContext &context) : m_context(context) {}
-void Transfer::exportSettings() {}
-void Transfer::importSettings() {}
-void Transfer::restoreDefaults() {}
+
+template<class Control>
+Control *Transfer::control(const char *name) const
+{
+    auto *found = m_context.window->findChild<Control *>(QLatin1String(name));
+    if (!found)
+        throw Error(QStringLiteral("The window has no control %1.").arg(QLatin1String(name)));
+    return found;
+}
+
+bool Transfer::luaSectionApplies() const
+{
+    // isHidden, not isVisible: the label counts as shown while its tab page or
+    // the window is not on screen.
+    return m_context.ui->Label11->isHidden();
+}
+
+bool Transfer::colourSchemeApplies() const
+{
+    const QTabWidget *pages = m_context.ui->PageControl1;
+    return pages->tabText(pages->indexOf(m_context.ui->LuaTab)).contains(QLatin1String("Lua Kestrel Tools"));
+}
+
+void Transfer::writeSection(SettingsFile &file, const SettingsSection &section, bool withColourScheme) const
+{
+    const QString sectionName = QLatin1String(section.name);
+    for (const SettingKey &entry : section.keys) {
+        if (!withColourScheme && qstrcmp(entry.key, kColourSchemeKey) == 0)
+            continue;
+        const QString key = QLatin1String(entry.key);
+        switch (entry.kind) {
+        case ValueKind::Text:
+            file.writeString(sectionName, key, control<QLineEdit>(entry.control)->text());
+            break;
+        case ValueKind::Check:
+            file.writeBool(sectionName, key, control<QCheckBox>(entry.control)->isChecked());
+            break;
+        case ValueKind::ListIndex:
+            file.writeInteger(sectionName, key, control<QComboBox>(entry.control)->currentIndex());
+            break;
+        case ValueKind::GroupIndex:
+            file.writeInteger(sectionName, key, control<RadioGroup>(entry.control)->itemIndex());
+            break;
+        case ValueKind::Cursor: {
+            QString value;
+            for (int i = 0; i < cursorValues().size(); ++i) {
+                if (control<QRadioButton>(kCursorButtons[i])->isChecked()) {
+                    value = cursorValues().at(i);
+                    break;
+                }
+            }
+            file.writeString(sectionName, key, value);
+            break;
+        }
+        }
+    }
+}
+
+void Transfer::readSection(const SettingsFile &file, const SettingsSection &section, bool withColourScheme) const
+{
+    const QString sectionName = QLatin1String(section.name);
+    for (const SettingKey &entry : section.keys) {
+        if (!withColourScheme && qstrcmp(entry.key, kColourSchemeKey) == 0)
+            continue;
+        const QString key = QLatin1String(entry.key);
+        switch (entry.kind) {
+        case ValueKind::Text:
+            control<QLineEdit>(entry.control)->setText(file.readString(sectionName, key));
+            break;
+        case ValueKind::Check:
+            control<QCheckBox>(entry.control)->setChecked(file.readBool(sectionName, key));
+            break;
+        case ValueKind::ListIndex: {
+            auto *list = control<QComboBox>(entry.control);
+            list->setCurrentIndex(listIndexFor(list, file.readInteger(sectionName, key)));
+            break;
+        }
+        case ValueKind::GroupIndex: {
+            auto *group = control<RadioGroup>(entry.control);
+            group->setItemIndex(groupIndexFor(group, file.readInteger(sectionName, key)));
+            break;
+        }
+        case ValueKind::Cursor: {
+            // Only the exact names choose a cursor; anything else, the empty
+            // value included, leaves the buttons as they are.
+            const qsizetype which = cursorValues().indexOf(file.readString(sectionName, key));
+            if (which >= 0)
+                control<QRadioButton>(kCursorButtons[which])->setChecked(true);
+            break;
+        }
+        }
+    }
+}
+
+void Transfer::applyStock(const StockValue &value) const
+{
+    switch (value.kind) {
+    case StockKind::Text:
+        control<QLineEdit>(value.control)->setText(QLatin1String(value.text));
+        break;
+    case StockKind::Check:
+        control<QCheckBox>(value.control)->setChecked(value.number != 0);
+        break;
+    case StockKind::ListIndex:
+        control<QComboBox>(value.control)->setCurrentIndex(value.number);
+        break;
+    case StockKind::Position:
+        control<QScrollBar>(value.control)->setValue(value.number);
+        break;
+    case StockKind::Select:
+        control<QRadioButton>(value.control)->setChecked(true);
+        break;
+    case StockKind::GroupIndex:
+        control<RadioGroup>(value.control)->setItemIndex(value.number);
+        break;
+    }
+}
+
+void Transfer::exportSettings()
+{
+    const app::AppState &state = *m_context.state;
+    const std::optional<QString> chosen = m_context.seam->saveFileName(
+        m_context.window, QStringLiteral("settings.cfg"), texts::dialogFilter(state.language));
+    if (!chosen)
+        return;
+
+    // Each key reaches the file as it is written; an error ends the export at
+    // the key that failed and leaves the keys before it in the file.
+    SettingsFile file(*chosen);
+    writeSection(file, mainSection(), false);
+    writeSection(file, objectsTimeSection(), false);
+    writeSection(file, spacecraftsSection(), false);
+    if (luaSectionApplies())
+        writeSection(file, luaToolsSection(), colourSchemeApplies());
+
+    m_context.showBox(BoxKind::Information,
+                      state.messages.message(10) + QLatin1Char(' ') + platform::displayPath(*chosen));
+}
+
+void Transfer::importSettings()
+{
+    app::AppState &state = *m_context.state;
+    const std::optional<QString> chosen =
+        m_context.seam->openFileName(m_context.window, texts::dialogFilter(state.language));
+    if (!chosen)
+        return;
+
+    // The values are read from a copy of the file taken in one read, so that
+    // a file that cannot be read, or that changes or vanishes while its keys
+    // are read, cannot hand the tabs defaults in place of the user's values.
+    // A file that cannot be read changes nothing at all.
+    QByteArray bytes;
+    try {
+        bytes = platform::readWholeFile(*chosen);
+    } catch (const FileError &) {
+        m_context.showBox(BoxKind::Error,
+                          state.messages.message(12) + QLatin1Char(' ') + platform::displayPath(*chosen));
+        return;
+    }
+    QTemporaryDir copyDir;
+    if (!copyDir.isValid())
+        throw FileError::cannotCreate(platform::displayPath(copyDir.path()), copyDir.errorString());
+    const QString copyPath = copyDir.filePath(QStringLiteral("settings.cfg"));
+    platform::writeFileAtomically(copyPath, bytes);
+    const SettingsFile file(copyPath);
+
+    // Each tab is saved by its own save action, with its own checks and error
+    // messages; an error raised there ends the import.
+    SilentSaves silent(state);
+
+    readSection(file, mainSection(), false);
+    m_context.saveMain();
+
+    readSection(file, objectsTimeSection(), false);
+    readSection(file, spacecraftsSection(), false);
+    m_context.saveObjects();
+
+    if (luaSectionApplies()) {
+        readSection(file, luaToolsSection(), colourSchemeApplies());
+        m_context.saveLua();
+    }
+
+    silent.end();
+    m_context.showMessage(BoxKind::Information, 9);
+}
+
+void Transfer::restoreDefaults()
+{
+    if (!m_context.showMessage(BoxKind::Question, 7))
+        return;
+
+    app::AppState &state = *m_context.state;
+    SilentSaves silent(state);
+
+    for (const StockValue &value : mainStockValues())
+        applyStock(value);
+    m_context.saveMain();
+
+    for (const StockValue &value : objectsStockValues())
+        applyStock(value);
+    m_context.saveObjects();
+
+    if (state.luaToolsFolder != QLatin1String("none")) {
+        for (const StockValue &value : luaStockValues())
+            applyStock(value);
+        if (colourSchemeApplies())
+            applyStock(colourSchemeStockValue());
+        m_context.saveLua();
+    }
+
+    silent.end();
+    m_context.showMessage(BoxKind::Information, 8);
+}
 
 } // namespace ocm::transfer

@@ -1,0 +1,337 @@
+#include "app/highlight.h"
+#include "support/simconfig_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QtTest>
+
+using namespace ocm;
+using namespace ocm::testsupport;
+
+namespace {
+
+QLineEdit *edit(Ui::TMainForm *ui, const QString &name)
+{
+    return ui->PageControl1->findChild<QLineEdit *>(name);
+}
+
+QString checkedCursor(Ui::TMainForm *ui)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(int(ui->RadioButton1->isChecked()))
+        .arg(int(ui->RadioButton2->isChecked()))
+        .arg(int(ui->RadioButton3->isChecked()));
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyFilter_data();
+    void keyFilter();
+    void typingIntoNumericFields_data();
+    void typingIntoNumericFields();
+    void editingKeysStillWork();
+    void pastedAndCodeText();
+    void highlightTakenOff_data();
+    void highlightTakenOff();
+    void rotationScrollBar();
+    void mouseScrollBarAlwaysUsesDot();
+    void cursorChoice_data();
+    void cursorChoice();
+    void extrasDirectoryPicker();
+    void screenshotPicker();
+    void altAzimuthCaption();
+};
+
+void TestControls::keyFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("dropped");
+
+    QTest::newRow("digit") << int(Qt::Key_7) << "7" << false;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << false;
+    QTest::newRow("letter") << int(Qt::Key_A) << "a" << true;
+    QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << true;
+    QTest::newRow("dot") << int(Qt::Key_Period) << "." << true;
+    QTest::newRow("space") << int(Qt::Key_Space) << " " << true;
+    QTest::newRow("arabic-indic digit") << int(Qt::Key_unknown) << QString(QChar(0x0663)) << true;
+    QTest::newRow("return") << int(Qt::Key_Return) << "\r" << true;
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << "\x16" << true;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << "" << false;
+    QTest::newRow("end") << int(Qt::Key_End) << "" << false;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << "\x7f" << false;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << "\t" << false;
+}
+
+void TestControls::keyFilter()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, dropped);
+
+    MainTabFixture f;
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    TMainForm *form = f.harness->form.get();
+    QCOMPARE(form->Edit2KeyPress(&event), dropped);
+    QCOMPARE(form->Edit3KeyPress(&event), dropped);
+    QCOMPARE(form->Edit4KeyPress(&event), dropped);
+    QCOMPARE(form->Edit5KeyPress(&event), dropped);
+}
+
+void TestControls::typingIntoNumericFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Edit2 drops all but digits") << "Edit2" << "a-. 7" << "7";
+    QTest::newRow("Edit2 takes three") << "Edit2" << "12345" << "123";
+    QTest::newRow("Edit3 takes four") << "Edit3" << "12345" << "1234";
+    QTest::newRow("Edit5 has no limit") << "Edit5" << "1234567" << "1234567";
+    QTest::newRow("Edit4 has no limit") << "Edit4" << "x98765,4" << "987654";
+}
+
+void TestControls::typingIntoNumericFields()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    MainTabFixture f;
+    QLineEdit *field = edit(f.ui(), name);
+    QVERIFY(field);
+    // Edit4 sits on the Lua tab, which is disabled without Lua tools.
+    field->setEnabled(true);
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), expected);
+}
+
+void TestControls::editingKeysStillWork()
+{
+    MainTabFixture f;
+    QLineEdit *field = f.ui()->Edit2;
+    field->setText(QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(field->text(), QStringLiteral("2"));
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClicks(field, QStringLiteral("58"));
+    QCOMPARE(field->text(), QStringLiteral("258"));
+}
+
+void TestControls::pastedAndCodeText()
+{
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    // Pasted text obeys the same digits and lengths as typed text.
+    ui->Edit2->clear();
+    clipboard->setText(QStringLiteral("4x"));
+    ui->Edit2->paste();
+    QCOMPARE(ui->Edit2->text(), QString());
+    clipboard->setText(QStringLiteral("45"));
+    ui->Edit2->paste();
+    QCOMPARE(ui->Edit2->text(), QStringLiteral("45"));
+    ui->Edit3->clear();
+    clipboard->setText(QStringLiteral("12345"));
+    ui->Edit3->paste();
+    QCOMPARE(ui->Edit3->text(), QString());
+
+    // Text set by code is taken whole, as a value read from a file must be.
+    ui->Edit2->setText(QStringLiteral("100400"));
+    QCOMPARE(ui->Edit2->text(), QStringLiteral("100400"));
+    ui->Edit3->setText(QStringLiteral("1a"));
+    QCOMPARE(ui->Edit3->text(), QStringLiteral("1a"));
+}
+
+void TestControls::highlightTakenOff_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestControls::highlightTakenOff()
+{
+    QFETCH(QString, name);
+    MainTabFixture f;
+    QLineEdit *field = edit(f.ui(), name);
+    QVERIFY(field);
+
+    app::setErrorHighlight(field, true);
+    field->setText(field->text() + QStringLiteral("1"));
+    QVERIFY(!app::hasErrorHighlight(field));
+
+    app::setErrorHighlight(field, true);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(!app::hasErrorHighlight(field));
+}
+
+void TestControls::rotationScrollBar()
+{
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    QScrollBar *bar = ui->ScrollBar1;
+    QCOMPARE(bar->minimum(), 5);
+    QCOMPARE(bar->maximum(), 400);
+
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(ui->Edit5->text(), QStringLiteral("400"));
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCOMPARE(ui->Edit5->text(), QStringLiteral("5"));
+
+    // At the left end the left arrow moves nothing and rewrites nothing.
+    QTest::keyClicks(ui->Edit5, QStringLiteral("7"));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(bar->value(), 5);
+    QCOMPARE(ui->Edit5->text(), QStringLiteral("57"));
+
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(ui->Edit5->text(), QStringLiteral("10"));
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(ui->Edit5->text(), QStringLiteral("15"));
+    bar->setValue(123);
+    QCOMPARE(ui->Edit5->text(), QStringLiteral("123"));
+
+    // Typing does not move the scroll bar.
+    QTest::keyClicks(ui->Edit5, QStringLiteral("4"));
+    QCOMPARE(bar->value(), 123);
+}
+
+void TestControls::mouseScrollBarAlwaysUsesDot()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    const QList<QPair<int, QString>> positions = {{23, "2.3"}, {7, "0.7"}, {50, "5.0"}, {0, "0.0"}, {99, "5.0"}};
+    for (const auto &[position, text] : positions) {
+        ui->ScrollBar2->setValue(position);
+        QCOMPARE(ui->Edit1->text(), text);
+    }
+    ui->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(ui->Edit1->text(), QStringLiteral("4.9"));
+    QLocale::setDefault(saved);
+}
+
+void TestControls::cursorChoice_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("checked");
+
+    // The sample file selects the crosshair.
+    QTest::newRow("Image3") << "Image3" << "010";
+    QTest::newRow("Image4") << "Image4" << "001";
+    QTest::newRow("Image2") << "Image2" << "100";
+    QTest::newRow("RadioButton2 clicked") << "RadioButton2" << "010";
+    QTest::newRow("RadioButton3 set by code") << "code3" << "001";
+}
+
+void TestControls::cursorChoice()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, checked);
+
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    QCOMPARE(checkedCursor(ui), QStringLiteral("100"));
+    if (action.startsWith(QLatin1String("Image")))
+        QTest::mouseClick(ui->GroupBox4->findChild<QLabel *>(action), Qt::LeftButton);
+    else if (action == QLatin1String("RadioButton2"))
+        ui->RadioButton2->click();
+    else
+        ui->RadioButton3->setChecked(true);
+    QCOMPARE(checkedCursor(ui), checked);
+}
+
+void TestControls::extrasDirectoryPicker()
+{
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    const QString title = QStringLiteral("Choose folder with the addons for Orrerium:");
+    const QString extras = QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("extras")));
+
+    // Only the third directory can be picked.
+    QVERIFY(!ui->ButtonDir1->isEnabled() && !ui->ButtonDir2->isEnabled() && ui->ButtonDir3->isEnabled());
+    QVERIFY(!ui->EditDir1->isEnabled() && !ui->EditDir2->isEnabled());
+
+    // Cancel: the field stays, the working copy holds the executable folder.
+    ui->ButtonDir3->click();
+    QCOMPARE(f.seam().folderRequests.size(), 1);
+    QCOMPARE(f.seam().folderRequests[0].title, title);
+    QCOMPARE(f.seam().folderRequests[0].initial, f.nativeRoot());
+    QCOMPARE(ui->EditDir3->text(), QString());
+    QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(f.state().extrasDirs[2])), QDir(f.dir.path()).absolutePath());
+
+    // OK: full path in native form, without a trailing separator.
+    f.seam().folderAnswers << extras + QDir::separator();
+    ui->ButtonDir3->click();
+    QCOMPARE(f.seam().folderRequests[1].initial, f.nativeRoot());
+    QCOMPARE(ui->EditDir3->text(), extras);
+    QCOMPARE(f.state().extrasDirs[2], extras);
+
+    // A root keeps its separator.
+    const QString root = QDir::toNativeSeparators(QDir::rootPath());
+    f.seam().folderAnswers << root;
+    ui->ButtonDir3->click();
+    QCOMPARE(ui->EditDir3->text(), root);
+    QCOMPARE(f.seam().log(), QStringList());
+}
+
+void TestControls::screenshotPicker()
+{
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    const QString title = QStringLiteral("Choose folder to save screenshots:");
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("shots")));
+    const QString shots = QDir::toNativeSeparators(f.dir.filePath(QStringLiteral("shots")));
+
+    // A working copy naming no folder is emptied and nothing is selected;
+    // the text typed into the field plays no part.
+    f.state().screenDir = f.dir.filePath(QStringLiteral("missing"));
+    ui->EditScreenDir->setText(shots);
+    ui->Button1->click();
+    QCOMPARE(f.seam().folderRequests.size(), 1);
+    QCOMPARE(f.seam().folderRequests[0].title, title);
+    QCOMPARE(f.seam().folderRequests[0].initial, QString());
+    QCOMPARE(f.state().screenDir, QString());
+    QCOMPARE(ui->EditScreenDir->text(), shots);
+
+    // A folder relative to the installation, as orrerium.cfg may hold it.
+    f.state().screenDir = QStringLiteral("shots");
+    f.seam().folderAnswers << shots;
+    ui->Button1->click();
+    QCOMPARE(f.seam().folderRequests[1].initial, shots);
+    QCOMPARE(ui->EditScreenDir->text(), shots);
+    QCOMPARE(f.state().screenDir, shots);
+
+    // Cancel keeps the field.
+    ui->EditScreenDir->setText(QStringLiteral("typed"));
+    ui->Button1->click();
+    QCOMPARE(f.seam().folderRequests[2].initial, shots);
+    QCOMPARE(ui->EditScreenDir->text(), QStringLiteral("typed"));
+}
+
+void TestControls::altAzimuthCaption()
+{
+    MainTabFixture f;
+    QCheckBox *box = f.ui()->CheckBox16;
+    box->setChecked(true);
+    QCOMPARE(box->text(), QStringLiteral("Alt-azimuth mode enabled"));
+    box->setChecked(false);
+    QCOMPARE(box->text(), QStringLiteral("Alt-azimuth mode disabled"));
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

@@ -38,6 +38,12 @@ QList<bool> checked(Ui::TMainForm *ui)
     return out;
 }
 
+// A byte literal that may hold NULs.
+template <size_t N> QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
 QString tabCaption(Ui::TMainForm *ui)
 {
     return ui->PageControl1->tabText(ui->PageControl1->indexOf(ui->LuaTab));
@@ -84,6 +90,8 @@ private slots:
     void gotoDurationCheck();
     void colourBlockPastTheEnd();
     void missingAsteroidBelt();
+    void damagedConfig_data();
+    void damagedConfig();
 };
 
 void TestLuaTab::shaping_data()
@@ -347,6 +355,45 @@ void TestLuaTab::missingAsteroidBelt()
     QCOMPARE(h.seam.boxes[0].kind, ScriptedSeam::Kind::Exception);
     QCOMPARE(readFile(configLuaFile(dir.path(), 2)), before);
     QVERIFY(!QFileInfo::exists(asteroidBeltFile(dir.path(), 2)));
+}
+
+void TestLuaTab::damagedConfig_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    const QByteArray binary = bytes("\x00\x89PNG\x1A\x00\xFF\xFE\x80\x81\x9D\r\n\x00\x00\xC3\x28\r\n");
+    QTest::newRow("binary") << binary << binary;
+    QTest::newRow("binary with a key line")
+        << bytes("\x00\x8F\r\nenable_info = true\x00\x81\n") << bytes("\x00\x8F\r\nenable_info = false\r\n");
+}
+
+void TestLuaTab::damagedConfig()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, saved);
+
+    // A damaged config.lua is still detected, reads as all off and is saved
+    // with its other bytes untouched.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    makeInstallation(dir.path());
+    makeLuaTools(dir.path(), 4, {config, true, sampleAsteroidBelt(true)});
+    FormHarness h(dir.path());
+    h.show();
+    Ui::TMainForm *ui = h.ui();
+    QCOMPARE(h.seam.log(), QStringList{});
+    QCOMPARE(tabCaption(ui), QStringLiteral("Lua Atlas Tools v1.2 beta 9"));
+    QList<bool> expected(12, false);
+    expected[8] = true;   // the asteroid belt, from its catalogue
+    QCOMPARE(checked(ui), expected);
+    QCOMPARE(ui->Edit4->text(), QString());
+
+    ui->Edit4->setText(QStringLiteral("3"));
+    h.form->BitBtn3Click();
+    QCOMPARE(h.seam.log(), QStringList{"Information: Settings were saved successfully!"});
+    QCOMPARE(readFile(configLuaFile(dir.path(), 4)), saved);
 }
 
 QTEST_MAIN(TestLuaTab)

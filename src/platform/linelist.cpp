@@ -37,8 +37,9 @@ QByteArray byteOrderMark(TextEncoding encoding)
 }
 
 // Cuts `data` into lines of raw bytes. `unit` is 1 for 8-bit encodings and
-// UTF-8, 2 for UTF-16; `bigEndian` tells where the low byte of a unit is.
-std::vector<QByteArray> cutLines(const QByteArray &data, int unit, bool bigEndian)
+// UTF-8, 2 for UTF-16; `bigEndian` tells where the low byte of a unit is. A
+// dangling odd byte at the end of UTF-16 text goes to `tail`.
+std::vector<QByteArray> cutLines(const QByteArray &data, int unit, bool bigEndian, QByteArray &tail)
 {
     std::vector<QByteArray> out;
     const qsizetype n = data.size();
@@ -62,10 +63,12 @@ std::vector<QByteArray> cutLines(const QByteArray &data, int unit, bool bigEndia
             i += unit;
         }
     }
-    // A final line break adds no empty line; a dangling odd byte of UTF-16
-    // stays with the last line so that it is written back.
-    if (start < n)
-        out.push_back(data.mid(start));
+    // A final line break adds no empty line. A dangling odd byte of UTF-16 is
+    // kept apart and written back at the very end, where it cannot shift the
+    // line breaks written after the lines out of step.
+    if (start < whole)
+        out.push_back(data.mid(start, whole - start));
+    tail = data.mid(whole);
     return out;
 }
 
@@ -128,7 +131,7 @@ LineList LineList::fromBytes(const QByteArray &bytes, const QByteArray &ansiName
     }
     const bool utf16 = list.m_encoding == TextEncoding::Utf16LE || list.m_encoding == TextEncoding::Utf16BE;
     const std::vector<QByteArray> raws =
-        cutLines(bytes.mid(skip), utf16 ? 2 : 1, list.m_encoding == TextEncoding::Utf16BE);
+        cutLines(bytes.mid(skip), utf16 ? 2 : 1, list.m_encoding == TextEncoding::Utf16BE, list.m_tail);
 
     QStringDecoder decoder(codecName(list.m_encoding, list.m_codePage), QStringConverter::Flag::Stateless);
     list.m_lines.reserve(raws.size());
@@ -168,6 +171,7 @@ QByteArray LineList::toBytes() const
         out += line.changed ? encodeLine(line.text) : line.raw;
         out += eol;
     }
+    out += m_tail;
     return out;
 }
 

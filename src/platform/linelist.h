@@ -61,6 +61,7 @@ private:
     std::vector<Line> m_lines;
     TextEncoding m_encoding = TextEncoding::Ansi;
     QByteArray m_codePage;
+    QByteArray m_tail;   // a dangling odd byte of a UTF-16 file
 };
 
 // Splits a text into lines at CR LF, lone CR and lone LF; a final line break

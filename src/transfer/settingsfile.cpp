@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -387,17 +388,22 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
         insert += keyName + QLatin1Char('=') + value + crlf;
         from = to = loc.lastLine.next;
     } else {
-        const qsizetype size = text.bytes.size();
         const qsizetype unit = text.unitSize();
+        const qsizetype size = text.bytes.size() - (text.bytes.size() - text.bodyStart) % unit;
         const bool endsWithBreak = size == text.bodyStart
-            || ((size - text.bodyStart) % unit == 0
-                && (text.unitAt(size - unit) == u'\n' || text.unitAt(size - unit) == u'\r'));
+            || text.unitAt(size - unit) == u'\n' || text.unitAt(size - unit) == u'\r';
         if (!endsWithBreak)
             insert = crlf;
         insert += QLatin1Char('[') + trimmed(section).toString() + QLatin1Char(']') + crlf
             + keyName + QLatin1Char('=') + value + crlf;
         from = to = size;
     }
+
+    // A dangling odd byte at the end of a UTF-16 file stays the file's last
+    // byte: text inserted after it would be read out of step.
+    const qsizetype alignedEnd = text.bytes.size() - (text.bytes.size() - text.bodyStart) % text.unitSize();
+    from = std::min(from, alignedEnd);
+    to = std::min(to, alignedEnd);
 
     QByteArray encoded;
     switch (text.encoding) {

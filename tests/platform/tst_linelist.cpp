@@ -50,6 +50,9 @@ private slots:
         QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0a\0\r\0b", 8) << QByteArray("windows-1252")
                                       << QStringList{"a", "b"}
                                       << QByteArray("\xFE\xFF\0a\0\r\0\n\0b\0\r\0\n", 14);
+        QTest::newRow("utf16 odd byte kept at the very end")
+            << QByteArray("\xFF\xFE" "a\0\n\0b", 7) << QByteArray("windows-1252") << QStringList{"a"}
+            << QByteArray("\xFF\xFE" "a\0\r\0\n\0b", 9);
         QTest::newRow("utf8 without mark reads as ansi") << QByteArray("\xC3\xA9") << QByteArray("windows-1252")
                                                          << QStringList{QStringLiteral("Ã©")}
                                                          << QByteArray("\xC3\xA9\r\n");

@@ -318,6 +318,12 @@ void TestSettingsFile::write_data()
     QTest::newRow("mark only")
         << true << QByteArray("\xFF\xFE") << "S" << "k" << "v"
         << utf16le("[S]\r\nk=v\r\n");
+    // A damaged UTF-16 file with an odd byte at its end keeps that byte last,
+    // so that what is written before it stays readable.
+    QTest::newRow("UTF-16 odd byte stays last, new section")
+        << true << utf16le("[S]\r\n") + 'x' << "T" << "k" << "v" << utf16le("[S]\r\n[T]\r\nk=v\r\n") + 'x';
+    QTest::newRow("UTF-16 odd byte stays last, new key")
+        << true << utf16le("[S]\r\na=1") + 'x' << "S" << "k" << "v" << utf16le("[S]\r\na=1\r\nk=v\r\n") + 'x';
 }
 
 void TestSettingsFile::write()

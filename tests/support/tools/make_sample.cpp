@@ -1,6 +1,8 @@
 // Lays out a sample simulator installation, for the demo and the benchmarks:
 //   ocm-make-sample <folder> [lua variant 0-4]
 #include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +19,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = args.at(1);
+    const int variant = args.size() > 2 ? args.at(2).toInt() : 2;
     try {
         makeInstallation(dir);
+        makeDemoAddons(dir);
+        makeDemoLuaTools(dir, variant);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

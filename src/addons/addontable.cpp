@@ -100,11 +100,6 @@ QStringList switchableSpacecraft()
     return names;
 }
 
-QString parkingFolder(const QString &exeDir)
-{
-    return QDir::cleanPath(exeDir + QStringLiteral("temp"));
-}
-
 QString activeFolderPath(const QString &exeDir, const AddonRow &row)
 {
     return joined(exeDir, row.directory, row.folder);

@@ -48,7 +48,6 @@ QStringList switchableSpacecraft();
 
 // The folder of the running executable is the base of every path here; it
 // ends with "/".
-QString parkingFolder(const QString &exeDir);
 // exeDir + directory + folder: where a folder add-on is active.
 QString activeFolderPath(const QString &exeDir, const AddonRow &row);
 // exeDir + "temp/" + folder: where a folder add-on is parked.

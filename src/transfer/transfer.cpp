@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -220,7 +221,7 @@ void Transfer::importSettings()
     }
     QTemporaryDir copyDir;
     if (!copyDir.isValid())
-        throw FileError::cannotCreate(platform::displayPath(copyDir.path()), copyDir.errorString());
+        throw FileError::cannotCreate(platform::displayPath(QDir::tempPath()), copyDir.errorString());
     const QString copyPath = copyDir.filePath(QStringLiteral("settings.cfg"));
     platform::writeFileAtomically(copyPath, bytes);
     const SettingsFile file(copyPath);

@@ -19,6 +19,10 @@ enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 // Every line keeps the bytes it was read with: a line the program did not
 // change is written back with exactly those bytes, so bytes the code page
 // cannot map survive a save. Saving replaces the file atomically.
+//
+// The file's bytes are held once, shared by copies of the list, and equal
+// short lines share their text, so that large catalogues (tens of megabytes
+// of short lines) load quickly and in little memory.
 class LineList
 {
 public:
@@ -34,7 +38,7 @@ public:
     QByteArray toBytes() const;
 
     qsizetype count() const { return qsizetype(m_lines.size()); }
-    const QString &line(qsizetype i) const { return m_lines[size_t(i)].text; }
+    const QString &line(qsizetype i) const { return m_lines[size_t(i)]; }
     void setLine(qsizetype i, const QString &text);
     QStringList lines() const;
 
@@ -48,17 +52,19 @@ public:
     QByteArray codePage() const { return m_codePage; }
 
 private:
-    struct Line
-    {
-        QString text;
-        QByteArray raw;   // the bytes read, without the line break
-        bool changed = false;
-    };
+    // Encodes the list piece by piece, so that a save need not hold the whole
+    // file in memory a second time.
+    class Writer;
+    friend class Writer;
 
-    QByteArray encodeLine(const QString &text) const;
     QByteArray lineBreak() const;
 
-    std::vector<Line> m_lines;
+    // Line i keeps its place: while unchanged, its bytes are those of line i
+    // of m_bytes, found again by cutting m_bytes when saving. Only the text
+    // and a bit per line are held.
+    std::vector<QString> m_lines;
+    std::vector<bool> m_changed;   // encoded from its text when saving
+    QByteArray m_bytes;            // the file as read
     TextEncoding m_encoding = TextEncoding::Ansi;
     QByteArray m_codePage;
     QByteArray m_tail;   // a dangling odd byte of a UTF-16 file

@@ -33,7 +33,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     // 1. The window and its controls; fully transparent until FormShow.
     m_ui->setupUi(this);
     setFixedSize(792, 566);
-    setWindowOpacity(0.0);
+    setTransparent(true);
 
     m_state.exeDir = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
     if (!m_state.exeDir.endsWith(QLatin1Char('/')))
@@ -131,6 +131,13 @@ void TMainForm::runStartupCheck()
     }
 }
 
+void TMainForm::setTransparent(bool on)
+{
+    // Platforms without window opacity (the offscreen one of the tests) only warn.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setWindowOpacity(on ? 0.0 : 1.0);
+}
+
 void TMainForm::requestQuit()
 {
     if (m_env.requestQuit)
@@ -164,7 +171,7 @@ void TMainForm::FormShow()
         requestQuit();
         return;
     }
-    setWindowOpacity(1.0);
+    setTransparent(false);
     guarded([this] {
         writeEditionLine();
         m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")

@@ -116,6 +116,7 @@ private:
     // Runs a handler body; an error that escapes it goes to the standard error box.
     void guarded(const std::function<void()> &body);
     void requestQuit();
+    void setTransparent(bool on);
 
     ocm::app::Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;

@@ -1,5 +1,6 @@
 #include "platform/textcodec.h"
 #include "support/formharness.h"
+#include "support/httpsserver.h"
 #include "support/sample.h"
 #include "ui_tmainform.h"
 
@@ -164,6 +165,43 @@ private slots:
         QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));
         QCOMPARE(h.ui()->ComboBox1->itemText(1), QStringLiteral("Allow"));
         QCOMPARE(h.form->state().messages.message(1), QStringLiteral("Ошибка"));
+    }
+
+    // A newer build offered at start-up: the question comes before the
+    // start-up check, Yes opens the download page and asks to quit, and the
+    // window is still shown and loaded first; No just starts the program.
+    void updateOfferedAtStart_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void updateOfferedAtStart()
+    {
+        QFETCH(bool, yes);
+        HttpsServer server;
+        QVERIFY(server.listen());
+        server.respond("/files/manager/update.ini", HttpResponse::ok("13"));
+        QTemporaryDir dir;
+        makeInstallation(dir.path());
+        FormHarness h(dir.path(), QStringLiteral("English"), [&](app::Environment &env) {
+            env.runUpdateCheck = true;
+            env.update.projectBase = server.baseUrl();
+            env.update.extraCaCertificates = {testCaCertificate()};
+            static_cast<ScriptedSeam *>(env.seam)->answers = {yes};
+        });
+        QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Question: Available Update for Orrerium Config Manager. "
+                                                          "Open download page in your browser?")});
+        QCOMPARE(h.seam.boxes.constFirst().caption, QStringLiteral("Orrerium Config Manager v2.0.0"));
+        QCOMPARE(h.seam.openedUrls,
+                 yes ? QStringList{server.baseUrl().toString() + QStringLiteral("/forum/viewtopic.php?p=135983#p135983")}
+                     : QStringList{});
+        QCOMPARE(h.quitRequests, yes ? 1 : 0);
+        QVERIFY(h.form->state().startupFlag);
+        h.show();
+        QVERIFY(h.form->isVisible());
+        QCOMPARE(h.ui()->Edit2->text(), QStringLiteral("100"));
+        QCOMPARE(h.seam.boxes.size(), 1);
     }
 
     // Screen readers can name every input control after its label.

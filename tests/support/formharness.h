@@ -4,6 +4,7 @@
 #include "support/scriptedseam.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace ocm::testsupport {
@@ -12,7 +13,10 @@ namespace ocm::testsupport {
 // check. `show()` runs FormShow and the three loaders.
 struct FormHarness
 {
-    explicit FormHarness(const QString &exeDir, const QString &language = QStringLiteral("English"))
+    // `adjust` may change the environment before the window is built, e.g.
+    // to run the update check against a test server.
+    explicit FormHarness(const QString &exeDir, const QString &language = QStringLiteral("English"),
+                         const std::function<void(app::Environment &)> &adjust = {})
     {
         app::Environment env;
         env.exeDir = exeDir;
@@ -20,6 +24,8 @@ struct FormHarness
         env.languageName = language;
         env.runUpdateCheck = false;
         env.requestQuit = [this] { ++quitRequests; };
+        if (adjust)
+            adjust(env);
         form = std::make_unique<TMainForm>(env);
     }
     FormHarness &show()

@@ -376,7 +376,10 @@ LineList LineList::fromBytes(const QByteArray &bytes, const QByteArray &ansiName
     } else {
         // UTF-8 and UTF-16 go through Qt's own converters, the double-byte
         // code pages through the system's; one decoder serves every line.
-        QStringDecoder decoder(codecName(list.m_encoding, list.m_codePage), QStringConverter::Flag::Stateless);
+        // The file's mark was taken off already: a mark at the start of a
+        // line is text, whichever lines came before it.
+        QStringDecoder decoder(codecName(list.m_encoding, list.m_codePage),
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         decodeAll([&](const char *raw, qsizetype n) -> QString { return decoder.decode(QByteArrayView(raw, n)); });
     }
     return list;

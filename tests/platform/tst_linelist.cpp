@@ -53,6 +53,16 @@ private slots:
         QTest::newRow("utf16 odd byte kept at the very end")
             << QByteArray("\xFF\xFE" "a\0\n\0b", 7) << QByteArray("windows-1252") << QStringList{"a"}
             << QByteArray("\xFF\xFE" "a\0\r\0\n\0b", 9);
+        // Only the mark at the start of the file is taken off: one at the
+        // start of a line is text, also when no text came before it.
+        QTest::newRow("second utf8 mark is text")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b") << QByteArray("windows-1252")
+            << QStringList{QStringLiteral("\uFEFFa"), QStringLiteral("\uFEFFb")}
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b\r\n");
+        QTest::newRow("second utf16 mark after an empty line is text")
+            << QByteArray("\xFF\xFE\n\0\xFF\xFE", 6) << QByteArray("windows-1252")
+            << QStringList{QString(), QStringLiteral("\uFEFF")}
+            << QByteArray("\xFF\xFE\r\0\n\0\xFF\xFE\r\0\n\0", 12);
         QTest::newRow("utf8 without mark reads as ansi") << QByteArray("\xC3\xA9") << QByteArray("windows-1252")
                                                          << QStringList{QStringLiteral("Ã©")}
                                                          << QByteArray("\xC3\xA9\r\n");
@@ -92,6 +102,15 @@ private slots:
         list.setLine(0, QStringLiteral("changed"));
         list.setLine(2, QStringLiteral("last"));   // same text: stays as read
         QCOMPARE(list.toBytes(), "changed\r\n" + bytes + "\r\nlast\r\n");
+    }
+
+    // A changed line does not change how the lines after it read.
+    void changingALineKeepsTheOthers()
+    {
+        LineList list = LineList::fromBytes(QByteArray("\xFF\xFE\n\0\xFF\xFE", 6));
+        list.setLine(0, QStringLiteral("changed"));
+        const LineList reread = LineList::fromBytes(list.toBytes());
+        QCOMPARE(reread.lines(), (QStringList{QStringLiteral("changed"), QStringLiteral("\uFEFF")}));
     }
 
     void changedLineUsesFileEncoding()

@@ -1,0 +1,118 @@
+// The asteroid belt switch on a 64 MiB catalogue: the program's text swap
+// (load, swap every "Visible false", save) against GNU sed writing the same
+// result to a new file. Both run as child processes; the figure is the
+// median wall time of a few runs, and the swap's peak resident memory as a
+// multiple of the file size.
+//   bench_asteroid [runs]
+//   bench_asteroid --swap <file> on|off     (the child)
+#include "benchutil.h"
+#include "luatools/luarules.h"
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+using namespace ocm::bench;
+
+namespace {
+
+constexpr qsizetype kFileSize = qsizetype(64) << 20;
+
+// A catalogue of small asteroids, CR LF, short lines as the simulator's
+// catalogues have them, every object with a "Visible false" line; padded with
+// a comment to exactly kFileSize bytes.
+QByteArray makeCatalogue()
+{
+    QByteArray out;
+    out.reserve(kFileSize);
+    out += "# Asteroid belt generated for the benchmark\r\n\r\n";
+    for (int i = 1;; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray block = "\"Belt " + n + "\" \"Sol\"\r\n{\r\n\tClass \"asteroid\"\r\n\tMesh \"rock"
+            + QByteArray::number(i % 7) + ".cmod\"\r\n\tRadius " + QByteArray::number(1 + i % 40)
+            + "\r\n\tVisible false\r\n\tEllipticalOrbit {\r\n\t\tPeriod " + QByteArray::number(3 + i % 5)
+            + ".61\r\n\t\tSemiMajorAxis 2." + QByteArray::number(i % 97) + "\r\n\t}\r\n}\r\n\r\n";
+        if (out.size() + block.size() + 3 > kFileSize)
+            break;
+        out += block;
+    }
+    out += '#' + QByteArray(kFileSize - out.size() - 3, '-') + "\r\n";
+    return out;
+}
+
+int child(const QString &path, bool on)
+{
+    try {
+        ocm::luatools::writeAsteroidBelt(path, on);
+    } catch (const ocm::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], "--swap") == 0)
+        return child(QFile::decodeName(argv[2]), qstrcmp(argv[3], "on") == 0);
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+
+    try {
+        QTemporaryDir dir;
+        const QString catalogue = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
+        const QString sedIn = dir.filePath(QStringLiteral("in.ssc"));
+        const QString sedOut = dir.filePath(QStringLiteral("out.ssc"));
+        const QByteArray original = makeCatalogue();
+        if (!writeBytes(catalogue, original) || !writeBytes(sedIn, original)) {
+            std::fprintf(stderr, "cannot write the catalogue in %s\n", qPrintable(dir.path()));
+            return 1;
+        }
+
+        std::vector<double> swapMs, sedMs, swapRss;
+        for (int i = 0; i < runs; ++i) {
+            // Alternate the direction so every run swaps every object.
+            const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
+                                                        i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off")});
+            const ChildRun sed = runChild(QStringLiteral("/usr/bin/sed"),
+                                          {QStringLiteral("s/Visible false/Visible true/g"), sedIn}, sedOut);
+            if (swap.exitCode != 0 || sed.exitCode != 0) {
+                std::fprintf(stderr, "a child failed (swap %d, sed %d)\n", swap.exitCode, sed.exitCode);
+                return 1;
+            }
+            if (i == 0 && readBytes(catalogue) != readBytes(sedOut)) {
+                std::fprintf(stderr, "the swap and sed wrote different bytes\n");
+                return 1;
+            }
+            swapMs.push_back(swap.wallMs);
+            sedMs.push_back(sed.wallMs);
+            swapRss.push_back(swap.maxRssMiB);
+        }
+        const double swap = median(swapMs), sed = median(sedMs);
+        const double rss = median(swapRss);
+        std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
+                    "peak memory %.0f MiB = %.2f x file size\n",
+                    swap, runs, sed, swap / sed, rss, rss / 64.0);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

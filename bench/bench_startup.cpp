@@ -1,0 +1,120 @@
+// Start-up: from starting the process to a loaded, visible main window on the
+// sample installation, with the update host unreachable (a local port that
+// refuses at once), against a bare Qt window holding a tab widget of five
+// pages. Every run is a new process on the offscreen platform; the figure is
+// the median of the runs.
+//   bench_startup [runs]
+//   bench_startup --form <installation>      (a child)
+//   bench_startup --bare                     (a child)
+#include "app/tmainform.h"
+#include "benchutil.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
+#include "support/scriptedseam.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cstdio>
+#include <exception>
+
+using namespace ocm::bench;
+
+namespace {
+
+// The marker the parent waits for.
+constexpr const char *kVisible = "visible";
+
+// The offscreen platform's notes would only clutter the output.
+void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void waitUntilExposed(QWidget &window)
+{
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int formChild(int argc, char *argv[], const QString &installation)
+{
+    qInstallMessageHandler(quietMessages);
+    QApplication app(argc, argv);
+    ocm::testsupport::ScriptedSeam seam;
+    ocm::app::Environment env;
+    env.exeDir = installation;
+    env.seam = &seam;
+    env.update.projectBase = QUrl(QStringLiteral("https://127.0.0.1:1"));
+    TMainForm form(env);
+    form.showWindow();
+    waitUntilExposed(form);
+    std::printf("%s\n", kVisible);
+    std::fflush(stdout);
+    // A start-up that showed a box did not start as the user would see it.
+    if (!form.isVisible() || !seam.boxes.isEmpty()) {
+        std::fprintf(stderr, "the main window did not start cleanly: %s\n", qPrintable(seam.log().join(u'\n')));
+        return 1;
+    }
+    return 0;
+}
+
+int bareChild(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietMessages);
+    QApplication app(argc, argv);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tabs = new QTabWidget(&window);
+    for (int i = 1; i <= 5; ++i)
+        tabs->addTab(new QWidget, QStringLiteral("Page %1").arg(i));
+    layout->addWidget(tabs);
+    window.resize(640, 480);
+    window.show();
+    waitUntilExposed(window);
+    std::printf("%s\n", kVisible);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--form") == 0)
+        return formChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--bare") == 0)
+        return bareChild(argc, argv);
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 11;
+
+    try {
+        prepareQtChildren();
+        QTemporaryDir dir;
+        ocm::testsupport::makeInstallation(dir.path());
+        ocm::testsupport::makeDemoAddons(dir.path());
+        ocm::testsupport::makeDemoLuaTools(dir.path(), 2);
+
+        std::vector<double> formMs, bareMs;
+        // Alternate the two, so that a busy moment of the machine hits both.
+        for (int i = 0; i < runs; ++i) {
+            const ChildRun form = runChild(selfPath(), {QStringLiteral("--form"), dir.path()}, {}, kVisible);
+            const ChildRun bare = runChild(selfPath(), {QStringLiteral("--bare")}, {}, kVisible);
+            if (form.exitCode != 0 || bare.exitCode != 0) {
+                std::fprintf(stderr, "a child failed (main window %d, bare window %d)\n", form.exitCode,
+                             bare.exitCode);
+                return 1;
+            }
+            formMs.push_back(form.wallMs);
+            bareMs.push_back(bare.wallMs);
+        }
+        const double form = median(formMs), bare = median(bareMs);
+        std::printf("start-up to a loaded, visible main window: %.0f ms (median of %d), bare Qt window with "
+                    "five tabs %.0f ms, ratio %.2f\n",
+                    form, runs, bare, form / bare);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

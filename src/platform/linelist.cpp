@@ -251,7 +251,7 @@ public:
                 out.append(data + offset, length);
             else
                 out += encode(m_list.m_lines[m_next]);
-            out += m_eol;
+            out.append(m_eol.constData(), m_eol.size());
             ++m_next;
         }
         out += m_list.m_tail;

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/textcodec.h"
+#include "support/sample.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 using ocm::FileError;
+using ocm::testsupport::readFile;
+using ocm::testsupport::writeFile;
 using ocm::transfer::SettingsFile;
 
 namespace {
@@ -22,21 +25,6 @@ QByteArray utf16le(const QString &text)
 QByteArray utf16be(const QString &text)
 {
     return QByteArray("\xFE\xFF", 2) + QStringEncoder(QStringConverter::Utf16BE).encode(text);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/uiseam.h"
+#include "support/scriptedseam.h"
 #include "update/links.h"
 
 #include <QAccessible>
@@ -12,17 +13,7 @@ using namespace ocm::update;
 
 namespace {
 
-class RecordingSeam : public UiSeam
-{
-public:
-    QStringList openedUrls;
-    bool messageBox(QWidget *, BoxKind, const QString &, const QString &) override { return false; }
-    void errorBox(QWidget *, const QString &, const QString &) override {}
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFileName(QWidget *, const QString &) override { return {}; }
-    std::optional<QString> pickFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    void openUrl(const QString &url) override { openedUrls.append(url); }
-};
+using RecordingSeam = ocm::testsupport::ScriptedSeam;
 
 Settings exampleSettings()
 {

@@ -1,4 +1,5 @@
 #include "platform/uiseam.h"
+#include "support/scriptedseam.h"
 #include "support/httpsserver.h"
 #include "update/updatecheck.h"
 
@@ -20,32 +21,7 @@ namespace {
 const QByteArray updatePath = "/files/manager/update.ini";
 
 // Records the question boxes and the addresses handed to the browser.
-class RecordingSeam : public UiSeam
-{
-public:
-    struct Box {
-        BoxKind kind;
-        QString caption;
-        QString text;
-    };
-    QList<Box> boxes;
-    QStringList openedUrls;
-    bool answer = false;
-
-    bool messageBox(QWidget *, BoxKind kind, const QString &caption, const QString &text) override
-    {
-        boxes.append({kind, caption, text});
-        return answer;
-    }
-    void errorBox(QWidget *, const QString &caption, const QString &text) override
-    {
-        boxes.append({BoxKind::Error, caption, text});
-    }
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFileName(QWidget *, const QString &) override { return {}; }
-    std::optional<QString> pickFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    void openUrl(const QString &url) override { openedUrls.append(url); }
-};
+using RecordingSeam = ocm::testsupport::ScriptedSeam;
 
 struct CheckResult {
     RecordingSeam seam;
@@ -70,7 +46,7 @@ private:
 
     void check(const Settings &s, CheckResult &result, bool answer = false)
     {
-        result.seam.answer = answer;
+        result.seam.answers = {answer};
         runUpdateCheck(s, QStringLiteral("12"), result.seam, nullptr, QStringLiteral("Title v2.0.0"),
                        QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
     }
@@ -170,7 +146,7 @@ private slots:
 
         if (asked) {
             QCOMPARE(result.seam.boxes.size(), 1);
-            QCOMPARE(result.seam.boxes.at(0).kind, BoxKind::Question);
+            QCOMPARE(result.seam.boxes.at(0).kind, RecordingSeam::Kind::Question);
             QCOMPARE(result.seam.boxes.at(0).caption, QStringLiteral("Title v2.0.0"));
             QCOMPARE(result.seam.boxes.at(0).text, QStringLiteral("Newer build. Open?"));
         } else {

@@ -22,6 +22,9 @@ ocm_install() {
 
 ocm_build() {
     ocm_install "${OCM_PACKAGES[@]}"
-    cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    # ccache, where it is installed, makes rebuilds of other checkouts quick.
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
     cmake --build "$OCM_BUILD" -j"$(nproc)"
 }

@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "luatools/luatab.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/textcodec.h"
 #include "simconfig/maintab.h"
 #include "texts/captions.h"
@@ -113,10 +114,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::runStartupCheck()
 {
-    const auto exists = [this](const char *name) {
-        const QFileInfo info(m_context.path(QLatin1String(name)));
-        return info.exists() && !info.isDir();
-    };
+    const auto exists = [this](const char *name) { return platform::isRegularFile(m_context.path(QLatin1String(name))); };
     if (exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"))) {
         m_state.startupFlag = true;
         QDir().mkdir(m_context.path(QStringLiteral("temp")));
@@ -184,7 +182,7 @@ void TMainForm::FormShow()
 
 void TMainForm::writeEditionLine()
 {
-    if (QFileInfo::exists(m_context.path(QStringLiteral("orrerium161-ED.exe")))) {
+    if (platform::isRegularFile(m_context.path(QStringLiteral("orrerium161-ED.exe")))) {
         m_ui->Label19->setText(QStringLiteral("Orrerium 1.6.1 Educational"));
         return;
     }

@@ -1,6 +1,6 @@
 #include "luatools/variants.h"
 
-#include <QFileInfo>
+#include "platform/fileio.h"
 
 namespace ocm::luatools {
 
@@ -31,8 +31,7 @@ LuaToolsDetection DetectLuaTools(const QString &exeDir)
     const auto &variants = luaVariants();
     for (size_t i = 0; i < variants.size(); ++i) {
         const LuaVariant &variant = variants[i];
-        const QFileInfo config(configLuaPath(exeDir, QLatin1String(variant.folder)));
-        if (!config.exists() || config.isDir())
+        if (!platform::isRegularFile(configLuaPath(exeDir, QLatin1String(variant.folder))))
             continue;
         result.variant = int(i);
         result.folder = QLatin1String(variant.folder);

@@ -24,15 +24,21 @@ private:
 class FileError : public Error
 {
 public:
-    using Error::Error;
+    explicit FileError(QString message, QString reason = {})
+        : Error(std::move(message)), m_reason(std::move(reason)) {}
     static FileError cannotOpen(const QString &path, const QString &reason)
     {
-        return FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+        return FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason), reason);
     }
     static FileError cannotCreate(const QString &path, const QString &reason)
     {
-        return FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+        return FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason), reason);
     }
+    // The system's reason alone ("No space left on device"), where one was given.
+    const QString &reason() const noexcept { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // A text that should be a whole number and is not.

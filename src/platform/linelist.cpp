@@ -1,21 +1,17 @@
 #include "platform/linelist.h"
 
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/textcodec.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <limits>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -193,30 +189,6 @@ bool isAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Writes a file atomically from pieces: `fill` appends the next piece to its
-// (emptied) buffer and returns true with the last one.
-void writeAtomically(const QString &path, const std::function<bool(QByteArray &)> &fill)
-{
-    if (QFileInfo(path).isDir())
-        throw FileError::cannotCreate(displayPath(path), QStringLiteral("It is a folder, not a file."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError::cannotCreate(displayPath(path), file.errorString());
-    QByteArray piece;
-    bool last = false;
-    while (!last) {
-        piece.resize(0);
-        last = fill(piece);
-        if (file.write(piece) != piece.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw FileError::cannotCreate(displayPath(path), reason);
-        }
-    }
-    if (!file.commit())
-        throw FileError::cannotCreate(displayPath(path), file.errorString());
-}
-
 } // namespace
 
 // Produces the bytes of a list, in pieces of about the size asked for.
@@ -276,33 +248,6 @@ private:
     size_t m_next = 0;
     bool m_started = false;
 };
-
-QString displayPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QByteArray readWholeFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw FileError::cannotOpen(displayPath(path), QStringLiteral("It is a folder, not a file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError::cannotOpen(displayPath(path), file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError::cannotOpen(displayPath(path), file.errorString());
-    return bytes;
-}
-
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    writeAtomically(path, [&](QByteArray &piece) {
-        piece = bytes;
-        return true;
-    });
-}
 
 LineList LineList::load(const QString &path)
 {
@@ -407,7 +352,7 @@ void LineList::save(const QString &path) const
     // Written in pieces of about a megabyte.
     constexpr qsizetype pieceSize = qsizetype(1) << 20;
     Writer writer(*this);
-    writeAtomically(path, [&](QByteArray &piece) { return writer.fill(piece, pieceSize); });
+    writeFileAtomically(path, [&](QByteArray &piece) { return writer.fill(piece, pieceSize); });
 }
 
 void LineList::setLine(qsizetype i, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fileio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -73,16 +75,5 @@ private:
 // Splits a text into lines at CR LF, lone CR and lone LF; a final line break
 // adds no empty line.
 QStringList splitLines(const QString &text);
-
-// Writes bytes to a file atomically (temporary file, then rename); throws
-// FileError naming the file and the reason. The old file stays whole when
-// anything fails.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
-
-// Reads a whole file; throws FileError when it is missing, a folder or unreadable.
-QByteArray readWholeFile(const QString &path);
-
-// The path as the user's system writes it.
-QString displayPath(const QString &path);
 
 } // namespace ocm::platform

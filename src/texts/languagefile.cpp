@@ -18,8 +18,9 @@ QString trimControlAndSpace(const QString &text)
 
 LanguageFile LanguageFile::load(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    // Only a regular file counts: a folder, pipe or device of that name is
+    // taken for a missing file.
+    if (!platform::isRegularFile(path))
         return {};
     return fromBytes(platform::readWholeFile(path));
 }

@@ -1,11 +1,10 @@
 #include "transfer/settingsfile.h"
 
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/textcodec.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -255,15 +254,11 @@ std::optional<QByteArray> readBytes(const QString &path, QString *reason = nullp
             *reason = why;
         return std::nullopt;
     };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("The path is a folder, not a file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    return bytes;
+    try {
+        return platform::readWholeFile(path);
+    } catch (const FileError &e) {
+        return fail(e.reason());
+    }
 }
 
 std::optional<int> parseNumber(QStringView s)
@@ -431,16 +426,11 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     result.append(encoded);
     result.append(QByteArrayView(text.bytes).sliced(to));
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    if (file.write(result) != result.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw fail(reason);
+    try {
+        platform::writeFileAtomically(m_path, result);
+    } catch (const FileError &e) {
+        throw fail(e.reason());
     }
-    if (!file.commit())
-        throw fail(file.errorString());
 }
 
 void SettingsFile::writeInteger(const QString &section, const QString &key, int value)

@@ -25,7 +25,7 @@ void setState(QCheckBox *box, const CheckState &state)
 
 } // namespace
 
-ObjectsTab::ObjectsTab(app::FormContext &context) : m_context(context)
+ObjectsTab::ObjectsTab(TabContext &context, QWidget *page) : m_context(context), m_page(page)
 {
     for (const AddonRow &row : addonTable())
         setState(checkBox(row.checkBox), CheckState{true, false, false});
@@ -35,7 +35,7 @@ ObjectsTab::ObjectsTab(app::FormContext &context) : m_context(context)
 
 QCheckBox *ObjectsTab::checkBox(const char *name) const
 {
-    auto *box = m_context.window->findChild<QCheckBox *>(QLatin1String(name));
+    auto *box = m_page->findChild<QCheckBox *>(QLatin1String(name));
     if (!box)
         throw Error(QStringLiteral("The window has no checkbox %1.").arg(QLatin1String(name)));
     return box;
@@ -50,7 +50,7 @@ void ObjectsTab::load()
         if (row.kind == AddonKind::Folder) {
             DetectFolderAddon(state, exeDir, row);
             if (state.downloadVisible && row.downloadLabel) {
-                if (auto *label = m_context.window->findChild<QLabel *>(QLatin1String(row.downloadLabel)))
+                if (auto *label = m_page->findChild<QLabel *>(QLatin1String(row.downloadLabel)))
                     label->setVisible(true);
             }
         } else {
@@ -60,17 +60,19 @@ void ObjectsTab::load()
     }
 }
 
-void ObjectsTab::save()
+platform::SavePlan ObjectsTab::planSave()
 {
     const QString &exeDir = m_context.state->exeDir;
+    platform::SavePlan plan;
     for (const AddonRow &row : addonTable()) {
-        const CheckState state = stateOf(checkBox(row.checkBox));
+        const QCheckBox *box = checkBox(row.checkBox);
+        const CheckState state = stateOf(box);
         if (row.kind == AddonKind::Folder)
-            MoveFolderAddon(state, exeDir, row);
+            MoveFolderAddon(state, exeDir, row, box->text(), plan.changes);
         else
-            ApplyEndingSwitch(state, exeDir, row);
+            ApplyEndingSwitch(state, exeDir, row, plan.changes);
     }
-    m_context.confirmSaved();
+    return plan;
 }
 
 void ObjectsTab::selectAllClicked()

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/formcontext.h"
+#include "platform/changeset.h"
+#include "platform/tabcontext.h"
 
 class QCheckBox;
+class QWidget;
 
 namespace ocm::addons {
 
@@ -13,11 +15,14 @@ struct AddonRow;
 class ObjectsTab
 {
 public:
-    // Puts the tab's checkboxes into their start states.
-    explicit ObjectsTab(app::FormContext &context);
+    // `page` holds the tab's controls: the checkboxes of the add-on table
+    // and of the fixed entries, CheckBox22 and the Download labels, found by
+    // their designer names. Puts the checkboxes into their start states.
+    ObjectsTab(TabContext &context, QWidget *page);
     void load();
-    // Raises its errors to the caller.
-    void save();
+    // What BitBtn2 changes: the folder moves and catalogue rewrites of every
+    // row, in the table's order. Writes nothing itself; raises its errors.
+    platform::SavePlan planSave();
     // CheckBox22 ("Select all") was clicked.
     void selectAllClicked();
     // Sets every switchable spacecraft checkbox, disabled ones included.
@@ -26,7 +31,8 @@ public:
 private:
     QCheckBox *checkBox(const char *name) const;
 
-    app::FormContext &m_context;
+    TabContext &m_context;
+    QWidget *m_page;
 };
 
 } // namespace ocm::addons

@@ -2,17 +2,6 @@
 
 #include "platform/linelist.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#if defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace ocm::addons {
 
 namespace {
@@ -20,42 +9,9 @@ namespace {
 const QString kCommented = QStringLiteral("#Ending");
 const QString kActive = QStringLiteral("Ending");
 
-// Something of that name is there, a dangling link included.
-bool occupied(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
+using platform::isRegularFile;
 
 } // namespace
-
-bool fileExists(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
-
-bool moveFolder(const QString &from, const QString &to)
-{
-#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    // The kernel refuses to replace an existing target, with no window
-    // between a check and the move.
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // The file system cannot do that: check, then move. A plain rename would
-    // also replace an empty folder, so the check comes first.
-    if (occupied(to))
-        return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-#else
-    if (occupied(to))
-        return false;
-    return QDir().rename(from, to);
-#endif
-}
 
 QString switchEndings(QString text, bool checked)
 {
@@ -68,10 +24,10 @@ QString switchEndings(QString text, bool checked)
 void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row)
 {
     const QString active = activeFilePath(exeDir, row);
-    const bool present = fileExists(active) || fileExists(parkedFilePath(exeDir, row));
+    const bool present = isRegularFile(active) || isRegularFile(parkedFilePath(exeDir, row));
     if (present) {
         box.enabled = true;
-        box.checked = fileExists(active);
+        box.checked = isRegularFile(active);
     } else {
         box.checked = false;
         box.enabled = false;
@@ -80,20 +36,25 @@ void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &r
     }
 }
 
-void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row)
+void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row, const QString &name,
+                     platform::ChangeSet &changes)
 {
     const QString active = activeFolderPath(exeDir, row);
     const QString parked = parkedFolderPath(exeDir, row);
+    // An add-on that is in extras already is switched on, whatever copy is
+    // parked besides: that move would only fail on the folder in its way.
+    if (box.checked && platform::pathOccupied(active))
+        return;
     if (box.checked)
-        moveFolder(parked, active);
+        changes.moveFolder(parked, active, name);
     else
-        moveFolder(active, parked);
+        changes.moveFolder(active, parked, name);
 }
 
 void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row)
 {
     const QString file = activeFilePath(exeDir, row);
-    if (!fileExists(file)) {
+    if (!isRegularFile(file)) {
         box.enabled = false;
         return;
     }
@@ -104,14 +65,15 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
     box.checked = commented;
 }
 
-void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row)
+void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
+                       platform::ChangeSet &changes)
 {
     if (!box.enabled)
         return;
     const QString file = activeFilePath(exeDir, row);
     platform::LineList list = platform::LineList::load(file);
     list.setText(switchEndings(list.text(), box.checked));
-    list.save(file);
+    changes.writeFile(file, platform::LineList::producer(std::move(list)));
 }
 
 } // namespace ocm::addons

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addons/addontable.h"
+#include "platform/changeset.h"
 
 #include <QString>
 
@@ -15,13 +16,6 @@ struct CheckState
     bool downloadVisible = false;   // only ever raised, never lowered
 };
 
-// True when `path` is an existing file; a folder of that name does not count.
-bool fileExists(const QString &path);
-
-// Moves the file or folder `from` to `to` in one rename. Never replaces or
-// merges into an existing `to`. Returns whether it moved.
-bool moveFolder(const QString &from, const QString &to);
-
 // The catalogue text after the switch: unchecked turns every "#Ending" into
 // "Ending"; checked then puts exactly one "#" before every "Ending".
 QString switchEndings(QString text, bool checked);
@@ -32,18 +26,20 @@ QString switchEndings(QString text, bool checked);
 void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row);
 
 // Checked: brings the folder back from temp; unchecked: parks it in temp. The
-// enabled state is not consulted, and a move that cannot be made (no source,
-// target exists, no temp) is silently left out.
-void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row);
+// enabled state is not consulted. The move goes into `changes`, under the
+// add-on's `name`: applying it leaves out a move without a source, and reports
+// one that cannot be made (target exists, no temp).
+void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row, const QString &name,
+                     platform::ChangeSet &changes);
 
 // Missing catalogue: disabled, checked state kept. Otherwise checked exactly
 // when the text contains "#Ending". Never enables the checkbox.
 void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row);
 
-// Rewrites the catalogue of an enabled checkbox with its Ending entries
-// commented out (checked) or active (unchecked). A disabled checkbox's
-// catalogue is not opened. Raises FileError when the catalogue cannot be read
-// or written.
-void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row);
+// Puts into `changes` the catalogue of an enabled checkbox with its Ending
+// entries commented out (checked) or active (unchecked). A disabled checkbox's
+// catalogue is not opened. Raises FileError when the catalogue cannot be read.
+void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
+                       platform::ChangeSet &changes);
 
 } // namespace ocm::addons

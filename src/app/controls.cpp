@@ -1,6 +1,6 @@
 #include "app/controls.h"
 
-#include "app/highlight.h"
+#include "platform/highlight.h"
 #include "ui_tmainform.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ bool ControlBehaviour::rejectKey(const QKeyEvent *event) const
 
 void ControlBehaviour::clearHighlight(QLineEdit *field)
 {
-    setErrorHighlight(field, false);
+    platform::setErrorHighlight(field, false);
 }
 
 void ControlBehaviour::scrollBar1Changed()

@@ -39,15 +39,32 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_state.exeDir = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
     if (!m_state.exeDir.endsWith(QLatin1Char('/')))
         m_state.exeDir += QLatin1Char('/');
-    m_context = FormContext{this, m_ui.get(), &m_state, m_env.seam ? m_env.seam : &desktopSeam(), {}, {}, {}};
+    m_context.window = this;
+    m_context.state = &m_state;
+    m_context.seam = m_env.seam ? m_env.seam : &desktopSeam();
+    m_context.ui = m_ui.get();
     m_controls = std::make_unique<ControlBehaviour>(m_context);
-    m_mainTab = std::make_unique<simconfig::MainTab>(m_context);
-    m_objectsTab = std::make_unique<addons::ObjectsTab>(m_context);
-    m_luaTab = std::make_unique<luatools::LuaTab>(m_context);
-    m_transfer = std::make_unique<transfer::Transfer>(m_context);
-    m_context.saveMain = [this] { m_mainTab->save(); };
-    m_context.saveObjects = [this] { m_objectsTab->save(); };
-    m_context.saveLua = [this] { m_luaTab->save(); };
+    // Each tab gets its own controls.
+    Ui::TMainForm *ui = m_ui.get();
+    m_mainTab = std::make_unique<simconfig::MainTab>(
+        m_context,
+        simconfig::MainControls{ui->EditDir1, ui->EditDir2, ui->EditDir3, ui->Edit2, ui->Edit3, ui->RadioButton1,
+                                ui->RadioButton2, ui->RadioButton3, ui->EditScreenDir, ui->ComboBox1,
+                                ui->EditStartScript, ui->EditDemoScript, ui->Edit5, ui->Edit1, ui->ScrollBar1,
+                                ui->ScrollBar2});
+    m_objectsTab = std::make_unique<addons::ObjectsTab>(m_context, ui->ObjectTab);
+    m_luaTab = std::make_unique<luatools::LuaTab>(
+        m_context,
+        luatools::LuaControls{ui->PageControl1, ui->LuaTab, ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7,
+                              ui->CheckBox8, ui->CheckBox11, ui->CheckBox12, ui->CheckBox13, ui->CheckBox14,
+                              ui->CheckBox15, ui->CheckBox16, ui->CheckBox63, ui->ComboBox2, ui->Edit4,
+                              ui->RadioGroup1, ui->GroupBox8, ui->Label11, ui->Label12, ui->Label14, ui->BitBtn3});
+    m_transfer = std::make_unique<transfer::Transfer>(
+        m_context, transfer::OtherTabs{[this] { return m_mainTab->planSave(); },
+                                       [this] { return m_objectsTab->planSave(); },
+                                       [this] { return m_luaTab->planSave(); },
+                                       [this] { return m_luaTab->settingsApply(); },
+                                       [this] { return m_luaTab->colourSchemeApplies(); }});
 
     // 2-3. The system language and its language file.
     m_state.languageName = m_env.languageName.isEmpty() ? platform::systemLanguageName() : m_env.languageName;
@@ -264,10 +281,15 @@ void TMainForm::Button1Click() { guarded([this] { m_controls->pickScreenshotDire
 void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
 
 // Tab saves
-void TMainForm::BitBtn1Click() { guarded([this] { m_mainTab->save(); }); }
-void TMainForm::BitBtn2Click() { guarded([this] { m_objectsTab->save(); }); }
+void TMainForm::runSave(const std::function<platform::SavePlan()> &plan)
+{
+    guarded([&] { m_context.applyAndReport(plan(), 6); });
+}
+
+void TMainForm::BitBtn1Click() { runSave([this] { return m_mainTab->planSave(); }); }
+void TMainForm::BitBtn2Click() { runSave([this] { return m_objectsTab->planSave(); }); }
 void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
-void TMainForm::BitBtn3Click() { guarded([this] { m_luaTab->save(); }); }
+void TMainForm::BitBtn3Click() { runSave([this] { return m_luaTab->planSave(); }); }
 
 // Settings tab
 void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }

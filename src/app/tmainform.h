@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/appstate.h"
 #include "app/formcontext.h"
+#include "platform/appstate.h"
 #include "update/updatecheck.h"
 
 #include <QWidget>
@@ -58,7 +58,7 @@ public:
     explicit TMainForm(ocm::app::Environment environment = {}, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    ocm::app::AppState &state() { return m_state; }
+    ocm::AppState &state() { return m_state; }
     Ui::TMainForm *ui() const { return m_ui.get(); }
     ocm::UiSeam &seam() const { return *m_context.seam; }
 
@@ -117,10 +117,12 @@ private:
     void guarded(const std::function<void()> &body);
     void requestQuit();
     void setTransparent(bool on);
+    // A tab's Save button: applies what the tab decided and reports it.
+    void runSave(const std::function<ocm::platform::SavePlan()> &plan);
 
     ocm::app::Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;
-    ocm::app::AppState m_state;
+    ocm::AppState m_state;
     ocm::app::FormContext m_context;
     std::unique_ptr<ocm::app::ControlBehaviour> m_controls;
     std::unique_ptr<ocm::simconfig::MainTab> m_mainTab;

@@ -155,7 +155,7 @@ bool readAsteroidBelt(const QString &path)
     return false;
 }
 
-void writeAsteroidBelt(const QString &path, bool on)
+platform::Producer asteroidBeltSwap(const QString &path, bool on)
 {
     const QLatin1String from = on ? QLatin1String("Visible false") : QLatin1String("Visible true");
     const QLatin1String to = on ? QLatin1String("Visible true") : QLatin1String("Visible false");
@@ -167,8 +167,13 @@ void writeAsteroidBelt(const QString &path, bool on)
             catalogue.setLine(i, line);
         }
     }
+    return LineList::producer(std::move(catalogue));
+}
+
+void writeAsteroidBelt(const QString &path, bool on)
+{
     // Written also when nothing was swapped.
-    catalogue.save(path);
+    platform::writeFileAtomically(path, asteroidBeltSwap(path, on));
 }
 
 } // namespace ocm::luatools

@@ -80,8 +80,11 @@ void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString 
 // The asteroid belt catalogue at `path`: on when its text holds "Visible true".
 // Throws FileError when it cannot be read.
 bool readAsteroidBelt(const QString &path);
-// Swaps every "Visible false" for "Visible true" (on) or the other way round
-// (off) and saves the catalogue, also when nothing was swapped.
+// The catalogue at `path` with every "Visible false" swapped for "Visible
+// true" (on) or the other way round (off), as pieces for the checked writer.
+// Throws FileError when it cannot be read.
+platform::Producer asteroidBeltSwap(const QString &path, bool on);
+// Saves the swapped catalogue, also when nothing was swapped.
 void writeAsteroidBelt(const QString &path, bool on);
 
 } // namespace ocm::luatools

@@ -1,10 +1,18 @@
 #include "luatools/luatab.h"
 #include "ui_tmainform.h"
 
-#include "app/highlight.h"
+#include "platform/highlight.h"
 #include "platform/errors.h"
 #include "luatools/luarules.h"
 #include "luatools/variants.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace ocm::luatools {
 
@@ -14,24 +22,24 @@ namespace {
 // the asteroid belt catalogue comes in between.
 struct SwitchControl
 {
-    QCheckBox *Ui::TMainForm::*box;
+    QCheckBox *LuaControls::*box;
     const char *key;
 };
 
 const SwitchControl kShownSwitches[] = {
-    {&Ui::TMainForm::CheckBox5, kEnableInfo},
-    {&Ui::TMainForm::CheckBox6, kEnableCoordinates},
-    {&Ui::TMainForm::CheckBox11, kEnableMagnification},
-    {&Ui::TMainForm::CheckBox12, kEnableHR},
-    {&Ui::TMainForm::CheckBox7, kEnableKeplerParam},
-    {&Ui::TMainForm::CheckBox13, kEnableVirtualPad},
-    {&Ui::TMainForm::CheckBox8, kEnableCompass},
+    {&LuaControls::CheckBox5, kEnableInfo},
+    {&LuaControls::CheckBox6, kEnableCoordinates},
+    {&LuaControls::CheckBox11, kEnableMagnification},
+    {&LuaControls::CheckBox12, kEnableHR},
+    {&LuaControls::CheckBox7, kEnableKeplerParam},
+    {&LuaControls::CheckBox13, kEnableVirtualPad},
+    {&LuaControls::CheckBox8, kEnableCompass},
 };
 
 const SwitchControl kAdvancedSwitches[] = {
-    {&Ui::TMainForm::CheckBox14, kShowLocalTime},
-    {&Ui::TMainForm::CheckBox15, kCenterCompass},
-    {&Ui::TMainForm::CheckBox16, kAltAzimuthalMode},
+    {&LuaControls::CheckBox14, kShowLocalTime},
+    {&LuaControls::CheckBox15, kCenterCompass},
+    {&LuaControls::CheckBox16, kAltAzimuthalMode},
 };
 
 void disable(std::initializer_list<QWidget *> widgets)
@@ -47,105 +55,129 @@ std::optional<int> selection(int index)
 
 } // namespace
 
-LuaTab::LuaTab(app::FormContext &context) : m_context(context) {}
+LuaTab::LuaTab(TabContext &context, const LuaControls &controls) : m_context(context), m_controls(controls) {}
 
 void LuaTab::load()
 {
-    Ui::TMainForm *ui = m_context.ui;
-    app::AppState &state = *m_context.state;
+    const LuaControls &ui = m_controls;
+    AppState &state = *m_context.state;
 
     const LuaToolsDetection found = DetectLuaTools(state.exeDir);
     state.luaToolsFolder = found.folder;
 
     if (found.colourSchemesOffered) {
-        ui->GroupBox8->resize(ui->GroupBox8->width(), 281);
-        ui->RadioGroup1->show();
+        ui.GroupBox8->resize(ui.GroupBox8->width(), 281);
+        ui.RadioGroup1->show();
     }
     if (found.limitedSettings) {
-        disable({ui->CheckBox5, ui->CheckBox6, ui->CheckBox11, ui->CheckBox12, ui->CheckBox7, ui->CheckBox13,
-                 ui->CheckBox8, ui->CheckBox15, ui->CheckBox16});
-        ui->Label11->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
-        ui->Label11->show();
+        disable({ui.CheckBox5, ui.CheckBox6, ui.CheckBox11, ui.CheckBox12, ui.CheckBox7, ui.CheckBox13,
+                 ui.CheckBox8, ui.CheckBox15, ui.CheckBox16});
+        ui.Label11->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
+        ui.Label11->show();
     }
 
-    const int tabIndex = ui->PageControl1->indexOf(ui->LuaTab);
+    const int tabIndex = ui.PageControl1->indexOf(ui.LuaTab);
     const LuaVariant *variant = found.detected();
     if (!variant) {
-        ui->PageControl1->setTabText(tabIndex, state.messages.str("LuaTools"));
-        disable({ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8, ui->CheckBox11,
-                 ui->CheckBox12, ui->CheckBox13, ui->CheckBox14, ui->CheckBox15, ui->CheckBox16, ui->ComboBox2,
-                 ui->Edit4, ui->BitBtn3});
-        ui->Label11->show();
-        ui->Label12->show();
-        ui->Label14->show();
-        ui->CheckBox63->setEnabled(false);
+        ui.PageControl1->setTabText(tabIndex, state.messages.str("LuaTools"));
+        disable({ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.CheckBox11,
+                 ui.CheckBox12, ui.CheckBox13, ui.CheckBox14, ui.CheckBox15, ui.CheckBox16, ui.ComboBox2,
+                 ui.Edit4, ui.BitBtn3});
+        ui.Label11->show();
+        ui.Label12->show();
+        ui.Label14->show();
+        ui.CheckBox63->setEnabled(false);
         return;   // no file is read; the controls keep their start state
     }
-    ui->PageControl1->setTabText(tabIndex, QLatin1String(variant->displayName));
+    ui.PageControl1->setTabText(tabIndex, QLatin1String(variant->displayName));
 
     const LineList config = LineList::load(configLuaPath(state.exeDir, found.folder));
 
-    ui->CheckBox4->setChecked(readShow(config, QLatin1String(variant->showKey)));
+    ui.CheckBox4->setChecked(readShow(config, QLatin1String(variant->showKey)));
     for (const SwitchControl &s : kShownSwitches)
-        (ui->*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
+        (ui.*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
 
-    ui->CheckBox63->setChecked(readAsteroidBelt(asteroidBeltPath(state.exeDir, found.folder)));
+    ui.CheckBox63->setChecked(readAsteroidBelt(asteroidBeltPath(state.exeDir, found.folder)));
 
     for (const SwitchControl &s : kAdvancedSwitches)
-        (ui->*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
-    ui->CheckBox16->setText(state.messages.str(ui->CheckBox16->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
+        (ui.*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
+    ui.CheckBox16->setText(state.messages.str(ui.CheckBox16->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
 
-    ui->ComboBox2->setCurrentIndex(readDateFormat(config).value_or(-1));
-    ui->Edit4->setText(readGotoDuration(config));
-    ui->RadioGroup1->setItemIndex(readColourScheme(config).value_or(-1));
+    ui.ComboBox2->setCurrentIndex(readDateFormat(config).value_or(-1));
+    ui.Edit4->setText(readGotoDuration(config));
+    ui.RadioGroup1->setItemIndex(readColourScheme(config).value_or(-1));
 }
 
-void LuaTab::save()
+platform::SavePlan LuaTab::planSave()
 {
-    Ui::TMainForm *ui = m_context.ui;
-    const app::AppState &state = *m_context.state;
+    const LuaControls &ui = m_controls;
+    const AppState &state = *m_context.state;
+    platform::SavePlan plan;
 
-    // Nothing to save without installed Lua tools: the Save button is disabled
-    // then, and import and restore leave the tab alone.
+    // Without installed Lua tools there is nothing to save: the Save button is
+    // disabled then, and import and restore leave the tab alone. A folder that
+    // was never detected (the load did not get that far) is an empty one: the
+    // files are looked for there, and the error names them.
+    if (state.luaToolsFolder == QLatin1String("none"))
+        return plan;
     const std::optional<int> variantIndex = variantOfFolder(state.luaToolsFolder);
-    if (!variantIndex)
-        return;
-    const LuaVariant &variant = luaVariants()[size_t(*variantIndex)];
     const QString configPath = configLuaPath(state.exeDir, state.luaToolsFolder);
 
     LineList config = LineList::load(configPath);
 
-    writeSwitch(config, QLatin1String(variant.showKey), ui->CheckBox4->isChecked());
+    if (variantIndex)
+        writeSwitch(config, QLatin1String(luaVariants()[size_t(*variantIndex)].showKey), ui.CheckBox4->isChecked());
     for (const SwitchControl &s : kShownSwitches)
-        writeSwitch(config, QLatin1String(s.key), (ui->*s.box)->isChecked());
+        writeSwitch(config, QLatin1String(s.key), (ui.*s.box)->isChecked());
 
     // The catalogue is written before the goto duration is checked, so a
-    // refused duration leaves it already saved.
-    writeAsteroidBelt(asteroidBeltPath(state.exeDir, state.luaToolsFolder), ui->CheckBox63->isChecked());
+    // refused duration, and any error after this point, leaves it saved.
+    const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
+    plan.changes.writeFile(beltPath, asteroidBeltSwap(beltPath, ui.CheckBox63->isChecked()));
 
-    for (const SwitchControl &s : kAdvancedSwitches)
-        writeSwitch(config, QLatin1String(s.key), (ui->*s.box)->isChecked());
-    writeDateFormat(config, selection(ui->ComboBox2->currentIndex()));
+    try {
+        for (const SwitchControl &s : kAdvancedSwitches)
+            writeSwitch(config, QLatin1String(s.key), (ui.*s.box)->isChecked());
+        writeDateFormat(config, selection(ui.ComboBox2->currentIndex()));
 
-    // The goto duration: 0 to 20. A text that is no number at all raises a
-    // conversion error; an empty or out-of-range one is refused with Message2,
-    // shown also during import and restore.
-    const QString gotoDuration = ui->Edit4->text();
-    const bool valid = !gotoDuration.isEmpty() && [&] {
-        const int seconds = strToInt(gotoDuration);
-        return seconds >= 0 && seconds <= 20;
-    }();
-    if (!valid) {
-        m_context.showMessage(BoxKind::Error, 2);
-        app::setErrorHighlight(ui->Edit4, true);
-        return;
+        // The goto duration: 0 to 20. A text that is no number at all raises
+        // a conversion error; an empty or out-of-range one is refused with
+        // Message2, shown also during import and restore.
+        const QString gotoDuration = ui.Edit4->text();
+        const bool valid = !gotoDuration.isEmpty() && [&] {
+            const int seconds = strToInt(gotoDuration);
+            return seconds >= 0 && seconds <= 20;
+        }();
+        if (!valid) {
+            m_context.showMessage(BoxKind::Error, 2);
+            platform::setErrorHighlight(ui.Edit4, true);
+            plan.complete = false;
+            return plan;
+        }
+        writeGotoDuration(config, gotoDuration);
+
+        writeColourBlock(config, selection(ui.RadioGroup1->itemIndex()), configPath);
+    } catch (...) {
+        plan.complete = false;
+        plan.failure = std::current_exception();
+        return plan;
     }
-    writeGotoDuration(config, gotoDuration);
 
-    writeColourBlock(config, selection(ui->RadioGroup1->itemIndex()), configPath);
+    plan.changes.writeFile(configPath, LineList::producer(std::move(config)));
+    return plan;
+}
 
-    config.save(configPath);
-    m_context.confirmSaved();
+bool LuaTab::settingsApply() const
+{
+    // isHidden, not isVisible: the label counts as shown while its tab page or
+    // the window is not on screen.
+    return m_controls.Label11->isHidden();
+}
+
+bool LuaTab::colourSchemeApplies() const
+{
+    const QTabWidget *pages = m_controls.PageControl1;
+    return pages->tabText(pages->indexOf(m_controls.LuaTab)).contains(QLatin1String("Lua Kestrel Tools"));
 }
 
 } // namespace ocm::luatools

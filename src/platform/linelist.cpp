@@ -349,10 +349,21 @@ QByteArray LineList::toBytes() const
 
 void LineList::save(const QString &path) const
 {
+    writeFileAtomically(path, producer(*this));
+}
+
+Producer LineList::producer(LineList list)
+{
     // Written in pieces of about a megabyte.
     constexpr qsizetype pieceSize = qsizetype(1) << 20;
-    Writer writer(*this);
-    writeFileAtomically(path, [&](QByteArray &piece) { return writer.fill(piece, pieceSize); });
+    struct State
+    {
+        explicit State(LineList &&l) : list(std::move(l)), writer(list) {}
+        LineList list;
+        Writer writer;
+    };
+    auto state = std::make_shared<State>(std::move(list));
+    return [state](QByteArray &piece) { return state->writer.fill(piece, pieceSize); };
 }
 
 void LineList::setLine(qsizetype i, const QString &text)

@@ -38,6 +38,9 @@ public:
     // Writes the list to `path`, replacing the file atomically; throws FileError.
     void save(const QString &path) const;
     QByteArray toBytes() const;
+    // The list's bytes in pieces, for the checked writer; the producer owns
+    // the list.
+    static Producer producer(LineList list);
 
     qsizetype count() const { return qsizetype(m_lines.size()); }
     const QString &line(qsizetype i) const { return m_lines[size_t(i)]; }

@@ -1,20 +1,39 @@
 #pragma once
 
-#include "app/formcontext.h"
+#include "platform/changeset.h"
+#include "platform/tabcontext.h"
 
+class QComboBox;
 class QLineEdit;
+class QRadioButton;
+class QScrollBar;
 
 namespace ocm::simconfig {
+
+// The controls of the main tab, under their designer names.
+struct MainControls
+{
+    QLineEdit *EditDir1, *EditDir2, *EditDir3;
+    QLineEdit *Edit2, *Edit3;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    QLineEdit *EditScreenDir;
+    QComboBox *ComboBox1;
+    QLineEdit *EditStartScript, *EditDemoScript;
+    QLineEdit *Edit5, *Edit1;
+    QScrollBar *ScrollBar1, *ScrollBar2;
+};
 
 // The main tab: loads the ten settings of orrerium.cfg into its controls and
 // writes them back when BitBtn1 is pressed.
 class MainTab
 {
 public:
-    explicit MainTab(app::FormContext &context);
+    MainTab(TabContext &context, const MainControls &controls);
     void load();
-    // Raises its errors (file errors, conversion errors) to the caller.
-    void save();
+    // What BitBtn1 writes: the new orrerium.cfg, or nothing when a check
+    // refused a value (after showing why). Writes nothing itself; raises its
+    // errors (file errors, conversion errors) to the caller.
+    platform::SavePlan planSave();
 
 private:
     QString cfgPath() const;
@@ -27,7 +46,8 @@ private:
     void takeRotation();
     void takeMouseSensitivity();
 
-    app::FormContext &m_context;
+    TabContext &m_context;
+    MainControls m_controls;
 };
 
 } // namespace ocm::simconfig

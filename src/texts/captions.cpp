@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "app/radiogroup.h"
+#include "platform/radiogroup.h"
 
 namespace ocm::texts {
 

@@ -30,6 +30,9 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "Available Update for Orrerium Config Manager. Open download page in your browser?", "", ""},
         // Shown, followed by one space and the path, when an import cannot read its file.
         {"Messages", "Message12", "The settings file cannot be read:", "", ""},
+        // Shown instead of a confirmation when add-on folders could not be
+        // moved, followed by one line per add-on with the reason.
+        {"Messages", "Message13", "Settings were saved, but these add-ons could not be switched:", "", ""},
     };
     return table;
 }

@@ -1,7 +1,6 @@
 #include "transfer/transfer.h"
-#include "ui_tmainform.h"
 
-#include "app/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/errors.h"
 #include "platform/linelist.h"
 #include "texts/captions.h"
@@ -29,7 +28,7 @@ namespace {
 class SilentSaves
 {
 public:
-    explicit SilentSaves(app::AppState &state) : m_state(state) { m_state.silentSave = true; }
+    explicit SilentSaves(AppState &state) : m_state(state) { m_state.silentSave = true; }
     ~SilentSaves() { m_state.silentSave = false; }
     void end() { m_state.silentSave = false; }
 
@@ -37,7 +36,7 @@ public:
     SilentSaves &operator=(const SilentSaves &) = delete;
 
 private:
-    app::AppState &m_state;
+    AppState &m_state;
 };
 
 // What a drop-down list shows for a number read from the file: an index that
@@ -59,7 +58,7 @@ int groupIndexFor(const RadioGroup *group, int number)
 
 } // namespace
 
-Transfer::Transfer(app::FormContext &context) : m_context(context) {}
+Transfer::Transfer(TabContext &context, OtherTabs tabs) : m_context(context), m_tabs(std::move(tabs)) {}
 
 template<class Control>
 Control *Transfer::control(const char *name) const
@@ -68,19 +67,6 @@ Control *Transfer::control(const char *name) const
     if (!found)
         throw Error(QStringLiteral("The window has no control %1.").arg(QLatin1String(name)));
     return found;
-}
-
-bool Transfer::luaSectionApplies() const
-{
-    // isHidden, not isVisible: the label counts as shown while its tab page or
-    // the window is not on screen.
-    return m_context.ui->Label11->isHidden();
-}
-
-bool Transfer::colourSchemeApplies() const
-{
-    const QTabWidget *pages = m_context.ui->PageControl1;
-    return pages->tabText(pages->indexOf(m_context.ui->LuaTab)).contains(QLatin1String("Lua Kestrel Tools"));
 }
 
 void Transfer::writeSection(SettingsFile &file, const SettingsSection &section, bool withColourScheme) const
@@ -180,7 +166,7 @@ void Transfer::applyStock(const StockValue &value) const
 
 void Transfer::exportSettings()
 {
-    const app::AppState &state = *m_context.state;
+    const AppState &state = *m_context.state;
     const std::optional<QString> chosen = m_context.seam->saveFileName(
         m_context.window, QStringLiteral("settings.cfg"), texts::dialogFilter(state.language));
     if (!chosen)
@@ -192,8 +178,8 @@ void Transfer::exportSettings()
     writeSection(file, mainSection(), false);
     writeSection(file, objectsTimeSection(), false);
     writeSection(file, spacecraftsSection(), false);
-    if (luaSectionApplies())
-        writeSection(file, luaToolsSection(), colourSchemeApplies());
+    if (m_tabs.luaSettingsApply())
+        writeSection(file, luaToolsSection(), m_tabs.colourSchemeApplies());
 
     m_context.showBox(BoxKind::Information,
                       state.messages.message(10) + QLatin1Char(' ') + platform::displayPath(*chosen));
@@ -201,7 +187,7 @@ void Transfer::exportSettings()
 
 void Transfer::importSettings()
 {
-    app::AppState &state = *m_context.state;
+    AppState &state = *m_context.state;
     const std::optional<QString> chosen =
         m_context.seam->openFileName(m_context.window, texts::dialogFilter(state.language));
     if (!chosen)
@@ -231,19 +217,22 @@ void Transfer::importSettings()
     SilentSaves silent(state);
 
     readSection(file, mainSection(), false);
-    m_context.saveMain();
+    platform::SavePlan plan = m_tabs.planMain();
 
     readSection(file, objectsTimeSection(), false);
     readSection(file, spacecraftsSection(), false);
-    m_context.saveObjects();
+    plan.append(m_tabs.planObjects());
 
-    if (luaSectionApplies()) {
-        readSection(file, luaToolsSection(), colourSchemeApplies());
-        m_context.saveLua();
+    if (m_tabs.luaSettingsApply()) {
+        readSection(file, luaToolsSection(), m_tabs.colourSchemeApplies());
+        plan.append(m_tabs.planLua());
     }
 
+    // A refused value was reported by its tab; the import still ends with
+    // its own confirmation.
     silent.end();
-    m_context.showMessage(BoxKind::Information, 9);
+    plan.complete = true;
+    m_context.applyAndReport(plan, 9);
 }
 
 void Transfer::restoreDefaults()
@@ -251,27 +240,28 @@ void Transfer::restoreDefaults()
     if (!m_context.showMessage(BoxKind::Question, 7))
         return;
 
-    app::AppState &state = *m_context.state;
+    AppState &state = *m_context.state;
     SilentSaves silent(state);
 
     for (const StockValue &value : mainStockValues())
         applyStock(value);
-    m_context.saveMain();
+    platform::SavePlan plan = m_tabs.planMain();
 
     for (const StockValue &value : objectsStockValues())
         applyStock(value);
-    m_context.saveObjects();
+    plan.append(m_tabs.planObjects());
 
     if (state.luaToolsFolder != QLatin1String("none")) {
         for (const StockValue &value : luaStockValues())
             applyStock(value);
-        if (colourSchemeApplies())
+        if (m_tabs.colourSchemeApplies())
             applyStock(colourSchemeStockValue());
-        m_context.saveLua();
+        plan.append(m_tabs.planLua());
     }
 
     silent.end();
-    m_context.showMessage(BoxKind::Information, 8);
+    plan.complete = true;
+    m_context.applyAndReport(plan, 8);
 }
 
 } // namespace ocm::transfer

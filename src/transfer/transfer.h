@@ -1,6 +1,9 @@
 #pragma once
 
-#include "app/formcontext.h"
+#include "platform/changeset.h"
+#include "platform/tabcontext.h"
+
+#include <functional>
 
 class QWidget;
 
@@ -10,22 +13,32 @@ class SettingsFile;
 struct SettingsSection;
 struct StockValue;
 
+// What the settings tab uses of the other tabs: their saves, and what the Lua
+// tab's load found out. The settings themselves are reached through the
+// settings-file key table, by the designer names of the controls.
+struct OtherTabs
+{
+    std::function<platform::SavePlan()> planMain;
+    std::function<platform::SavePlan()> planObjects;
+    std::function<platform::SavePlan()> planLua;
+    std::function<bool()> luaSettingsApply;
+    std::function<bool()> colourSchemeApplies;
+};
+
 // The settings tab: export to and import from a settings file, and restore
-// of the stock settings.
+// of the stock settings. Import and restore set the other tabs' controls and
+// run their saves as one action: every change is decided first and applied
+// once, so a file that cannot be read or written stops the action before
+// anything was changed.
 class Transfer
 {
 public:
-    explicit Transfer(app::FormContext &context);
+    Transfer(TabContext &context, OtherTabs tabs);
     void exportSettings();    // Button4
     void importSettings();    // Button3
     void restoreDefaults();   // BitBtn4
 
 private:
-    // The Lua tab takes part when a Lua tools variant with the full set of
-    // settings was found: the notice label below the tab stays hidden then.
-    bool luaSectionApplies() const;
-    // The colour scheme belongs to the Lua Kestrel Tools variants only.
-    bool colourSchemeApplies() const;
 
     void writeSection(SettingsFile &file, const SettingsSection &section, bool withColourScheme) const;
     void readSection(const SettingsFile &file, const SettingsSection &section, bool withColourScheme) const;
@@ -34,7 +47,8 @@ private:
     template<class Control>
     Control *control(const char *name) const;
 
-    app::FormContext &m_context;
+    TabContext &m_context;
+    OtherTabs m_tabs;
 };
 
 } // namespace ocm::transfer

@@ -56,7 +56,7 @@ private slots:
     void twoRowCheckbox_data();
     void twoRowCheckbox();
     void selectAll();
-    void saveStopsAtUnreadableCatalogue();
+    void saveRefusedByUnreadableCatalogue();
 
 private:
     QCheckBox *box(FormHarness &h, const char *name) const
@@ -173,8 +173,11 @@ void TestObjectsTab::loadChangeSave()
     iso = replaced(replaced(iso, QByteArray("#\0E\0", 4), QByteArray("E\0", 2)), QByteArray("\n\0", 2),
                    QByteArray("\r\0\n\0", 4));
 
+    // Oort Cloud could not be parked: the save says so instead of confirming.
+    const QString oortWarning = QStringLiteral("Warning: Settings were saved, but these add-ons could not be "
+                                               "switched:\nOort Cloud: a folder of that name is already in temp");
     h.form->BitBtn2Click();
-    QCOMPARE(h.seam.log(), QStringList{kSaved});
+    QCOMPARE(h.seam.log(), QStringList{oortWarning});
     const Tree after = snapshot(m_dir);
     QCOMPARE(after.keys(), expected.keys());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
@@ -188,7 +191,10 @@ void TestObjectsTab::loadChangeSave()
     // Saving again without changes leaves every file as it is.
     h.form->BitBtn2Click();
     QCOMPARE(snapshot(m_dir), after);
-    QCOMPARE(h.seam.log(), (QStringList{kSaved, kSaved}));
+    QCOMPARE(h.seam.log(), (QStringList{oortWarning, oortWarning}));
+    box(h, "CheckBox61")->setChecked(true);
+    h.form->BitBtn2Click();
+    QCOMPARE(h.seam.log(), (QStringList{oortWarning, oortWarning, kSaved}));
 }
 
 void TestObjectsTab::silentSave()
@@ -284,7 +290,7 @@ void TestObjectsTab::selectAll()
     QCOMPARE(h.seam.log(), QStringList());
 }
 
-void TestObjectsTab::saveStopsAtUnreadableCatalogue()
+void TestObjectsTab::saveRefusedByUnreadableCatalogue()
 {
     makeDemoAddons(m_dir);
     writeCatalogue(m_dir, addonRow("CheckBox35"), spacecraftCatalogue("Spitzer", false));   // row 17
@@ -295,9 +301,10 @@ void TestObjectsTab::saveStopsAtUnreadableCatalogue()
     // After loading, the Spitzer catalogue is replaced by a folder of its name.
     QVERIFY(QFile::remove(file("CheckBox35")));
     QVERIFY(QDir().mkpath(file("CheckBox35")));
-    box(h, "CheckBox1")->setChecked(false);    // row 1: applied
-    box(h, "CheckBox9")->setChecked(true);     // row 8: applied
-    box(h, "CheckBox55")->setChecked(true);    // rows 29-30: not reached
+    box(h, "CheckBox1")->setChecked(false);    // row 1
+    box(h, "CheckBox9")->setChecked(true);     // row 8
+    box(h, "CheckBox55")->setChecked(true);    // rows 29-30
+    const Tree before = snapshot(m_dir);
     h.form->BitBtn2Click();
 
     QCOMPARE(h.seam.boxes.size(), 1);
@@ -305,9 +312,9 @@ void TestObjectsTab::saveStopsAtUnreadableCatalogue()
     QCOMPARE(h.seam.boxes.first().caption, h.form->state().appTitle);
     QVERIFY2(h.seam.boxes.first().text.contains(QStringLiteral("ZORBspitzer-xyz.ssc")),
              qPrintable(h.seam.boxes.first().text));
-    QVERIFY(QFileInfo::exists(m_dir + QStringLiteral("/temp/sun_flares/sun flares.ssc")));
-    QCOMPARE(readFile(file("CheckBox9")), spacecraftCatalogue("Mir", true));
-    QCOMPARE(readFile(file("CheckBox55")), spacecraftCatalogue("Planck", false));
+    // Every row is planned before anything changes: no folder moved, no
+    // catalogue rewritten.
+    QCOMPARE(snapshot(m_dir), before);
 }
 
 QTEST_MAIN(TestObjectsTab)

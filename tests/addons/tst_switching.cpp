@@ -17,6 +17,21 @@ Q_DECLARE_METATYPE(ocm::testsupport::AddonPlace)
 
 namespace {
 
+// The switches plan their changes; these apply them at once.
+platform::ApplyResult moveAddon(const CheckState &box, const QString &exe, const AddonRow &row)
+{
+    platform::ChangeSet changes;
+    MoveFolderAddon(box, exe, row, QStringLiteral("Add-on"), changes);
+    return platform::apply(changes);
+}
+
+void applyEndingSwitch(const CheckState &box, const QString &exe, const AddonRow &row)
+{
+    platform::ChangeSet changes;
+    ApplyEndingSwitch(box, exe, row, changes);
+    platform::apply(changes);
+}
+
 QString origin(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/origin.txt");
@@ -135,7 +150,7 @@ void TestSwitching::paths()
     writeFile(m_exe + QString::fromUtf8(row.directory) + QString::fromUtf8(row.folder) + QLatin1Char('/')
                   + QString::fromUtf8(row.file),
               "x");
-    QVERIFY(fileExists(activeFilePath(m_exe, row)));
+    QVERIFY(platform::isRegularFile(activeFilePath(m_exe, row)));
 }
 
 void TestSwitching::detectFolderAddon_data()
@@ -191,20 +206,25 @@ void TestSwitching::moveFolderAddon_data()
     QTest::addColumn<QString>("prepare");   // "no temp", "empty target"
     QTest::addColumn<QString>("inExtras");  // origin of the copy found there afterwards
     QTest::addColumn<QString>("inTemp");
+    QTest::addColumn<QString>("reported");  // why the move failed; empty: nothing to report
 
-    QTest::newRow("switch off") << AddonPlace::Extras << true << false << true << "" << "" << "extras";
-    QTest::newRow("switch on") << AddonPlace::Temp << true << true << true << "" << "temp" << "";
-    QTest::newRow("off, already parked") << AddonPlace::Temp << true << false << true << "" << "" << "temp";
-    QTest::newRow("on, already active") << AddonPlace::Extras << true << true << true << "" << "extras" << "";
-    QTest::newRow("off, target exists") << AddonPlace::Both << true << false << true << "" << "extras" << "temp";
-    QTest::newRow("on, target exists") << AddonPlace::Both << true << true << true << "" << "extras" << "temp";
+    const QString inTemp = QStringLiteral("a folder of that name is already in temp");
+    QTest::newRow("switch off") << AddonPlace::Extras << true << false << true << "" << "" << "extras" << "";
+    QTest::newRow("switch on") << AddonPlace::Temp << true << true << true << "" << "temp" << "" << "";
+    QTest::newRow("off, already parked") << AddonPlace::Temp << true << false << true << "" << "" << "temp" << "";
+    QTest::newRow("on, already active") << AddonPlace::Extras << true << true << true << "" << "extras" << "" << "";
+    QTest::newRow("off, target exists") << AddonPlace::Both << true << false << true << "" << "extras" << "temp"
+                                        << inTemp;
+    QTest::newRow("on, target exists") << AddonPlace::Both << true << true << true << "" << "extras" << "temp"
+                                       << "";
     QTest::newRow("off, empty target folder") << AddonPlace::Extras << true << false << true << "empty target"
-                                              << "extras" << "";
-    QTest::newRow("off, no temp") << AddonPlace::Extras << true << false << true << "no temp" << "extras" << "";
-    QTest::newRow("disabled is moved too") << AddonPlace::Temp << true << true << false << "" << "temp" << "";
+                                              << "extras" << "" << inTemp;
+    QTest::newRow("off, no temp") << AddonPlace::Extras << true << false << true << "no temp" << "extras" << ""
+                                  << "the folder temp does not exist";
+    QTest::newRow("disabled is moved too") << AddonPlace::Temp << true << true << false << "" << "temp" << "" << "";
     QTest::newRow("folder without marker is parked") << AddonPlace::Extras << false << false << false << ""
-                                                     << "" << "extras";
-    QTest::newRow("neither place") << AddonPlace::Nowhere << true << true << true << "" << "" << "";
+                                                     << "" << "extras" << "";
+    QTest::newRow("neither place") << AddonPlace::Nowhere << true << true << true << "" << "" << "" << "";
 }
 
 void TestSwitching::moveFolderAddon()
@@ -216,6 +236,7 @@ void TestSwitching::moveFolderAddon()
     QFETCH(QString, prepare);
     QFETCH(QString, inExtras);
     QFETCH(QString, inTemp);
+    QFETCH(QString, reported);
 
     const AddonRow &row = addonRow("CheckBox20");   // "Space Lift": a name with a space
     layOutFolderAddon(m_exe, row.checkBox, place, withMarker);
@@ -225,7 +246,14 @@ void TestSwitching::moveFolderAddon()
         QVERIFY(QDir().mkpath(parkedFolderPath(m_exe, row)));
 
     const CheckState box{enabled, checked, false};
-    MoveFolderAddon(box, m_exe, row);
+    const platform::ApplyResult result = moveAddon(box, m_exe, row);
+    if (reported.isEmpty()) {
+        QVERIFY(result.failedMoves.empty());
+    } else {
+        QCOMPARE(result.failedMoves.size(), size_t(1));
+        QCOMPARE(result.failedMoves[0].name, QStringLiteral("Add-on"));
+        QCOMPARE(result.failedMoves[0].reason, reported);
+    }
 
     const QString active = activeFolderPath(m_exe, row);
     const QString parked = parkedFolderPath(m_exe, row);
@@ -293,13 +321,13 @@ void TestSwitching::endingText()
     for (const bool checked : {true, false}) {
         const QByteArray expected = catalogue(checked ? whenChecked : whenUnchecked);
         writeCatalogue(m_exe, row, catalogue(line));
-        ApplyEndingSwitch(CheckState{true, checked, false}, m_exe, row);
+        applyEndingSwitch(CheckState{true, checked, false}, m_exe, row);
         QCOMPARE(readFile(addonFile(m_exe, row)), expected);
     }
     // Applying the checked state again changes nothing.
     writeCatalogue(m_exe, row, catalogue(line));
-    ApplyEndingSwitch(CheckState{true, true, false}, m_exe, row);
-    ApplyEndingSwitch(CheckState{true, true, false}, m_exe, row);
+    applyEndingSwitch(CheckState{true, true, false}, m_exe, row);
+    applyEndingSwitch(CheckState{true, true, false}, m_exe, row);
     QCOMPARE(readFile(addonFile(m_exe, row)), catalogue(whenChecked));
 }
 
@@ -338,7 +366,7 @@ void TestSwitching::endingBytes()
     QFETCH(QByteArray, expected);
     const AddonRow &row = addonRow("CheckBox9");
     writeCatalogue(m_exe, row, input);
-    ApplyEndingSwitch(CheckState{true, checked, false}, m_exe, row);
+    applyEndingSwitch(CheckState{true, checked, false}, m_exe, row);
     QCOMPARE(readFile(addonFile(m_exe, row)), expected);
     // The save leaves no temporary file beside the catalogue.
     QCOMPARE(QDir(QFileInfo(addonFile(m_exe, row)).path()).entryList(QDir::Files),
@@ -376,14 +404,14 @@ void TestSwitching::applyEndingDisabledOpensNothing()
     const AddonRow &row = addonRow("CheckBox34");
     // Neither a folder in its place nor a missing file raises.
     QVERIFY(QDir().mkpath(addonFile(m_exe, row)));
-    ApplyEndingSwitch(CheckState{false, true, false}, m_exe, row);
+    applyEndingSwitch(CheckState{false, true, false}, m_exe, row);
     QVERIFY(QDir().rmdir(addonFile(m_exe, row)));
-    ApplyEndingSwitch(CheckState{false, true, false}, m_exe, row);
+    applyEndingSwitch(CheckState{false, true, false}, m_exe, row);
     QVERIFY(!QFileInfo::exists(addonFile(m_exe, row)));
     // A catalogue there stays as it is, line breaks included.
     const QByteArray bytes("\"New Horizons\"\nEnding \"2030\"");
     writeCatalogue(m_exe, row, bytes);
-    ApplyEndingSwitch(CheckState{false, true, false}, m_exe, row);
+    applyEndingSwitch(CheckState{false, true, false}, m_exe, row);
     QCOMPARE(readFile(addonFile(m_exe, row)), bytes);
 }
 
@@ -403,7 +431,7 @@ void TestSwitching::applyEndingUnreadableRaises()
     const auto before = snapshot(m_exe);
     for (const bool checked : {true, false}) {
         try {
-            ApplyEndingSwitch(CheckState{true, checked, false}, m_exe, row);
+            applyEndingSwitch(CheckState{true, checked, false}, m_exe, row);
             QFAIL("no error raised");
         } catch (const FileError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("mars express.ssc")), qPrintable(e.message()));
@@ -428,7 +456,7 @@ void TestSwitching::largeCatalogue()
     CheckState box;
     DetectEndingSwitch(box, m_exe, row);
     QVERIFY(!box.checked);
-    ApplyEndingSwitch(CheckState{true, true, false}, m_exe, row);
+    applyEndingSwitch(CheckState{true, true, false}, m_exe, row);
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 
     QByteArray expected = bytes;

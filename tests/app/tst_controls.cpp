@@ -1,4 +1,4 @@
-#include "app/highlight.h"
+#include "platform/highlight.h"
 #include "support/simconfig_fixture.h"
 
 #include <QClipboard>
@@ -169,13 +169,13 @@ void TestControls::highlightTakenOff()
     QLineEdit *field = edit(f.ui(), name);
     QVERIFY(field);
 
-    app::setErrorHighlight(field, true);
+    platform::setErrorHighlight(field, true);
     field->setText(field->text() + QStringLiteral("1"));
-    QVERIFY(!app::hasErrorHighlight(field));
+    QVERIFY(!platform::hasErrorHighlight(field));
 
-    app::setErrorHighlight(field, true);
+    platform::setErrorHighlight(field, true);
     QTest::mouseClick(field, Qt::LeftButton);
-    QVERIFY(!app::hasErrorHighlight(field));
+    QVERIFY(!platform::hasErrorHighlight(field));
 }
 
 void TestControls::rotationScrollBar()

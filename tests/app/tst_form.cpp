@@ -5,7 +5,7 @@
 #include "ui_tmainform.h"
 
 #include "app/cursorpictures.h"
-#include "app/radiogroup.h"
+#include "platform/radiogroup.h"
 
 #include <QtTest>
 #include <QtWidgets>

@@ -2,7 +2,7 @@
 // variant, what it loads, and what its Save button writes to disk.
 #include "ui_tmainform.h"
 
-#include "app/highlight.h"
+#include "platform/highlight.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
@@ -288,7 +288,7 @@ void TestLuaTab::gotoDurationCheck()
         QCOMPARE(after, before);
     }
     // Only a refused number is highlighted; a text that is no number is not.
-    QCOMPARE(app::hasErrorHighlight(ui->Edit4), log == QStringList{"Error: Invalid value!"});
+    QCOMPARE(platform::hasErrorHighlight(ui->Edit4), log == QStringList{"Error: Invalid value!"});
 }
 
 void TestLuaTab::colourBlockPastTheEnd()

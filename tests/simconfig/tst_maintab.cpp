@@ -1,4 +1,4 @@
-#include "app/highlight.h"
+#include "platform/highlight.h"
 #include "support/simconfig_fixture.h"
 
 #include <QRandomGenerator>
@@ -77,7 +77,7 @@ void TestMainTab::loadFillsTheTab()
     QCOMPARE(ui->Edit1->text(), QStringLiteral("1.0"));
     QCOMPARE(ui->ScrollBar2->value(), 10);
 
-    const app::AppState &state = f.state();
+    const AppState &state = f.state();
     QVERIFY((state.extrasDirs == std::array<QString, 3>{"extras-standard", "extras", ""}));
     QCOMPARE(state.initScript, QStringLiteral("start.orx"));
     QCOMPARE(state.demoScript, QStringLiteral("demo.orx"));
@@ -235,7 +235,7 @@ void TestMainTab::rangeChecks()
     QVERIFY(edit);
     edit->setText(value);
     QCOMPARE(f.save(), QStringList{message});
-    QCOMPARE(app::hasErrorHighlight(edit), highlighted);
+    QCOMPARE(platform::hasErrorHighlight(edit), highlighted);
     if (message != SavedMessage) {
         QCOMPARE(f.cfgBytes(), sampleOrreriumCfg());
         return;
@@ -260,12 +260,12 @@ void TestMainTab::onlyTheFirstFailureIsReported()
     ui->Edit5->setText(QStringLiteral("1"));
     ui->EditStartScript->clear();
     QCOMPARE(f.save(), QStringList{InvalidValue});
-    QVERIFY(app::hasErrorHighlight(ui->Edit3));
-    QVERIFY(!app::hasErrorHighlight(ui->Edit5));
+    QVERIFY(platform::hasErrorHighlight(ui->Edit3));
+    QVERIFY(!platform::hasErrorHighlight(ui->Edit5));
 
     ui->Edit3->setText(QStringLiteral("100"));
     QCOMPARE(f.save(), QStringList{QStringLiteral("Error: The 'Init script' must be specified!")});
-    QVERIFY(!app::hasErrorHighlight(ui->Edit5));
+    QVERIFY(!platform::hasErrorHighlight(ui->Edit5));
     QCOMPARE(f.cfgBytes(), sampleOrreriumCfg());
 }
 
@@ -275,22 +275,22 @@ void TestMainTab::highlightGoesOnTypingOrClicking()
     Ui::TMainForm *ui = f.ui();
     ui->Edit3->setText(QStringLiteral("99"));
     QCOMPARE(f.save(), QStringList{InvalidValue});
-    QVERIFY(app::hasErrorHighlight(ui->Edit3));
+    QVERIFY(platform::hasErrorHighlight(ui->Edit3));
     QTest::keyClick(ui->Edit3, Qt::Key_9);
-    QVERIFY(!app::hasErrorHighlight(ui->Edit3));
+    QVERIFY(!platform::hasErrorHighlight(ui->Edit3));
 
     ui->Edit5->setText(QStringLiteral("401"));
     ui->Edit3->setText(QStringLiteral("999"));
     QCOMPARE(f.save(), QStringList{InvalidValue});
-    QVERIFY(app::hasErrorHighlight(ui->Edit5));
+    QVERIFY(platform::hasErrorHighlight(ui->Edit5));
     QTest::mouseClick(ui->Edit5, Qt::LeftButton);
-    QVERIFY(!app::hasErrorHighlight(ui->Edit5));
+    QVERIFY(!platform::hasErrorHighlight(ui->Edit5));
 
     // A dropped key changes nothing, so the highlight stays.
     ui->Edit2->setText(QStringLiteral("79"));
     QCOMPARE(f.save(), QStringList{InvalidValue});
     QTest::keyClick(ui->Edit2, Qt::Key_A);
-    QVERIFY(app::hasErrorHighlight(ui->Edit2));
+    QVERIFY(platform::hasErrorHighlight(ui->Edit2));
     QCOMPARE(ui->Edit2->text(), QStringLiteral("79"));
 }
 

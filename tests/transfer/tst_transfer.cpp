@@ -4,7 +4,7 @@
 #include "ui_tmainform.h"
 
 #include "addons/addontable.h"
-#include "app/radiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/errors.h"
 #include "platform/textcodec.h"
 #include "transfer/settingsfile.h"

@@ -1,10 +1,10 @@
-#include "app/highlight.h"
+#include "platform/highlight.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 
-namespace ocm::app {
+namespace ocm::platform {
 
 void setErrorHighlight(QLineEdit *field, bool on)
 {
@@ -21,4 +21,4 @@ bool hasErrorHighlight(const QLineEdit *field)
         && field->palette().color(QPalette::Text) == QColor(255, 255, 255);
 }
 
-} // namespace ocm::app
+} // namespace ocm::platform

@@ -2,11 +2,11 @@
 
 class QLineEdit;
 
-namespace ocm::app {
+namespace ocm::platform {
 
 // The error highlight of a numeric field that failed a save check: red
 // background, white text. Off gives the window's normal colours back.
 void setErrorHighlight(QLineEdit *field, bool on);
 bool hasErrorHighlight(const QLineEdit *field);
 
-} // namespace ocm::app
+} // namespace ocm::platform

@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-namespace ocm::app {
+namespace ocm {
 
 // The values the whole program shares beside the main window.
 struct AppState
@@ -36,4 +36,4 @@ struct AppState
     QString exeDir;
 };
 
-} // namespace ocm::app
+} // namespace ocm

@@ -1,0 +1,125 @@
+#include "platform/changeset.h"
+
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ocm::platform {
+
+void ChangeSet::writeFile(const QString &path, QByteArray bytes)
+{
+    m_changes.push_back(FileWrite{path, [bytes = std::move(bytes)](QByteArray &piece) {
+                                      piece = bytes;
+                                      return true;
+                                  }});
+}
+
+void ChangeSet::writeFile(const QString &path, Producer produce)
+{
+    m_changes.push_back(FileWrite{path, std::move(produce)});
+}
+
+void ChangeSet::moveFolder(const QString &from, const QString &to, const QString &name)
+{
+    m_changes.push_back(FolderMove{from, to, name});
+}
+
+void ChangeSet::append(ChangeSet &&other)
+{
+    for (Change &change : other.m_changes)
+        m_changes.push_back(std::move(change));
+    other.m_changes.clear();
+}
+
+namespace {
+
+// The reason a move failed, in words a user can act on.
+QString moveFailure(const QString &to, int error)
+{
+    const QFileInfo target(to);
+    const QString folder = target.dir().dirName();
+    if (pathOccupied(to))
+        return QStringLiteral("a folder of that name is already in %1").arg(folder);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(folder);
+#if defined(Q_OS_WIN)
+    return qt_error_string(error);
+#else
+    return QString::fromLocal8Bit(std::strerror(error)).toLower();
+#endif
+}
+
+} // namespace
+
+bool moveFolder(const QString &from, const QString &to, QString *reason)
+{
+    const auto failed = [&](int error) {
+        if (reason)
+            *reason = moveFailure(to, error);
+        return false;
+    };
+#if defined(Q_OS_WIN)
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (::MoveFileExW(source.c_str(), target.c_str(), 0))
+        return true;
+    return failed(int(::GetLastError()));
+#else
+    if (pathOccupied(to))
+        return failed(EEXIST);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    // The kernel refuses to replace an existing target, with no window
+    // between the check above and the move.
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(errno);
+#endif
+    // A plain rename would also replace an empty folder: the check above
+    // comes first where the file system cannot refuse by itself.
+    if (::rename(source.constData(), target.constData()) == 0)
+        return true;
+    return failed(errno);
+#endif
+}
+
+ApplyResult apply(const ChangeSet &changes)
+{
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change))
+            checkWritable(write->path);
+    }
+    ApplyResult result;
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
+            writeFileAtomically(write->path, write->produce);
+            continue;
+        }
+        const auto &move = std::get<ChangeSet::FolderMove>(change);
+        // Nothing to move is the usual case: the add-on is already where
+        // the switch wants it.
+        if (!pathOccupied(move.from))
+            continue;
+        QString reason;
+        if (!moveFolder(move.from, move.to, &reason))
+            result.failedMoves.push_back(FailedMove{move.name, reason});
+    }
+    return result;
+}
+
+} // namespace ocm::platform

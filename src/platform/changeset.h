@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/fileio.h"
+
+#include <QString>
+
+#include <exception>
+#include <variant>
+#include <vector>
+
+// What a save changes on disk, decided whole before anything is written, and
+// the one place where it is applied.
+namespace ocm::platform {
+
+class ChangeSet
+{
+public:
+    // A file replaced whole through the checked write path.
+    struct FileWrite
+    {
+        QString path;
+        Producer produce;
+    };
+    // A folder moved in one rename that never replaces anything. `name` is
+    // what the user calls it, for the report of a move that failed.
+    struct FolderMove
+    {
+        QString from;
+        QString to;
+        QString name;
+    };
+    using Change = std::variant<FileWrite, FolderMove>;
+
+    void writeFile(const QString &path, QByteArray bytes);
+    void writeFile(const QString &path, Producer produce);
+    void moveFolder(const QString &from, const QString &to, const QString &name);
+    // Appends the changes of `other` after this set's own.
+    void append(ChangeSet &&other);
+
+    bool isEmpty() const { return m_changes.empty(); }
+    const std::vector<Change> &changes() const { return m_changes; }
+
+private:
+    std::vector<Change> m_changes;
+};
+
+// What a tab's save decided: the changes, and whether the save ran to its end
+// (false when a check refused a value). A save that must keep what it planned
+// before an error (the changes up to that point are written, then the error
+// is shown) carries the error in `failure`.
+struct SavePlan
+{
+    ChangeSet changes;
+    bool complete = true;
+    std::exception_ptr failure;
+
+    // Appends the changes of `next`; the first failure is kept.
+    void append(SavePlan &&next)
+    {
+        changes.append(std::move(next.changes));
+        complete = complete && next.complete;
+        if (!failure)
+            failure = next.failure;
+    }
+};
+
+// A folder that could not be moved, with the reason in words.
+struct FailedMove
+{
+    QString name;
+    QString reason;
+};
+
+struct ApplyResult
+{
+    std::vector<FailedMove> failedMoves;
+};
+
+// Applies the changes in their order. Every file target is checked first
+// (nothing there, or a regular file in an existing, writable folder): when one
+// fails the check, FileError names it and nothing has changed. Files are then
+// written through writeFileAtomically; an error part-way (a disk filling up)
+// raises FileError naming the file, and the files written before it stay
+// written, each whole. A folder move whose source is not there is left out
+// without a word; any other move that fails is listed in the result.
+ApplyResult apply(const ChangeSet &changes);
+
+// Moves `from` to `to` in one rename that never replaces or merges into an
+// existing `to`. Returns false with the reason in words when it did not move.
+bool moveFolder(const QString &from, const QString &to, QString *reason = nullptr);
+
+} // namespace ocm::platform

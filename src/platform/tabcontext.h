@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/appstate.h"
+#include "platform/changeset.h"
+#include "platform/uiseam.h"
+
+class QWidget;
+
+namespace ocm {
+
+// What a tab's load and save code needs of the main window besides its own
+// controls: the window that owns the message boxes, the shared state and the
+// dialog seam.
+struct TabContext
+{
+    QWidget *window = nullptr;
+    AppState *state = nullptr;
+    UiSeam *seam = nullptr;
+
+    // A message box with the application title as caption.
+    bool showBox(BoxKind kind, const QString &text) const
+    {
+        return seam->messageBox(window, kind, state->appTitle, text);
+    }
+    // `Messages`/`Message<n>` in a box of the given kind.
+    bool showMessage(BoxKind kind, int number) const { return showBox(kind, state->messages.message(number)); }
+    // Paths below the executable folder.
+    QString path(const QString &relative) const { return state->exeDir + relative; }
+
+    // Applies what one user action decided and tells the user how it went:
+    // the add-ons whose folders could not be moved in a warning, otherwise
+    // `Messages`/`Message<success>` when the action ran to its end and the
+    // silent-save flag is lowered (0: no message). Raises the applier's
+    // errors, and then the error the plan carries.
+    void applyAndReport(const platform::SavePlan &plan, int success) const;
+};
+
+} // namespace ocm

@@ -7,7 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // A copy of exactly `size` bytes, so that any read past the end is caught.
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const auto info = ocm::platform::readVersionResource(bytes);
+    // The last two bytes, which an image does not need, stand for the user's
+    // language, so that every way of choosing a language is tried.
+    const quint16 userLanguage = size >= 2 ? quint16(data[size - 2] | (data[size - 1] << 8)) : 0x0409;
+    const auto info = ocm::platform::readVersionResource(bytes, userLanguage);
     if (info.status != ocm::platform::VersionInfo::Status::Found && (info.major || info.minor))
         __builtin_trap();
     return 0;

@@ -21,6 +21,9 @@ constexpr quint32 kVersionInfoName = 1;       // VS_VERSION_INFO
 constexpr quint32 kFixedInfoSignature = 0xFEEF04BD;
 constexpr quint32 kFixedInfoSize = 52;        // sizeof(VS_FIXEDFILEINFO)
 constexpr quint32 kSubdirectoryFlag = 0x80000000u;
+constexpr quint32 kLanguageNeutral = 0x0000;
+constexpr quint32 kLanguageEnglishUs = 0x0409;
+constexpr quint32 kPrimaryLanguageMask = 0x03FF;
 
 // Little-endian reads that never leave the buffer. All offsets are 64 bits
 // wide so that adding two 32-bit fields of the file cannot wrap around.
@@ -188,10 +191,29 @@ quint64 targetOffset(const DirectoryEntry &e)
     return e.target & ~kSubdirectoryFlag;
 }
 
+// The language Windows reads a resource in: the language-neutral one, the
+// user's language, the user's primary language alone, English (United States),
+// and when none of these is there the first in the file. A name entry (a
+// string instead of a number) matches none of them.
+std::optional<DirectoryEntry> chooseLanguage(const std::vector<DirectoryEntry> &languages, quint16 userLanguage)
+{
+    const quint32 preferred[] = {kLanguageNeutral, userLanguage, quint32(userLanguage) & kPrimaryLanguageMask,
+                                 kLanguageEnglishUs};
+    for (const quint32 wanted : preferred) {
+        for (const DirectoryEntry &e : languages) {
+            if (e.name == wanted)
+                return e;
+        }
+    }
+    if (languages.empty())
+        return std::nullopt;
+    return languages.front();
+}
+
 // The version resource is found by type, then name, then language, exactly
 // three levels deep; a directory that points back at itself or at a parent
 // therefore cannot make the walk go round.
-std::optional<ByteView> findVersionData(const PeImage &image)
+std::optional<ByteView> findVersionData(const PeImage &image, quint16 userLanguage)
 {
     std::optional<DirectoryEntry> type;
     for (const DirectoryEntry &e : directoryEntries(image, 0)) {
@@ -218,11 +240,11 @@ std::optional<ByteView> findVersionData(const PeImage &image)
     if (!isSubdirectory(name))
         return std::nullopt;
 
-    const auto languages = directoryEntries(image, targetOffset(name));
-    if (languages.empty() || isSubdirectory(languages.front()))
+    const auto language = chooseLanguage(directoryEntries(image, targetOffset(name)), userLanguage);
+    if (!language || isSubdirectory(*language))
         return std::nullopt;
 
-    const auto dataEntry = image.resource(targetOffset(languages.front()), 16);
+    const auto dataEntry = image.resource(targetOffset(*language), 16);
     if (!dataEntry)
         return std::nullopt;
     const quint32 dataRva = *dataEntry->u32(0);
@@ -276,18 +298,18 @@ VersionInfo readFixedInfo(const ByteView &data)
 
 } // namespace
 
-VersionInfo readVersionResource(const QByteArray &fileBytes)
+VersionInfo readVersionResource(const QByteArray &fileBytes, quint16 userLanguage)
 {
     PeImage image(ByteView(fileBytes.constData(), quint64(fileBytes.size())));
     if (!image.load())
         return {};
-    const auto data = findVersionData(image);
+    const auto data = findVersionData(image, userLanguage);
     if (!data)
         return {};
     return readFixedInfo(*data);
 }
 
-VersionInfo readVersionResource(const QString &path)
+VersionInfo readVersionResource(const QString &path, quint16 userLanguage)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
@@ -297,7 +319,7 @@ VersionInfo readVersionResource(const QString &path)
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize)
         return {};
-    return readVersionResource(bytes);
+    return readVersionResource(bytes, userLanguage);
 }
 
 } // namespace ocm::platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/textcodec.h"
+
 namespace ocm::platform {
 
 // The version resource of a Windows executable, read from the file's bytes so
@@ -20,10 +22,16 @@ struct VersionInfo {
 // Reads the version resource of a PE32 or PE32+ image held in memory. Damaged
 // or hostile images give NoResource or NoFixedInfo; nothing is read outside
 // the buffer.
-VersionInfo readVersionResource(const QByteArray &fileBytes);
+//
+// A resource held in several languages is read in the one Windows would
+// choose for a user whose interface language is `userLanguage` (a Windows
+// LANGID): the language-neutral one (0), else the user's language, else its
+// primary language alone (sub-language 0), else English (United States), else
+// the first in the file.
+VersionInfo readVersionResource(const QByteArray &fileBytes, quint16 userLanguage = userLanguageId());
 
 // The same for a file on disk. A missing or unreadable file, a folder, or a
 // file larger than 512 MiB gives NoResource.
-VersionInfo readVersionResource(const QString &path);
+VersionInfo readVersionResource(const QString &path, quint16 userLanguage = userLanguageId());
 
 } // namespace ocm::platform

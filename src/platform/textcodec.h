@@ -26,4 +26,17 @@ QString systemLanguageName();
 // The Windows spelling of a language's English name.
 QString windowsLanguageName(QLocale::Language language);
 
+// The user's interface language as a Windows language identifier (LANGID:
+// primary language in the low 10 bits, sub-language above). Windows chooses
+// among the languages of a resource by it. Elsewhere it is derived from the
+// system locale.
+quint16 userLanguageId();
+
+// The Windows language identifier of a language as spoken in a territory. A
+// territory that has no sub-language of its own for the language gives the
+// primary language alone (sub-language 0); a language without a Windows
+// identifier gives 0, the neutral language. The C locale counts as English
+// (United States).
+quint16 windowsLanguageId(QLocale::Language language, QLocale::Territory territory = QLocale::AnyTerritory);
+
 } // namespace ocm::platform

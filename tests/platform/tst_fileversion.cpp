@@ -1,4 +1,6 @@
+#include "platform/fileio.h"
 #include "platform/fileversion.h"
+#include "platform/textcodec.h"
 #include "support/pewriter.h"
 
 #include <QDir>
@@ -11,8 +13,10 @@ using ocm::platform::readVersionResource;
 using namespace ocm::testsupport;
 using Status = VersionInfo::Status;
 using Version = std::array<quint16, 4>;
+using Languages = std::vector<PeLanguage>;
 
 Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(Languages)
 
 namespace {
 
@@ -55,6 +59,10 @@ private slots:
     void everyTruncationIsRefused();
     void damagedImages_data();
     void damagedImages();
+    void choosesLanguageAsWindows_data();
+    void choosesLanguageAsWindows();
+    void languageIdOfLocale_data();
+    void languageIdOfLocale();
 };
 
 void TestFileVersion::readsFileVersion_data()
@@ -234,6 +242,90 @@ void TestFileVersion::damagedImages()
     QCOMPARE(v.status, expected);
     if (expected == Status::Found)
         QCOMPARE((Version{v.major, v.minor, v.release, v.build}), (Version{1, 6, 1, 0}));
+}
+
+// Each language carries its own major version, so the version read tells
+// which language was chosen.
+void TestFileVersion::choosesLanguageAsWindows_data()
+{
+    QTest::addColumn<Languages>("languages");
+    QTest::addColumn<quint16>("userLanguage");
+    QTest::addColumn<Status>("expected");
+    QTest::addColumn<int>("major");
+
+    const quint16 neutral = 0x0000, german = 0x0407, germanAustria = 0x0C07, germanAlone = 0x0007;
+    const quint16 english = 0x0409, englishUk = 0x0809, french = 0x040C, japanese = 0x0411;
+    auto lang = [](quint16 id, int major) { return PeLanguage{id, Version{quint16(major), 0, 0, 0}}; };
+
+    QTest::newRow("single language, not the user's") << Languages{lang(german, 4)} << english << Status::Found << 4;
+    QTest::newRow("neutral before English, listed after it")
+        << Languages{lang(english, 5), lang(neutral, 3)} << english << Status::Found << 3;
+    QTest::newRow("neutral before the user's language")
+        << Languages{lang(neutral, 3), lang(german, 4)} << german << Status::Found << 3;
+    QTest::newRow("German + English, German system")
+        << Languages{lang(german, 4), lang(english, 5)} << german << Status::Found << 4;
+    QTest::newRow("German + English, English system")
+        << Languages{lang(german, 4), lang(english, 5)} << english << Status::Found << 5;
+    QTest::newRow("English listed first, German system")
+        << Languages{lang(english, 5), lang(german, 4)} << german << Status::Found << 4;
+    QTest::newRow("Austrian system: primary German alone before English")
+        << Languages{lang(english, 5), lang(germanAlone, 7)} << germanAustria << Status::Found << 7;
+    QTest::newRow("Austrian system: German of Germany is not its language")
+        << Languages{lang(german, 4), lang(english, 5)} << germanAustria << Status::Found << 5;
+    QTest::newRow("British system: English (US)")
+        << Languages{lang(german, 4), lang(english, 5)} << englishUk << Status::Found << 5;
+    QTest::newRow("French + Japanese, German system: the first")
+        << Languages{lang(french, 6), lang(japanese, 8)} << german << Status::Found << 6;
+    QTest::newRow("French + Japanese, Japanese system")
+        << Languages{lang(french, 6), lang(japanese, 8)} << japanese << Status::Found << 8;
+
+    const Languages germanUnreadable{PeLanguage{german, std::nullopt}, lang(english, 5)};
+    QTest::newRow("chosen language without fixed info, no other is tried")
+        << germanUnreadable << german << Status::NoFixedInfo << 0;
+    QTest::newRow("language without fixed info not chosen") << germanUnreadable << english << Status::Found << 5;
+}
+
+void TestFileVersion::choosesLanguageAsWindows()
+{
+    QFETCH(Languages, languages);
+    QFETCH(quint16, userLanguage);
+    QFETCH(Status, expected);
+    QFETCH(int, major);
+
+    const QByteArray image = makePeImage(languages);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("orrerium.exe"));
+    ocm::platform::writeFileAtomically(path, image);
+
+    for (const VersionInfo &v : {readVersionResource(image, userLanguage), readVersionResource(path, userLanguage)}) {
+        QCOMPARE(v.status, expected);
+        QCOMPARE(int(v.major), major);
+    }
+}
+
+void TestFileVersion::languageIdOfLocale_data()
+{
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::addColumn<QLocale::Territory>("territory");
+    QTest::addColumn<quint16>("id");
+    QTest::newRow("English, United States") << QLocale::English << QLocale::UnitedStates << quint16(0x0409);
+    QTest::newRow("English, United Kingdom") << QLocale::English << QLocale::UnitedKingdom << quint16(0x0809);
+    QTest::newRow("German, Austria") << QLocale::German << QLocale::Austria << quint16(0x0C07);
+    QTest::newRow("German, no territory") << QLocale::German << QLocale::AnyTerritory << quint16(0x0007);
+    QTest::newRow("German, territory without its own") << QLocale::German << QLocale::Japan << quint16(0x0007);
+    QTest::newRow("Portuguese, Portugal") << QLocale::Portuguese << QLocale::Portugal << quint16(0x0816);
+    QTest::newRow("Russian, Russia") << QLocale::Russian << QLocale::Russia << quint16(0x0419);
+    QTest::newRow("C locale") << QLocale::C << QLocale::AnyTerritory << quint16(0x0409);
+    QTest::newRow("no Windows identifier") << QLocale::Esperanto << QLocale::World << quint16(0x0000);
+}
+
+void TestFileVersion::languageIdOfLocale()
+{
+    QFETCH(QLocale::Language, language);
+    QFETCH(QLocale::Territory, territory);
+    QFETCH(quint16, id);
+    QCOMPARE(ocm::platform::windowsLanguageId(language, territory), id);
 }
 
 QTEST_GUILESS_MAIN(TestFileVersion)

@@ -33,16 +33,18 @@ int alignUp(int value, int alignment)
     return (value + alignment - 1) / alignment * alignment;
 }
 
-// One resource directory with a single ID entry.
-void putDirectory(QByteArray &b, int at, quint32 id, quint32 target)
+// One resource directory whose ID entries are given in file order.
+void putDirectory(QByteArray &b, int at, const std::vector<std::pair<quint32, quint32>> &entries)
 {
-    put16(b, at + 14, 1); // NumberOfIdEntries
-    put32(b, at + 16, id);
-    put32(b, at + 20, target);
+    put16(b, at + 14, quint16(entries.size())); // NumberOfIdEntries
+    for (size_t i = 0; i < entries.size(); ++i) {
+        put32(b, at + 16 + int(i) * 8, entries[i].first);
+        put32(b, at + 20 + int(i) * 8, entries[i].second);
+    }
 }
 
-// The .rsrc section: type 16 -> name 1 -> language 0x409 -> VS_VERSIONINFO.
-QByteArray makeResourceSection(std::optional<std::array<quint16, 4>> fixedVersion)
+// A VS_VERSIONINFO root block; without a version it has no value.
+QByteArray makeVersionBlock(std::optional<std::array<quint16, 4>> fixedVersion)
 {
     const QString key = QStringLiteral("VS_VERSION_INFO");
     const int keyBytes = int(key.size() + 1) * 2;
@@ -50,23 +52,15 @@ QByteArray makeResourceSection(std::optional<std::array<quint16, 4>> fixedVersio
     const int valueLength = fixedVersion ? 52 : 0;
     const int blockLength = valueOffset + valueLength;
 
-    QByteArray r(kPeVersionBlock + blockLength, '\0');
-    putDirectory(r, kPeRootDirectory, 16, 0x80000000u | kPeNameDirectory);
-    putDirectory(r, kPeNameDirectory, 1, 0x80000000u | kPeLanguageDirectory);
-    putDirectory(r, kPeLanguageDirectory, 0x409, kPeDataEntry);
-    put32(r, kPeDataEntry, kPeSectionRva + kPeVersionBlock);
-    put32(r, kPeDataEntry + 4, quint32(blockLength));
-    put32(r, kPeDataEntry + 8, 1252);
-
-    const int b = kPeVersionBlock;
-    put16(r, b, quint16(blockLength));
-    put16(r, b + 2, quint16(valueLength));
-    put16(r, b + 4, 0); // binary value
+    QByteArray r(blockLength, '\0');
+    put16(r, 0, quint16(blockLength));
+    put16(r, 2, quint16(valueLength));
+    put16(r, 4, 0); // binary value
     for (int i = 0; i < key.size(); ++i)
-        put16(r, b + 6 + 2 * i, key.at(i).unicode());
+        put16(r, 6 + 2 * i, key.at(i).unicode());
     if (fixedVersion) {
         const auto &v = *fixedVersion;
-        const int f = b + valueOffset;
+        const int f = valueOffset;
         const quint32 ms = (quint32(v[0]) << 16) | v[1];
         const quint32 ls = (quint32(v[2]) << 16) | v[3];
         put32(r, f, 0xFEEF04BD);   // dwSignature
@@ -79,6 +73,34 @@ QByteArray makeResourceSection(std::optional<std::array<quint16, 4>> fixedVersio
         put32(r, f + 32, 0x40004); // dwFileOS: VOS_NT_WINDOWS32
         put32(r, f + 36, 1);       // dwFileType: VFT_APP
     }
+    return r;
+}
+
+// The .rsrc section: type 16 -> name 1 -> each language -> its VS_VERSIONINFO.
+// The language directory is followed by one data entry per language, then the
+// blocks from the next 16-byte boundary on; with one language this is the
+// layout that pewriter.h describes.
+QByteArray makeResourceSection(const std::vector<PeLanguage> &languages)
+{
+    const int count = int(languages.size());
+    const int dataEntries = kPeLanguageDirectory + 16 + 8 * count;
+    int blockAt = alignUp(dataEntries + 16 * count, 16);
+
+    QByteArray r(blockAt, '\0');
+    putDirectory(r, kPeRootDirectory, {{16, 0x80000000u | kPeNameDirectory}});
+    putDirectory(r, kPeNameDirectory, {{1, 0x80000000u | kPeLanguageDirectory}});
+    std::vector<std::pair<quint32, quint32>> languageEntries;
+    for (int i = 0; i < count; ++i) {
+        const int entry = dataEntries + 16 * i;
+        languageEntries.emplace_back(languages[size_t(i)].language, quint32(entry));
+        const QByteArray block = makeVersionBlock(languages[size_t(i)].version);
+        put32(r, entry, quint32(kPeSectionRva + blockAt));
+        put32(r, entry + 4, quint32(block.size()));
+        put32(r, entry + 8, 1252);
+        r += block;
+        blockAt += int(block.size());
+    }
+    putDirectory(r, kPeLanguageDirectory, languageEntries);
     return r;
 }
 
@@ -140,13 +162,17 @@ QByteArray makePeImage(std::optional<std::array<quint16, 4>> version, bool pe32p
 {
     if (!version)
         return makeImage(nullptr, pe32plus);
-    const QByteArray resources = makeResourceSection(version);
-    return makeImage(&resources, pe32plus);
+    return makePeImage(std::vector<PeLanguage>{{0x409, version}}, pe32plus);
 }
 
 QByteArray makePeImageWithoutFixedInfo(bool pe32plus)
 {
-    const QByteArray resources = makeResourceSection(std::nullopt);
+    return makePeImage(std::vector<PeLanguage>{{0x409, std::nullopt}}, pe32plus);
+}
+
+QByteArray makePeImage(const std::vector<PeLanguage> &languages, bool pe32plus)
+{
+    const QByteArray resources = makeResourceSection(languages);
     return makeImage(&resources, pe32plus);
 }
 

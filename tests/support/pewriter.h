@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace ocm::testsupport {
 
@@ -32,6 +33,17 @@ QByteArray makePeImage(std::optional<std::array<quint16, 4>> version, bool pe32p
 // An image with a version resource whose root block has no value, so there is
 // no fixed file information.
 QByteArray makePeImageWithoutFixedInfo(bool pe32plus = false);
+
+// One language of a version resource: its Windows language identifier and
+// the file version of its fixed file information (none: no fixed info).
+struct PeLanguage {
+    quint16 language;
+    std::optional<std::array<quint16, 4>> version;
+};
+
+// An image whose version resource is held in the given languages, in this
+// order in the language directory.
+QByteArray makePeImage(const std::vector<PeLanguage> &languages, bool pe32plus = false);
 
 // Writes makePeImage(version) to a file; throws ocm::FileError on failure.
 void writePeImage(const QString &path, std::optional<std::array<quint16, 4>> version);

@@ -120,6 +120,9 @@ class TestTranslations : public QObject
     Q_OBJECT
 
 private slots:
+    // A failed check must not leave its code page to the next case.
+    void cleanup() { platform::setAnsiCodePageName({}); }
+
     void shippedFiles_data()
     {
         QTest::addColumn<QString>("language");
@@ -218,7 +221,6 @@ private slots:
         }
         QVERIFY(translated.form->windowTitle() != english.form->windowTitle());
         QVERIFY(texts::dialogFilter(file) != texts::dialogFilter(texts::LanguageFile()));
-        platform::setAnsiCodePageName({});
     }
 
     void everyTextFits_data()
@@ -254,7 +256,6 @@ private slots:
                 QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
             }
         }
-        platform::setAnsiCodePageName({});
     }
 };
 

@@ -20,11 +20,17 @@ ocm_install() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-ocm_build() {
+# Installs the packages and configures the build; arguments go to cmake.
+ocm_configure() {
     ocm_install "${OCM_PACKAGES[@]}"
     # ccache, where it is installed, makes rebuilds of other checkouts quick.
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
+}
+
+# Configures (arguments go to cmake) and builds every target.
+ocm_build() {
+    ocm_configure "$@"
     cmake --build "$OCM_BUILD" -j"$(nproc)"
 }

@@ -311,6 +311,13 @@ std::optional<int> parseNumber(QStringView s)
 
 SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
 
+SettingsFile::SettingsFile(QString path, QByteArray bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
+
+std::optional<QByteArray> SettingsFile::contents(QString *reason) const
+{
+    return m_bytes ? m_bytes : readBytes(m_path, reason);
+}
+
 QString SettingsFile::path() const
 {
     return m_path;
@@ -321,13 +328,13 @@ void SettingsFile::checkReadable() const
     if (!QFileInfo::exists(m_path))
         throw FileError::cannotOpen(m_path, QStringLiteral("The file does not exist."));
     QString reason;
-    if (!readBytes(m_path, &reason))
+    if (!contents(&reason))
         throw FileError::cannotOpen(m_path, reason);
 }
 
 QString SettingsFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const std::optional<QByteArray> bytes = readBytes(m_path);
+    const std::optional<QByteArray> bytes = contents();
     if (!bytes)
         return def;
     const Location loc = locate(makeRawText(*bytes), section, key);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace ocm::transfer {
 
@@ -25,6 +28,9 @@ class SettingsFile
 {
 public:
     explicit SettingsFile(QString path);
+    // Reads from `bytes`, a copy of the file's contents taken once; writes
+    // still go to the file.
+    SettingsFile(QString path, QByteArray bytes);
 
     QString path() const;
 
@@ -50,7 +56,10 @@ public:
     static constexpr qsizetype MaxValueLength = 2047;
 
 private:
+    std::optional<QByteArray> contents(QString *reason = nullptr) const;
+
     QString m_path;
+    std::optional<QByteArray> m_bytes;
 };
 
 } // namespace ocm::transfer

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -205,12 +204,7 @@ void Transfer::importSettings()
                           state.messages.message(12) + QLatin1Char(' ') + platform::displayPath(*chosen));
         return;
     }
-    QTemporaryDir copyDir;
-    if (!copyDir.isValid())
-        throw FileError::cannotCreate(platform::displayPath(QDir::tempPath()), copyDir.errorString());
-    const QString copyPath = copyDir.filePath(QStringLiteral("settings.cfg"));
-    platform::writeFileAtomically(copyPath, bytes);
-    const SettingsFile file(copyPath);
+    const SettingsFile file(*chosen, bytes);
 
     // Each tab is saved by its own save action, with its own checks and error
     // messages; an error raised there ends the import.

@@ -78,8 +78,10 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
         const QString relative = base.relativeFilePath(path);
         if (info.isDir())
             out.insert(relative + QLatin1Char('/'), QByteArray());
-        else
+        else if (info.isFile())
             out.insert(relative, readFile(path));
+        else   // a pipe or a device: never opened
+            out.insert(relative, QByteArrayLiteral("<special file>"));
     }
     return out;
 }

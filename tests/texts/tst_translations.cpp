@@ -26,7 +26,7 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "app/radiogroup.h"
+#include "platform/radiogroup.h"
 
 using namespace ocm;
 using namespace ocm::testsupport;

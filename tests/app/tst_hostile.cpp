@@ -1,0 +1,203 @@
+// The whole program on hostile but ordinary machines: named pipes and devices
+// where files should be, a disk that fills up under a save, add-on folders
+// that cannot be moved. Nothing hangs, nothing is half-written, and no failure
+// ends in a success message.
+#include "support/formharness.h"
+#include "support/hostile.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
+#include "ui_tmainform.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ocm;
+using namespace ocm::testsupport;
+
+namespace {
+
+// Every file below the installation with its bytes; pipes and devices as a mark.
+QMap<QString, QByteArray> tree(const QString &dir)
+{
+    return snapshot(dir);
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void specialFilesAtStart_data();
+    void specialFilesAtStart();
+    void specialFilesChosenInDialogs_data();
+    void specialFilesChosenInDialogs();
+    void fullDiskSaves_data();
+    void fullDiskSaves();
+    void restoreReportsFailedMoves();
+
+private:
+    QString path(const QString &relative) const { return m_dir->path() + QLatin1Char('/') + relative; }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHostile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    makeInstallation(m_dir->path());
+    makeDemoAddons(m_dir->path());
+    makeLuaTools(m_dir->path(), 2);
+}
+
+void TestHostile::specialFilesAtStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");   // "fifo" or "zero"
+    QTest::addColumn<QString>("log");    // what the start shows; %1 is the file
+
+    QTest::newRow("orrerium.cfg is a pipe")
+        << "orrerium.cfg" << "fifo" << "Warning: To run the utility, place it in the root directory of Orrerium.";
+    QTest::newRow("language file is a pipe") << "manager/language/English.lng" << "fifo" << "";
+    QTest::newRow("config.lua is a pipe") << "extras/lua_kestrel_tools/config.lua" << "fifo" << "";
+    // The catalogue's path is composed with a doubled separator.
+    QTest::newRow("asteroid belt is a pipe")
+        << "extras/lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc" << "fifo"
+        << "Exception: Cannot open file \"%1\". It is not a regular file.";
+    QTest::newRow("asteroid belt is /dev/zero")
+        << "extras/lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc" << "zero"
+        << "Exception: Cannot open file \"%1\". It is not a regular file.";
+}
+
+void TestHostile::specialFilesAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, log);
+    const QString special = path(file);
+    QDir().mkpath(QFileInfo(special).absolutePath());
+    QFile::remove(special);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(makeFifo(special));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), special));
+
+    FormHarness h(m_dir->path());
+    h.show();
+    const QStringList expected = log.isEmpty() ? QStringList() : QStringList{log.arg(QDir::toNativeSeparators(special))};
+    QCOMPARE(h.seam.log(), expected);
+    if (file == QLatin1String("orrerium.cfg"))
+        QCOMPARE(h.quitRequests, 1);
+    if (file.endsWith(QLatin1String("config.lua")))
+        QCOMPARE(h.ui()->PageControl1->tabText(2), QStringLiteral("Lua Tools"));
+    if (file.endsWith(QLatin1String(".lng")))
+        QVERIFY(h.form->windowTitle().startsWith(QStringLiteral("Orrerium Config Manager v")));
+}
+
+void TestHostile::specialFilesChosenInDialogs_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("import a pipe") << true << "fifo" << "Error: The settings file cannot be read: %1";
+    QTest::newRow("import /dev/zero") << true << "zero" << "Error: The settings file cannot be read: %1";
+    QTest::newRow("export onto a pipe") << false << "fifo" << "Exception: Unable to write to %1\nIt is not a regular file.";
+}
+
+void TestHostile::specialFilesChosenInDialogs()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, kind);
+    QFETCH(QString, log);
+    FormHarness h(m_dir->path());
+    h.show();
+    QCOMPARE(h.seam.log(), QStringList());
+
+    const QString special = path(QStringLiteral("settings.cfg"));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(makeFifo(special));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), special));
+    const auto before = tree(m_dir->path());
+    h.seam.fileAnswers = {special};
+    if (import)
+        h.form->Button3Click();
+    else
+        h.form->Button4Click();
+    QCOMPARE(h.seam.log(), QStringList{log.arg(QDir::toNativeSeparators(special))});
+    QCOMPARE(tree(m_dir->path()), before);
+}
+
+void TestHostile::fullDiskSaves_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");   // the file the error names
+    QTest::newRow("main save") << "main" << "orrerium.cfg";
+    QTest::newRow("objects save") << "objects" << "extras-standard/mir/mir.ssc";
+    QTest::newRow("Lua save") << "lua" << "extras/lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc";
+    QTest::newRow("export") << "export" << "settings.cfg";
+    QTest::newRow("import") << "import" << "orrerium.cfg";
+}
+
+void TestHostile::fullDiskSaves()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    FormHarness h(m_dir->path());
+    h.show();
+    QCOMPARE(h.seam.log(), QStringList());
+    if (action == QLatin1String("import")) {
+        h.seam.fileAnswers = {path(QStringLiteral("exported.cfg"))};
+        h.form->Button4Click();
+        h.seam.clear();
+    }
+    h.ui()->CheckBox9->setChecked(!h.ui()->CheckBox9->isChecked());
+    const auto before = tree(m_dir->path());
+
+    {
+        // Not one byte fits on the disk any more.
+        const FileSizeLimit full(0);
+        if (action == QLatin1String("main"))
+            h.form->BitBtn1Click();
+        else if (action == QLatin1String("objects"))
+            h.form->BitBtn2Click();
+        else if (action == QLatin1String("lua"))
+            h.form->BitBtn3Click();
+        else if (action == QLatin1String("export")) {
+            h.seam.fileAnswers = {path(QStringLiteral("settings.cfg"))};
+            h.form->Button4Click();
+        } else {
+            h.seam.fileAnswers = {path(QStringLiteral("exported.cfg"))};
+            h.form->Button3Click();
+        }
+    }
+    QCOMPARE(h.seam.boxes.size(), 1);
+    const ScriptedSeam::Box &box = h.seam.boxes.first();
+    QCOMPARE(box.kind, ScriptedSeam::Kind::Exception);
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(path(file))), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("File too large")), qPrintable(box.text));
+    QCOMPARE(tree(m_dir->path()), before);
+    QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
+}
+
+void TestHostile::restoreReportsFailedMoves()
+{
+    // Oort Cloud lies in extras and in temp: restoring parks it, and cannot.
+    FormHarness h(m_dir->path());
+    h.show();
+    h.seam.answers = {true};
+    h.form->BitBtn4Click();
+    QCOMPARE(h.seam.log(),
+             (QStringList{QStringLiteral("Question: Do you really want to restore default settings?"),
+                          QStringLiteral("Warning: Settings were saved, but these add-ons could not be switched:\n"
+                                         "Oort Cloud: a folder of that name is already in temp")}));
+    QVERIFY(!h.form->state().silentSave);
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"

@@ -20,11 +20,15 @@ ocm_install() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-ocm_build() {
+ocm_configure() {
     ocm_install "${OCM_PACKAGES[@]}"
     # ccache, where it is installed, makes rebuilds of other checkouts quick.
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
+}
+
+ocm_build() {
+    ocm_configure "$@"
     cmake --build "$OCM_BUILD" -j"$(nproc)"
 }

@@ -2,8 +2,10 @@
 
 #include <QStringDecoder>
 
+#include <iterator>
+
 #if defined(Q_OS_WIN)
-#include <windows.h>
+#include <qt_windows.h>
 #endif
 
 namespace ocm::platform {
@@ -171,17 +173,32 @@ QByteArray ansiCodePageFor(QLocale::Language language, QLocale::Script script, Q
     }
 }
 
+QByteArray codePageNameFor(unsigned codePage)
+{
+    if (codePage == 65001)
+        return "UTF-8";
+    return "windows-" + QByteArray::number(codePage);
+}
+
 QByteArray ansiCodePageName()
 {
     if (!overrideName().isEmpty())
         return overrideName();
     static const QByteArray systemName = [] {
+#if defined(Q_OS_WIN)
+        QByteArray name = codePageNameFor(::GetACP());
+        // A Qt without ICU knows no code page by name, but its "Locale"
+        // converter is the ANSI code page itself.
+        if (!QStringDecoder(name.constData()).isValid())
+            name = "Locale";
+#else
         const QLocale locale = QLocale::system();
         QByteArray name = ansiCodePageFor(locale.language(), locale.script(), locale.territory());
         // Without ICU support a code page may be missing; Latin-1 at least keeps
         // every byte.
         if (!QStringDecoder(name.constData()).isValid())
             name = "ISO-8859-1";
+#endif
         return name;
     }();
     return systemName;
@@ -206,6 +223,13 @@ QString windowsLanguageName(QLocale::Language language)
 
 QString systemLanguageName()
 {
+#if defined(Q_OS_WIN)
+    // The system default locale's language, in English, as Windows names it.
+    wchar_t buffer[510];
+    const int n = ::GetLocaleInfoW(::GetSystemDefaultLCID(), LOCALE_SENGLANGUAGE, buffer, int(std::size(buffer)));
+    if (n > 1)
+        return QString::fromWCharArray(buffer, n - 1);   // without the terminating zero
+#endif
     return windowsLanguageName(QLocale::system().language());
 }
 

@@ -138,10 +138,11 @@ void TMainForm::setTransparent(bool on)
 
 void TMainForm::requestQuit()
 {
+    // Recorded, not posted: a quit posted before the event loop runs would be
+    // taken and dropped by the first message box's own loop.
+    m_quitRequested = true;
     if (m_env.requestQuit)
         m_env.requestQuit();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TMainForm::showWindow()

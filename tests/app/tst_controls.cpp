@@ -1,7 +1,12 @@
 #include "app/highlight.h"
+#include "support/modalanswer.h"
 #include "support/simconfig_fixture.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QtTest>
@@ -45,6 +50,7 @@ private slots:
     void cursorChoice();
     void extrasDirectoryPicker();
     void screenshotPicker();
+    void productionFolderPicker();
     void altAzimuthCaption();
 };
 
@@ -321,6 +327,65 @@ void TestControls::screenshotPicker()
     ui->Button1->click();
     QCOMPARE(f.seam().folderRequests[2].initial, shots);
     QCOMPARE(ui->EditScreenDir->text(), QStringLiteral("typed"));
+}
+
+// The real folder picker, opened by real clicks: folders only, no way to make
+// a new folder, and with nothing selected it opens at the top of the tree
+// (the desktop, else the home folder), not at the process's working folder.
+void TestControls::productionFolderPicker()
+{
+    QTemporaryDir dir;
+    makeInstallation(dir.path());
+    FormHarness h(dir.path(), QStringLiteral("English"), [](app::Environment &env) { env.seam = &desktopSeam(); });
+    h.show();
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    struct Seen
+    {
+        QString title;
+        QString folder;
+        bool foldersOnly = false;
+        bool newFolderOffered = true;
+    };
+    QList<Seen> seen;
+    ModalAnswer answer([&seen](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        Seen s;
+        s.title = dialog->windowTitle();
+        s.folder = dialog->directory().absolutePath();
+        s.foldersOnly = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
+        s.newFolderOffered = !dialog->testOption(QFileDialog::ReadOnly);
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->toolTip().contains(QLatin1String("New Folder"), Qt::CaseInsensitive))
+                s.newFolderOffered = true;
+        }
+        seen << s;
+        // OK at once.
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+
+    QTest::mouseClick(h.ui()->ButtonDir3, Qt::LeftButton);
+    h.form->state().screenDir = QStringLiteral("no such folder");
+    QTest::mouseClick(h.ui()->Button1, Qt::LeftButton);
+    QDir::setCurrent(savedCurrent);
+
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString top = QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].title, QStringLiteral("Choose folder with the addons for Orrerium:"));
+    QCOMPARE(seen[0].folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(seen[1].title, QStringLiteral("Choose folder to save screenshots:"));
+    QCOMPARE(seen[1].folder, QDir(top).absolutePath());
+    for (const Seen &s : seen) {
+        QVERIFY(s.foldersOnly);
+        QVERIFY(!s.newFolderOffered);
+    }
+    QCOMPARE(h.ui()->EditDir3->text(), QDir::toNativeSeparators(QDir(dir.path()).absolutePath()));
+    QCOMPARE(h.ui()->EditScreenDir->text(), QDir::toNativeSeparators(QDir(top).absolutePath()));
 }
 
 void TestControls::altAzimuthCaption()

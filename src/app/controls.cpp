@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QRegularExpressionValidator>
 
 namespace ocm::app {
@@ -31,6 +35,42 @@ QString nativeFolder(const QString &folder)
     return QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
 }
 
+// Draws the style's focus frame over a scroll bar that has the keyboard focus;
+// the styles draw none for scroll bars. Lives as the bar's child.
+class FocusMark : public QObject
+{
+public:
+    explicit FocusMark(QWidget *bar) : QObject(bar), m_bar(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_bar || event->type() != QEvent::Paint)
+            return false;
+        static_cast<QObject *>(m_bar)->event(event);   // the bar paints itself first
+        if (m_bar->hasFocus()) {
+            QPainter painter(m_bar);
+            QStyleOptionFocusRect option;
+            option.initFrom(m_bar);
+            option.backgroundColor = m_bar->palette().color(QPalette::Window);
+            m_bar->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, m_bar);
+        }
+        return true;
+    }
+
+private:
+    QWidget *m_bar;
+};
+
+// A scroll bar that the keyboard works as it is drawn: Right and End toward
+// the maximum, Left and Home toward the minimum. Qt's scroll bars invert the
+// keys by default, which suits a scrolled view, not a slider.
+void keyboardSlider(QScrollBar *bar)
+{
+    bar->setInvertedControls(false);
+    new FocusMark(bar);
+}
+
 } // namespace
 
 ControlBehaviour::ControlBehaviour(FormContext &context) : m_context(context)
@@ -40,6 +80,8 @@ ControlBehaviour::ControlBehaviour(FormContext &context) : m_context(context)
     limitToDigits(ui->Edit3, 4);
     limitToDigits(ui->Edit4, 0);
     limitToDigits(ui->Edit5, 0);
+    keyboardSlider(ui->ScrollBar1);
+    keyboardSlider(ui->ScrollBar2);
 }
 
 bool ControlBehaviour::rejectKey(const QKeyEvent *event) const

@@ -2,6 +2,7 @@
 #include "support/modalanswer.h"
 #include "support/simconfig_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -46,6 +47,9 @@ private slots:
     void highlightTakenOff();
     void rotationScrollBar();
     void mouseScrollBarAlwaysUsesDot();
+    void scrollBarKeys_data();
+    void scrollBarKeys();
+    void scrollBarFocusMark();
     void cursorChoice_data();
     void cursorChoice();
     void extrasDirectoryPicker();
@@ -229,6 +233,57 @@ void TestControls::mouseScrollBarAlwaysUsesDot()
     ui->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepSub);
     QCOMPARE(ui->Edit1->text(), QStringLiteral("4.9"));
     QLocale::setDefault(saved);
+}
+
+void TestControls::scrollBarKeys_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+
+    // From the middle: ScrollBar1 at 100 (Edit5), ScrollBar2 at 20 (Edit1).
+    QTest::newRow("ScrollBar1 right") << "ScrollBar1" << int(Qt::Key_Right) << "105";
+    QTest::newRow("ScrollBar1 left") << "ScrollBar1" << int(Qt::Key_Left) << "95";
+    QTest::newRow("ScrollBar1 end") << "ScrollBar1" << int(Qt::Key_End) << "400";
+    QTest::newRow("ScrollBar1 home") << "ScrollBar1" << int(Qt::Key_Home) << "5";
+    QTest::newRow("ScrollBar2 right") << "ScrollBar2" << int(Qt::Key_Right) << "2.1";
+    QTest::newRow("ScrollBar2 left") << "ScrollBar2" << int(Qt::Key_Left) << "1.9";
+    QTest::newRow("ScrollBar2 end") << "ScrollBar2" << int(Qt::Key_End) << "5.0";
+    QTest::newRow("ScrollBar2 home") << "ScrollBar2" << int(Qt::Key_Home) << "0.0";
+}
+
+// The scroll bars take the keyboard (the only way to change the mouse
+// sensitivity without a mouse), and their keys move the way they are drawn.
+void TestControls::scrollBarKeys()
+{
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    ui->ScrollBar1->setValue(100);
+    ui->ScrollBar2->setValue(20);
+    QScrollBar *scrollBar = ui->MainTab->findChild<QScrollBar *>(bar);
+    QVERIFY(scrollBar->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(scrollBar, Qt::Key(key));
+    QCOMPARE((bar == QLatin1String("ScrollBar1") ? ui->Edit5 : ui->Edit1)->text(), field);
+}
+
+// A scroll bar reached with the Tab key shows its focus.
+void TestControls::scrollBarFocusMark()
+{
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    QVERIFY(QTest::qWaitForWindowActive(f.harness->form.get()));
+    for (QScrollBar *bar : {ui->ScrollBar1, ui->ScrollBar2}) {
+        ui->Edit2->setFocus();
+        const QImage plain = bar->grab().toImage();
+        for (int presses = 0; presses < 100 && !bar->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(bar->hasFocus(), qPrintable(bar->objectName()));
+        QVERIFY2(bar->grab().toImage() != plain, qPrintable(bar->objectName()));
+    }
 }
 
 void TestControls::cursorChoice_data()

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QtTest>
 
 using namespace ocm;
@@ -42,7 +43,9 @@ private slots:
     void typingIntoNumericFields_data();
     void typingIntoNumericFields();
     void editingKeysStillWork();
-    void pastedAndCodeText();
+    void pastedText_data();
+    void pastedText();
+    void codeText();
     void highlightTakenOff_data();
     void highlightTakenOff();
     void rotationScrollBar();
@@ -86,6 +89,8 @@ void TestControls::keyFilter()
     QFETCH(bool, dropped);
 
     MainTabFixture f;
+    for (QLineEdit *field : {f.ui()->Edit2, f.ui()->Edit3, f.ui()->Edit4, f.ui()->Edit5})
+        field->clear();
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     TMainForm *form = f.harness->form.get();
     QCOMPARE(form->Edit2KeyPress(&event), dropped);
@@ -97,19 +102,23 @@ void TestControls::keyFilter()
 void TestControls::typingIntoNumericFields_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("Edit2 drops all but digits") << "Edit2" << "a-. 7" << "7";
-    QTest::newRow("Edit2 takes three") << "Edit2" << "12345" << "123";
-    QTest::newRow("Edit3 takes four") << "Edit3" << "12345" << "1234";
-    QTest::newRow("Edit5 has no limit") << "Edit5" << "1234567" << "1234567";
-    QTest::newRow("Edit4 has no limit") << "Edit4" << "x98765,4" << "987654";
+    QTest::newRow("Edit2 drops all but digits") << "Edit2" << "" << "a-. 7" << "7";
+    QTest::newRow("Edit2 takes three") << "Edit2" << "" << "12345" << "123";
+    QTest::newRow("Edit3 takes four") << "Edit3" << "" << "12345" << "1234";
+    QTest::newRow("Edit5 has no limit") << "Edit5" << "" << "1234567" << "1234567";
+    QTest::newRow("Edit4 has no limit") << "Edit4" << "" << "x98765,4" << "987654";
+    QTest::newRow("Edit2 filled by code beyond its limit") << "Edit2" << "200100" << "5" << "200100";
+    QTest::newRow("Edit3 at its limit") << "Edit3" << "1234" << "5" << "1234";
 }
 
 void TestControls::typingIntoNumericFields()
 {
     QFETCH(QString, name);
+    QFETCH(QString, initial);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
@@ -118,7 +127,7 @@ void TestControls::typingIntoNumericFields()
     QVERIFY(field);
     // Edit4 sits on the Lua tab, which is disabled without Lua tools.
     field->setEnabled(true);
-    field->clear();
+    field->setText(initial);
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), expected);
 }
@@ -139,26 +148,66 @@ void TestControls::editingKeysStillWork()
     QCOMPARE(field->text(), QStringLiteral("258"));
 }
 
-void TestControls::pastedAndCodeText()
+void TestControls::pastedText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");   // -1: all selected
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("byMenu");  // the context menu's Paste, else Shift+Insert
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("cut to the limit") << "Edit2" << "" << 0 << "12345" << true << "123";
+    QTest::newRow("cut to the room left") << "Edit3" << "12" << 2 << "3456" << false << "1234";
+    QTest::newRow("into the middle") << "Edit2" << "19" << 1 << "2345" << true << "129";
+    QTest::newRow("full field") << "Edit2" << "123" << 3 << "4" << false << "123";
+    QTest::newRow("beyond the limit by code") << "Edit2" << "200100" << 6 << "5" << true << "200100";
+    QTest::newRow("replaces the selection") << "Edit2" << "123" << -1 << "98765" << true << "987";
+    QTest::newRow("not only digits") << "Edit2" << "1" << 1 << "4x" << true << "1";
+    QTest::newRow("no limit") << "Edit5" << "" << 0 << "1234567" << false << "1234567";
+}
+
+// Pasted text keeps to digits, and to the length limit: what does not fit is
+// cut off, as typing stops at the limit.
+void TestControls::pastedText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, byMenu);
+    QFETCH(QString, expected);
+
+    MainTabFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.harness->form.get()));
+    QLineEdit *field = edit(f.ui(), name);
+    field->setText(before);
+    field->setFocus();
+    if (cursor < 0)
+        field->selectAll();
+    else
+        field->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    if (byMenu) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(field, &event);
+        QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_P);   // "&Paste"
+        QTRY_VERIFY(!menu);
+    } else {
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(field->text(), expected);
+}
+
+// Text set by code is taken whole, as a value read from a file must be.
+void TestControls::codeText()
 {
     MainTabFixture f;
     Ui::TMainForm *ui = f.ui();
-    QClipboard *clipboard = QGuiApplication::clipboard();
-
-    // Pasted text obeys the same digits and lengths as typed text.
-    ui->Edit2->clear();
-    clipboard->setText(QStringLiteral("4x"));
-    ui->Edit2->paste();
-    QCOMPARE(ui->Edit2->text(), QString());
-    clipboard->setText(QStringLiteral("45"));
-    ui->Edit2->paste();
-    QCOMPARE(ui->Edit2->text(), QStringLiteral("45"));
-    ui->Edit3->clear();
-    clipboard->setText(QStringLiteral("12345"));
-    ui->Edit3->paste();
-    QCOMPARE(ui->Edit3->text(), QString());
-
-    // Text set by code is taken whole, as a value read from a file must be.
     ui->Edit2->setText(QStringLiteral("100400"));
     QCOMPARE(ui->Edit2->text(), QStringLiteral("100400"));
     ui->Edit3->setText(QStringLiteral("1a"));

@@ -2,6 +2,7 @@
 
 #include "app/formcontext.h"
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -16,7 +17,11 @@ public:
     explicit ControlBehaviour(FormContext &context);
 
     // A key typed into Edit2, Edit3, Edit4 or Edit5: true when it must be dropped.
-    bool rejectKey(const QKeyEvent *event) const;
+    bool rejectKey(const QLineEdit *field, const QKeyEvent *event) const;
+    // A user's edit of one of those fields that may insert text (paste, drop,
+    // input method): delivers it so that the insert is cut to the room left.
+    // True when it was delivered here and must go no further.
+    bool deliverUserEdit(QLineEdit *field, QEvent *event);
     // Takes the error highlight off `field` (on change of text and on click).
     void clearHighlight(QLineEdit *field);
     void scrollBar1Changed();
@@ -33,6 +38,7 @@ public:
 
 private:
     FormContext &m_context;
+    bool m_delivering = false;
 };
 
 } // namespace ocm::app

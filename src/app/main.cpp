@@ -1,3 +1,4 @@
+#include "app/entry.h"
 #include "app/tmainform.h"
 #include "platform/errors.h"
 #include "platform/uiseam.h"
@@ -19,14 +20,9 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
         return 0;
-    }
-    form->showWindow();
-    try {
-        QApplication::exec();
-    } catch (const ocm::Error &e) {
-        ocm::desktopSeam().errorBox(nullptr, form->state().appTitle, e.message());
     } catch (...) {
-        ocm::desktopSeam().errorBox(nullptr, form->state().appTitle, QString());
+        ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString());
+        return 0;
     }
-    return 0;
+    return ocm::app::runMainWindow(*form);
 }

@@ -155,10 +155,11 @@ void TMainForm::setTransparent(bool on)
 
 void TMainForm::requestQuit()
 {
+    // Recorded, not posted: a quit posted before the event loop runs would be
+    // taken and dropped by the first message box's own loop.
+    m_quitRequested = true;
     if (m_env.requestQuit)
         m_env.requestQuit();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TMainForm::showWindow()
@@ -227,17 +228,28 @@ void TMainForm::guarded(const std::function<void()> &body)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    QLineEdit *digitField = nullptr;
+    for (QLineEdit *field : {m_ui->Edit2, m_ui->Edit3, m_ui->Edit4, m_ui->Edit5}) {
+        if (watched == field)
+            digitField = field;
+    }
+    if (event->type() == QEvent::KeyPress && digitField) {
         auto *key = static_cast<QKeyEvent *>(event);
+        bool dropped = false;
         if (watched == m_ui->Edit2)
-            return Edit2KeyPress(key);
-        if (watched == m_ui->Edit3)
-            return Edit3KeyPress(key);
-        if (watched == m_ui->Edit4)
-            return Edit4KeyPress(key);
-        if (watched == m_ui->Edit5)
-            return Edit5KeyPress(key);
-    } else if (event->type() == QEvent::MouseButtonPress) {
+            dropped = Edit2KeyPress(key);
+        else if (watched == m_ui->Edit3)
+            dropped = Edit3KeyPress(key);
+        else if (watched == m_ui->Edit4)
+            dropped = Edit4KeyPress(key);
+        else
+            dropped = Edit5KeyPress(key);
+        return dropped || m_controls->deliverUserEdit(digitField, event);
+    }
+    // Pastes, drops and input methods: what they insert is cut to the room left.
+    if (digitField && m_controls->deliverUserEdit(digitField, event))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_ui->Edit1) Edit1Click();
         else if (watched == m_ui->Edit2) Edit2Click();
         else if (watched == m_ui->Edit3) Edit3Click();
@@ -252,10 +264,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Input controls
-bool TMainForm::Edit2KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
-bool TMainForm::Edit3KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
-bool TMainForm::Edit4KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
-bool TMainForm::Edit5KeyPress(QKeyEvent *event) { return m_controls->rejectKey(event); }
+bool TMainForm::Edit2KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit2, event); }
+bool TMainForm::Edit3KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit3, event); }
+bool TMainForm::Edit4KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit4, event); }
+bool TMainForm::Edit5KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit5, event); }
 void TMainForm::Edit1Change() { m_controls->clearHighlight(m_ui->Edit1); }
 void TMainForm::Edit2Change() { m_controls->clearHighlight(m_ui->Edit2); }
 void TMainForm::Edit3Change() { m_controls->clearHighlight(m_ui->Edit3); }

@@ -43,7 +43,8 @@ struct Environment
     QString languageName;           // empty: the system language
     bool runUpdateCheck = true;
     update::Settings update = update::defaultSettings();
-    std::function<void()> requestQuit;   // empty: quit once the event loop runs
+    // Told of every request to quit, besides the window's own record of it.
+    std::function<void()> requestQuit;
 };
 
 } // namespace ocm::app
@@ -65,6 +66,9 @@ public:
     // Shows the window when the installation was found; otherwise runs
     // FormShow without ever mapping the window, which ends the program.
     void showWindow();
+    // The program was asked to quit (start-up check failed, or a newer build
+    // was accepted); the program entry ends once the window was shown.
+    bool quitRequested() const { return m_quitRequested; }
 
 public slots:
     void FormShow();
@@ -130,4 +134,5 @@ private:
     std::unique_ptr<ocm::luatools::LuaTab> m_luaTab;
     std::unique_ptr<ocm::transfer::Transfer> m_transfer;
     bool m_shown = false;
+    bool m_quitRequested = false;
 };

@@ -3,12 +3,22 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace ocm {
 
 namespace {
+
+// Where a folder picker with nothing selected opens: the desktop, the top of
+// the folder tree, or the home folder where there is no desktop folder.
+QString treeTop()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
 
 class DesktopSeam final : public UiSeam
 {
@@ -58,10 +68,18 @@ public:
 
     std::optional<QString> pickFolder(QWidget *owner, const QString &title, const QString &initial) override
     {
-        QString chosen = QFileDialog::getExistingDirectory(owner, title, initial, QFileDialog::ShowDirsOnly);
-        if (chosen.isEmpty())
+        QFileDialog dialog(owner, title, initial.isEmpty() ? treeTop() : initial);
+        dialog.setFileMode(QFileDialog::Directory);
+        // Folders only, and no way to make one: read-only takes the new-folder
+        // button and menu entry away from Qt's own dialog. The native dialogs
+        // offer a new-folder button whatever the options say, so Qt's own is
+        // used everywhere.
+        dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
+        if (auto *newFolder = dialog.findChild<QWidget *>(QStringLiteral("newFolderButton")))
+            newFolder->hide();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        chosen = QDir::cleanPath(chosen);   // no trailing separator except a root
+        const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());   // no trailing separator except a root
         return QDir::toNativeSeparators(chosen);
     }
 

@@ -33,8 +33,10 @@ public:
     virtual std::optional<QString> openFileName(QWidget *owner, const QString &filter) = 0;
 
     // Folder picker over the whole file system. `initial` is the folder selected
-    // when it opens (empty: nothing selected). Returns the chosen folder in
-    // native form without a trailing separator (except a root), or nothing.
+    // when it opens (empty: nothing selected, the picker opens at the top of
+    // the tree). It offers no way to make a new folder. Returns the chosen
+    // folder in native form without a trailing separator (except a root), or
+    // nothing.
     virtual std::optional<QString> pickFolder(QWidget *owner, const QString &title, const QString &initial) = 0;
 
     // Hands an address to the desktop's browser; failures are silent.

@@ -3,6 +3,7 @@
 #include "platform/uiseam.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -60,7 +61,8 @@ public:
         palette.setColor(QPalette::WindowText, navy);
         label->setPalette(palette);
         label->setMouseTracking(true);
-        label->setFocusPolicy(Qt::StrongFocus);
+        // Reachable by Tab; a click gives no focus, so the mouse leaves no mark.
+        label->setFocusPolicy(Qt::TabFocus);
         label->setToolTip(m_target.toString());
         // The accessible name stays unset on purpose: a label's accessible
         // name is then its current text, which the language file and the
@@ -80,14 +82,32 @@ protected:
             break;
         case QEvent::Leave:
             // Keyboard focus keeps its underline as the focus mark.
-            setStyle(m_label->hasFocus());
+            setStyle(m_keyboardFocus && m_label->hasFocus());
             break;
         case QEvent::FocusIn:
-            setStyle(true);
+            // Only focus reached by keyboard is marked; the window coming back
+            // to the front restores what the label had.
+            switch (static_cast<QFocusEvent *>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+                m_keyboardFocus = true;
+                break;
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                m_keyboardFocus = false;
+                break;
+            }
+            setStyle(m_keyboardFocus || m_label->underMouse());
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_keyboardFocus = false;
             setStyle(m_label->underMouse());
             break;
+        }
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
                 m_pressed = true;
@@ -144,6 +164,7 @@ private:
     bool m_bold;
     UiSeam &m_seam;
     bool m_pressed = false;
+    bool m_keyboardFocus = false;   // the focus came by Tab or Backtab
 };
 
 } // namespace

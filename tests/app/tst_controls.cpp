@@ -1,9 +1,16 @@
 #include "platform/highlight.h"
+#include "support/modalanswer.h"
 #include "support/simconfig_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QtTest>
 
 using namespace ocm;
@@ -36,15 +43,21 @@ private slots:
     void typingIntoNumericFields_data();
     void typingIntoNumericFields();
     void editingKeysStillWork();
-    void pastedAndCodeText();
+    void pastedText_data();
+    void pastedText();
+    void codeText();
     void highlightTakenOff_data();
     void highlightTakenOff();
     void rotationScrollBar();
     void mouseScrollBarAlwaysUsesDot();
+    void scrollBarKeys_data();
+    void scrollBarKeys();
+    void scrollBarFocusMark();
     void cursorChoice_data();
     void cursorChoice();
     void extrasDirectoryPicker();
     void screenshotPicker();
+    void productionFolderPicker();
     void altAzimuthCaption();
 };
 
@@ -76,6 +89,8 @@ void TestControls::keyFilter()
     QFETCH(bool, dropped);
 
     MainTabFixture f;
+    for (QLineEdit *field : {f.ui()->Edit2, f.ui()->Edit3, f.ui()->Edit4, f.ui()->Edit5})
+        field->clear();
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     TMainForm *form = f.harness->form.get();
     QCOMPARE(form->Edit2KeyPress(&event), dropped);
@@ -87,19 +102,23 @@ void TestControls::keyFilter()
 void TestControls::typingIntoNumericFields_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("Edit2 drops all but digits") << "Edit2" << "a-. 7" << "7";
-    QTest::newRow("Edit2 takes three") << "Edit2" << "12345" << "123";
-    QTest::newRow("Edit3 takes four") << "Edit3" << "12345" << "1234";
-    QTest::newRow("Edit5 has no limit") << "Edit5" << "1234567" << "1234567";
-    QTest::newRow("Edit4 has no limit") << "Edit4" << "x98765,4" << "987654";
+    QTest::newRow("Edit2 drops all but digits") << "Edit2" << "" << "a-. 7" << "7";
+    QTest::newRow("Edit2 takes three") << "Edit2" << "" << "12345" << "123";
+    QTest::newRow("Edit3 takes four") << "Edit3" << "" << "12345" << "1234";
+    QTest::newRow("Edit5 has no limit") << "Edit5" << "" << "1234567" << "1234567";
+    QTest::newRow("Edit4 has no limit") << "Edit4" << "" << "x98765,4" << "987654";
+    QTest::newRow("Edit2 filled by code beyond its limit") << "Edit2" << "200100" << "5" << "200100";
+    QTest::newRow("Edit3 at its limit") << "Edit3" << "1234" << "5" << "1234";
 }
 
 void TestControls::typingIntoNumericFields()
 {
     QFETCH(QString, name);
+    QFETCH(QString, initial);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
@@ -108,7 +127,7 @@ void TestControls::typingIntoNumericFields()
     QVERIFY(field);
     // Edit4 sits on the Lua tab, which is disabled without Lua tools.
     field->setEnabled(true);
-    field->clear();
+    field->setText(initial);
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), expected);
 }
@@ -129,26 +148,66 @@ void TestControls::editingKeysStillWork()
     QCOMPARE(field->text(), QStringLiteral("258"));
 }
 
-void TestControls::pastedAndCodeText()
+void TestControls::pastedText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");   // -1: all selected
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("byMenu");  // the context menu's Paste, else Shift+Insert
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("cut to the limit") << "Edit2" << "" << 0 << "12345" << true << "123";
+    QTest::newRow("cut to the room left") << "Edit3" << "12" << 2 << "3456" << false << "1234";
+    QTest::newRow("into the middle") << "Edit2" << "19" << 1 << "2345" << true << "129";
+    QTest::newRow("full field") << "Edit2" << "123" << 3 << "4" << false << "123";
+    QTest::newRow("beyond the limit by code") << "Edit2" << "200100" << 6 << "5" << true << "200100";
+    QTest::newRow("replaces the selection") << "Edit2" << "123" << -1 << "98765" << true << "987";
+    QTest::newRow("not only digits") << "Edit2" << "1" << 1 << "4x" << true << "1";
+    QTest::newRow("no limit") << "Edit5" << "" << 0 << "1234567" << false << "1234567";
+}
+
+// Pasted text keeps to digits, and to the length limit: what does not fit is
+// cut off, as typing stops at the limit.
+void TestControls::pastedText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, byMenu);
+    QFETCH(QString, expected);
+
+    MainTabFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.harness->form.get()));
+    QLineEdit *field = edit(f.ui(), name);
+    field->setText(before);
+    field->setFocus();
+    if (cursor < 0)
+        field->selectAll();
+    else
+        field->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    if (byMenu) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(field, &event);
+        QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_P);   // "&Paste"
+        QTRY_VERIFY(!menu);
+    } else {
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(field->text(), expected);
+}
+
+// Text set by code is taken whole, as a value read from a file must be.
+void TestControls::codeText()
 {
     MainTabFixture f;
     Ui::TMainForm *ui = f.ui();
-    QClipboard *clipboard = QGuiApplication::clipboard();
-
-    // Pasted text obeys the same digits and lengths as typed text.
-    ui->Edit2->clear();
-    clipboard->setText(QStringLiteral("4x"));
-    ui->Edit2->paste();
-    QCOMPARE(ui->Edit2->text(), QString());
-    clipboard->setText(QStringLiteral("45"));
-    ui->Edit2->paste();
-    QCOMPARE(ui->Edit2->text(), QStringLiteral("45"));
-    ui->Edit3->clear();
-    clipboard->setText(QStringLiteral("12345"));
-    ui->Edit3->paste();
-    QCOMPARE(ui->Edit3->text(), QString());
-
-    // Text set by code is taken whole, as a value read from a file must be.
     ui->Edit2->setText(QStringLiteral("100400"));
     QCOMPARE(ui->Edit2->text(), QStringLiteral("100400"));
     ui->Edit3->setText(QStringLiteral("1a"));
@@ -223,6 +282,57 @@ void TestControls::mouseScrollBarAlwaysUsesDot()
     ui->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepSub);
     QCOMPARE(ui->Edit1->text(), QStringLiteral("4.9"));
     QLocale::setDefault(saved);
+}
+
+void TestControls::scrollBarKeys_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("field");
+
+    // From the middle: ScrollBar1 at 100 (Edit5), ScrollBar2 at 20 (Edit1).
+    QTest::newRow("ScrollBar1 right") << "ScrollBar1" << int(Qt::Key_Right) << "105";
+    QTest::newRow("ScrollBar1 left") << "ScrollBar1" << int(Qt::Key_Left) << "95";
+    QTest::newRow("ScrollBar1 end") << "ScrollBar1" << int(Qt::Key_End) << "400";
+    QTest::newRow("ScrollBar1 home") << "ScrollBar1" << int(Qt::Key_Home) << "5";
+    QTest::newRow("ScrollBar2 right") << "ScrollBar2" << int(Qt::Key_Right) << "2.1";
+    QTest::newRow("ScrollBar2 left") << "ScrollBar2" << int(Qt::Key_Left) << "1.9";
+    QTest::newRow("ScrollBar2 end") << "ScrollBar2" << int(Qt::Key_End) << "5.0";
+    QTest::newRow("ScrollBar2 home") << "ScrollBar2" << int(Qt::Key_Home) << "0.0";
+}
+
+// The scroll bars take the keyboard (the only way to change the mouse
+// sensitivity without a mouse), and their keys move the way they are drawn.
+void TestControls::scrollBarKeys()
+{
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    QFETCH(QString, field);
+
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    ui->ScrollBar1->setValue(100);
+    ui->ScrollBar2->setValue(20);
+    QScrollBar *scrollBar = ui->MainTab->findChild<QScrollBar *>(bar);
+    QVERIFY(scrollBar->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(scrollBar, Qt::Key(key));
+    QCOMPARE((bar == QLatin1String("ScrollBar1") ? ui->Edit5 : ui->Edit1)->text(), field);
+}
+
+// A scroll bar reached with the Tab key shows its focus.
+void TestControls::scrollBarFocusMark()
+{
+    MainTabFixture f;
+    Ui::TMainForm *ui = f.ui();
+    QVERIFY(QTest::qWaitForWindowActive(f.harness->form.get()));
+    for (QScrollBar *bar : {ui->ScrollBar1, ui->ScrollBar2}) {
+        ui->Edit2->setFocus();
+        const QImage plain = bar->grab().toImage();
+        for (int presses = 0; presses < 100 && !bar->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(bar->hasFocus(), qPrintable(bar->objectName()));
+        QVERIFY2(bar->grab().toImage() != plain, qPrintable(bar->objectName()));
+    }
 }
 
 void TestControls::cursorChoice_data()
@@ -321,6 +431,65 @@ void TestControls::screenshotPicker()
     ui->Button1->click();
     QCOMPARE(f.seam().folderRequests[2].initial, shots);
     QCOMPARE(ui->EditScreenDir->text(), QStringLiteral("typed"));
+}
+
+// The real folder picker, opened by real clicks: folders only, no way to make
+// a new folder, and with nothing selected it opens at the top of the tree
+// (the desktop, else the home folder), not at the process's working folder.
+void TestControls::productionFolderPicker()
+{
+    QTemporaryDir dir;
+    makeInstallation(dir.path());
+    FormHarness h(dir.path(), QStringLiteral("English"), [](app::Environment &env) { env.seam = &desktopSeam(); });
+    h.show();
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    struct Seen
+    {
+        QString title;
+        QString folder;
+        bool foldersOnly = false;
+        bool newFolderOffered = true;
+    };
+    QList<Seen> seen;
+    ModalAnswer answer([&seen](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        Seen s;
+        s.title = dialog->windowTitle();
+        s.folder = dialog->directory().absolutePath();
+        s.foldersOnly = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
+        s.newFolderOffered = !dialog->testOption(QFileDialog::ReadOnly);
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->toolTip().contains(QLatin1String("New Folder"), Qt::CaseInsensitive))
+                s.newFolderOffered = true;
+        }
+        seen << s;
+        // OK at once.
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+
+    QTest::mouseClick(h.ui()->ButtonDir3, Qt::LeftButton);
+    h.form->state().screenDir = QStringLiteral("no such folder");
+    QTest::mouseClick(h.ui()->Button1, Qt::LeftButton);
+    QDir::setCurrent(savedCurrent);
+
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString top = QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].title, QStringLiteral("Choose folder with the addons for Orrerium:"));
+    QCOMPARE(seen[0].folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(seen[1].title, QStringLiteral("Choose folder to save screenshots:"));
+    QCOMPARE(seen[1].folder, QDir(top).absolutePath());
+    for (const Seen &s : seen) {
+        QVERIFY(s.foldersOnly);
+        QVERIFY(!s.newFolderOffered);
+    }
+    QCOMPARE(h.ui()->EditDir3->text(), QDir::toNativeSeparators(QDir(dir.path()).absolutePath()));
+    QCOMPARE(h.ui()->EditScreenDir->text(), QDir::toNativeSeparators(QDir(top).absolutePath()));
 }
 
 void TestControls::altAzimuthCaption()

@@ -53,6 +53,9 @@ struct Window {
     Window()
     {
         plain->setObjectName(QStringLiteral("Label11"));
+        auto *rootLayout = new QVBoxLayout(&root);
+        rootLayout->addWidget(page);
+        rootLayout->addWidget(plain);
         auto *layout = new QVBoxLayout(page);
         for (const QString &name : linkLabelNames()) {
             auto *label = new QLabel(QStringLiteral("text of ") + name);
@@ -175,6 +178,43 @@ private slots:
         QCOMPARE(seam.openedUrls.size(), 1);
         QVERIFY(!window.plain->font().underline());
         QVERIFY(window.plain->cursor().shape() != Qt::PointingHandCursor);
+    }
+
+    // Real mouse moves and clicks: after a click the underline goes with the
+    // mouse; only focus reached by Tab keeps it as the focus mark.
+    void underlineAfterRealClick()
+    {
+        Window window;
+        RecordingSeam seam;
+        installLinkLabels(&window.root, exampleSettings(), seam);
+        window.root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window.root));
+        QLabel *label = window.label(QStringLiteral("Label10"));
+        const auto leaveFor = [&window] { QTest::mouseMove(window.plain); };
+
+        QTest::mouseMove(label);
+        QTRY_VERIFY(label->font().underline());
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(seam.openedUrls.size(), 1);
+        leaveFor();
+        QTRY_VERIFY(!label->underMouse());
+        QVERIFY(!label->font().underline());
+
+        label->setFocus(Qt::TabFocusReason);
+        QTest::mouseMove(label);
+        QTRY_VERIFY(label->underMouse());
+        leaveFor();
+        QTRY_VERIFY(!label->underMouse());
+        QVERIFY(label->font().underline());
+        QTest::mouseClick(label, Qt::LeftButton);   // a click keeps the keyboard focus as it is
+        leaveFor();
+        QTRY_VERIFY(!label->underMouse());
+        QVERIFY(label->font().underline());
+
+        window.label(QStringLiteral("Label13"))->setFocus(Qt::TabFocusReason);
+        label->setFocus(Qt::OtherFocusReason);   // focus set by code is no keyboard focus
+        QVERIFY(label->hasFocus());
+        QVERIFY(!label->font().underline());
     }
 
     void focusAndTextChanges()

@@ -189,6 +189,66 @@ bool isAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// Decodes and encodes single lines the way loading and saving do: an 8-bit
+// code page through its byte table where it has one, everything else through
+// one stateless converter each. A mark at the start of a line is text.
+class LineCodec
+{
+public:
+    LineCodec(TextEncoding encoding, const QByteArray &codePage)
+        : m_encoding(encoding), m_codePage(codePage), m_table(byteTable(encoding, codePage))
+    {
+    }
+
+    const ByteTable *table() const { return m_table.get(); }
+
+    QString decode(const char *data, qsizetype length)
+    {
+        if (m_table)
+            return decodeWithTable(*m_table, data, length);
+        if (!m_decoder)
+            m_decoder.emplace(codecName(m_encoding, m_codePage),
+                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return m_decoder->decode(QByteArrayView(data, length));
+    }
+
+    QByteArray encode(const QString &text)
+    {
+        if (m_table && m_table->asciiSame && isAscii(text))
+            return text.toLatin1();
+        if (!m_encoder)
+            m_encoder.emplace(codecName(m_encoding, m_codePage), QStringConverter::Flag::Stateless);
+        return m_encoder->encode(text);
+    }
+
+private:
+    TextEncoding m_encoding;
+    QByteArray m_codePage;
+    std::shared_ptr<const ByteTable> m_table;
+    std::optional<QStringDecoder> m_decoder;
+    std::optional<QStringEncoder> m_encoder;
+};
+
+TextEncoding encodingFromMark(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BE;
+    return TextEncoding::Ansi;
+}
+
+QByteArray lineBreakOf(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE: return QByteArray("\r\0\n\0", 4);
+    case TextEncoding::Utf16BE: return QByteArray("\0\r\0\n", 4);
+    default: return QByteArray("\r\n");
+    }
+}
+
 } // namespace
 
 // Produces the bytes of a list, in pieces of about the size asked for.
@@ -198,7 +258,7 @@ public:
     explicit Writer(const LineList &list)
         : m_list(list),
           m_cutter(list.m_bytes, list.m_encoding),
-          m_table(byteTable(list.m_encoding, list.m_codePage)),
+          m_codec(list.m_encoding, list.m_codePage),
           m_eol(list.lineBreak())
     {
     }
@@ -231,19 +291,11 @@ public:
     }
 
 private:
-    QByteArray encode(const QString &text)
-    {
-        if (m_table && m_table->asciiSame && isAscii(text))
-            return text.toLatin1();
-        if (!m_encoder)
-            m_encoder.emplace(codecName(m_list.m_encoding, m_list.m_codePage), QStringConverter::Flag::Stateless);
-        return m_encoder->encode(text);
-    }
+    QByteArray encode(const QString &text) { return m_codec.encode(text); }
 
     const LineList &m_list;
     LineCutter m_cutter;
-    std::shared_ptr<const ByteTable> m_table;
-    std::optional<QStringEncoder> m_encoder;   // one for every line it encodes
+    LineCodec m_codec;   // one encoder for every line it encodes
     const QByteArray m_eol;
     size_t m_next = 0;
     bool m_started = false;
@@ -259,12 +311,7 @@ LineList LineList::fromBytes(const QByteArray &bytes, const QByteArray &ansiName
     LineList list;
     list.m_codePage = ansiName.isEmpty() ? ansiCodePageName() : ansiName;
     list.m_bytes = bytes;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        list.m_encoding = TextEncoding::Utf8;
-    else if (bytes.startsWith("\xFF\xFE"))
-        list.m_encoding = TextEncoding::Utf16LE;
-    else if (bytes.startsWith("\xFE\xFF"))
-        list.m_encoding = TextEncoding::Utf16BE;
+    list.m_encoding = encodingFromMark(bytes);
     // A dangling odd byte of UTF-16 is kept apart and written back at the very
     // end, where it cannot shift the line breaks written after the lines out
     // of step.
@@ -332,11 +379,7 @@ LineList LineList::fromBytes(const QByteArray &bytes, const QByteArray &ansiName
 
 QByteArray LineList::lineBreak() const
 {
-    switch (m_encoding) {
-    case TextEncoding::Utf16LE: return QByteArray("\r\0\n\0", 4);
-    case TextEncoding::Utf16BE: return QByteArray("\0\r\0\n", 4);
-    default: return QByteArray("\r\n");
-    }
+    return lineBreakOf(m_encoding);
 }
 
 QByteArray LineList::toBytes() const
@@ -420,6 +463,316 @@ QStringList splitLines(const QString &text)
     if (start < n)
         out.append(text.mid(start));
     return out;
+}
+
+namespace {
+
+bool isBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// True when a run of whole lines holds a lone CR or a lone LF: a line break
+// that saving would write differently. The run starts at the start of a line
+// and ends after a line break or at the end of the file.
+bool hasLoneBreak(const char *data, qsizetype length)
+{
+    if (length == 0)
+        return false;
+    const auto *d = reinterpret_cast<const unsigned char *>(data);
+    // The first and the last byte, whose neighbours lie outside the run.
+    if (d[0] == '\n' || d[length - 1] == '\r')
+        return true;
+    if (length > 1 && ((d[0] == '\r' && d[1] != '\n') || (d[length - 1] == '\n' && d[length - 2] != '\r')))
+        return true;
+    // Without early exits within a block, so that the compiler can keep it
+    // branch-free.
+    constexpr qsizetype block = 4096;
+    for (qsizetype start = 1; start < length - 1; start += block) {
+        const qsizetype stop = std::min(length - 1, start + block);
+        unsigned lone = 0;
+        for (qsizetype j = start; j < stop; ++j) {
+            lone |= unsigned(d[j] == '\n') & unsigned(d[j - 1] != '\r');
+            lone |= unsigned(d[j] == '\r') & unsigned(d[j + 1] != '\n');
+        }
+        if (lone)
+            return true;
+    }
+    return false;
+}
+
+// Bytes below 0x80 stand for themselves, and no other byte stands for an
+// ASCII character: an ASCII text is then found in the bytes exactly where it
+// is found in the decoded text, and lone bytes of line breaks are line breaks.
+bool asciiTransparent(TextEncoding encoding, const QByteArray &codePage)
+{
+    if (encoding == TextEncoding::Utf8)
+        return true;
+    if (encoding != TextEncoding::Ansi)
+        return false;
+    const std::shared_ptr<const ByteTable> table = byteTable(encoding, codePage);
+    if (!table || !table->asciiSame)
+        return false;
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (table->map[b] < 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The catalogue edit as a stream: the file is read a window at a time, runs
+// of lines without `from` are copied as they stand (their line breaks made
+// CR LF where they were not), and only a line that holds `from` is decoded,
+// changed and encoded again. The bytes are those that loading the file as a
+// line list, replacing in every line and saving would write.
+class LineReplacer
+{
+public:
+    LineReplacer(const QString &path, const QString &from, const QString &to, qsizetype window)
+        : m_file(std::make_unique<InputFile>(path)),
+          m_from(from),
+          m_to(to),
+          m_window(std::max<qsizetype>(window, 4)),
+          m_codePage(ansiCodePageName())
+    {
+        // Enough of the start to see a byte-order mark.
+        while (m_buffer.size() < 3 && !m_eof)
+            readMore();
+        m_encoding = encodingFromMark(m_buffer);
+        m_eol = lineBreakOf(m_encoding);
+        m_pos = std::min<qsizetype>(byteOrderMark(m_encoding).size(), m_buffer.size());
+        m_codec.emplace(m_encoding, m_codePage);
+
+        const bool plainMarkers = isAscii(from) && isAscii(to) && !from.isEmpty();
+        if (plainMarkers && asciiTransparent(m_encoding, m_codePage)) {
+            m_unit = 1;
+            m_needle = from.toLatin1();
+            m_replacement = to.toLatin1();
+        } else if (plainMarkers && isUtf16(m_encoding)) {
+            m_unit = 2;
+            m_needle = m_codec->encode(from);
+        } else {
+            // A code page whose characters may hide ASCII bytes inside them:
+            // the whole file goes through the line list.
+            while (!m_eof)
+                readMore();
+            LineList list = LineList::fromBytes(m_buffer, m_codePage);
+            m_buffer.clear();
+            m_pos = 0;
+            for (qsizetype i = 0; i < list.count(); ++i) {
+                if (list.line(i).contains(from)) {
+                    QString line = list.line(i);
+                    line.replace(from, to);
+                    list.setLine(i, line);
+                }
+            }
+            m_whole = list.toBytes();
+        }
+    }
+
+    bool fill(QByteArray &out)
+    {
+        if (m_unit == 0) {
+            out = m_whole;
+            m_whole.clear();
+            return true;
+        }
+        if (!m_started) {
+            out += byteOrderMark(m_encoding);
+            m_started = true;
+        }
+        for (;;) {
+            // Keep only what is not written yet, then read the next window.
+            if (m_pos > 0) {
+                m_buffer.remove(0, m_pos);
+                m_pos = 0;
+            }
+            if (!m_eof)
+                readMore();
+            const qsizetype end = completeEnd();
+            if (m_unit == 1)
+                streamBytes(out, end);
+            else
+                streamUnits(out, end);
+            m_pos = end;
+            if (m_eof && m_pos >= usableSize()) {
+                if (m_unit == 2 && m_buffer.size() % 2 != 0)
+                    out += m_buffer.right(1);   // the dangling odd byte, last as always
+                m_buffer.clear();
+                m_pos = 0;
+                return true;
+            }
+            if (out.size() >= m_window)
+                return false;
+        }
+    }
+
+private:
+    void readMore()
+    {
+        if (m_file->read(m_buffer, m_window) == 0)
+            m_eof = true;
+    }
+
+    // The end of the data that can be cut into lines: in UTF-16 a dangling
+    // odd byte at the end of the file is no part of any line.
+    qsizetype usableSize() const
+    {
+        const qsizetype size = m_buffer.size();
+        return m_unit == 2 ? m_pos + (size - m_pos) / 2 * 2 : size;
+    }
+
+    uint unitAt(qsizetype i) const
+    {
+        const uint a = uchar(m_buffer[i]), b = uchar(m_buffer[i + 1]);
+        return m_encoding == TextEncoding::Utf16BE ? (a << 8 | b) : (b << 8 | a);
+    }
+
+    // Where the last whole line in the buffer ends, after its line break: a
+    // CR at the very end may still be followed by an LF in the next window.
+    // At the end of the file every line is whole.
+    qsizetype completeEnd() const
+    {
+        const qsizetype size = usableSize();
+        if (m_eof)
+            return size;
+        for (qsizetype i = size - m_unit; i >= m_pos; i -= m_unit) {
+            const uint c = m_unit == 1 ? uint(uchar(m_buffer[i])) : unitAt(i);
+            if (c == '\n' || (c == '\r' && i + m_unit < size))
+                return i + m_unit;
+        }
+        return m_pos;
+    }
+
+    // Whole lines without the marker, as saving writes them.
+    void copyLines(QByteArray &out, const char *data, qsizetype length)
+    {
+        if (length == 0)
+            return;
+        if (!hasLoneBreak(data, length)) {
+            out.append(data, length);
+            if (!isBreak(data[length - 1]))
+                out += m_eol;   // the last line of the file gets its line break
+            return;
+        }
+        qsizetype i = 0;
+        while (i < length) {
+            const char *begin = data + i;
+            const char *p = std::find_if(begin, data + length, isBreak);
+            out.append(begin, p - begin);
+            out += m_eol;
+            i = p - data;
+            if (i < length) {
+                ++i;
+                if (*p == '\r' && i < length && data[i] == '\n')
+                    ++i;
+            }
+        }
+    }
+
+    // One line that holds the marker's bytes, without its line break.
+    void appendChanged(QByteArray &out, const char *line, qsizetype length)
+    {
+        const QByteArrayView view(line, length);
+        if (m_unit == 1 && std::all_of(line, line + length, [](char c) { return uchar(c) < 0x80; })) {
+            // Plain ASCII reads and writes as itself.
+            qsizetype from = 0;
+            for (qsizetype at = view.indexOf(m_needle); at >= 0; at = view.indexOf(m_needle, from)) {
+                out.append(line + from, at - from);
+                out += m_replacement;
+                from = at + m_needle.size();
+            }
+            out.append(line + from, length - from);
+            return;
+        }
+        QString text = m_codec->decode(line, length);
+        if (!text.contains(m_from)) {
+            out.append(line, length);
+            return;
+        }
+        text.replace(m_from, m_to);
+        out += m_codec->encode(text);
+    }
+
+    void streamBytes(QByteArray &out, qsizetype end)
+    {
+        const char *data = m_buffer.constData();
+        qsizetype p = m_pos;
+        while (p < end) {
+            const qsizetype found = QByteArrayView(data + p, end - p).indexOf(m_needle);
+            if (found < 0) {
+                copyLines(out, data + p, end - p);
+                return;
+            }
+            const qsizetype at = p + found;
+            qsizetype lineStart = at;
+            while (lineStart > p && !isBreak(data[lineStart - 1]))
+                --lineStart;
+            copyLines(out, data + p, lineStart - p);
+            const qsizetype lineEnd = std::find_if(data + at, data + end, isBreak) - data;
+            appendChanged(out, data + lineStart, lineEnd - lineStart);
+            out += m_eol;
+            p = lineEnd;
+            if (p < end) {
+                ++p;
+                if (data[p - 1] == '\r' && p < end && data[p] == '\n')
+                    ++p;
+            }
+        }
+    }
+
+    // UTF-16: line by line, the marker looked for at whole units.
+    void streamUnits(QByteArray &out, qsizetype end)
+    {
+        const char *data = m_buffer.constData();
+        qsizetype p = m_pos;
+        while (p < end) {
+            qsizetype i = p;
+            while (i < end && unitAt(i) != '\r' && unitAt(i) != '\n')
+                i += 2;
+            const QByteArrayView line(data + p, i - p);
+            bool holds = false;
+            for (qsizetype at = line.indexOf(m_needle); at >= 0 && !holds; at = line.indexOf(m_needle, at + 1))
+                holds = at % 2 == 0;
+            if (holds)
+                appendChanged(out, line.data(), line.size());
+            else
+                out.append(line.data(), line.size());
+            out += m_eol;
+            if (i < end) {
+                const uint c = unitAt(i);
+                i += 2;
+                if (c == '\r' && i < end && unitAt(i) == '\n')
+                    i += 2;
+            }
+            p = i;
+        }
+    }
+
+    std::unique_ptr<InputFile> m_file;
+    QString m_from;
+    QString m_to;
+    qsizetype m_window;
+    QByteArray m_codePage;
+    TextEncoding m_encoding = TextEncoding::Ansi;
+    std::optional<LineCodec> m_codec;
+    QByteArray m_eol;
+    QByteArray m_needle;        // `from` as the file holds it
+    QByteArray m_replacement;   // `to` as the file holds it (8-bit only)
+    int m_unit = 0;             // bytes per code unit; 0: the whole file went through the line list
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;        // start of what is not written yet
+    bool m_eof = false;
+    bool m_started = false;
+    QByteArray m_whole;
+};
+
+} // namespace
+
+Producer replaceInLines(const QString &path, const QString &from, const QString &to, qsizetype window)
+{
+    auto replacer = std::make_shared<LineReplacer>(path, from, to, window);
+    return [replacer](QByteArray &piece) { return replacer->fill(piece); };
 }
 
 } // namespace ocm::platform

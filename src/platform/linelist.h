@@ -76,4 +76,13 @@ private:
 // adds no empty line.
 QStringList splitLines(const QString &text);
 
+// The file at `path` as the writer takes it, with every `from` in its lines
+// replaced by `to` (left to right, not overlapping): the bytes that loading
+// it as a line list, replacing line by line and saving would give, but read
+// and written a window of about `window` bytes at a time, with only the lines
+// that change decoded. Neither text may hold a line break. The file is opened
+// at once (throws FileError); the producer throws FileError when reading fails.
+Producer replaceInLines(const QString &path, const QString &from, const QString &to,
+                        qsizetype window = qsizetype(1) << 20);
+
 } // namespace ocm::platform

@@ -9,7 +9,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <cstring>
 #include <memory>
@@ -467,7 +472,7 @@ QStringList splitLines(const QString &text)
 
 namespace {
 
-bool isBreak(char c)
+inline bool isBreak(char c)
 {
     return c == '\r' || c == '\n';
 }
@@ -485,10 +490,25 @@ bool hasLoneBreak(const char *data, qsizetype length)
         return true;
     if (length > 1 && ((d[0] == '\r' && d[1] != '\n') || (d[length - 1] == '\n' && d[length - 2] != '\r')))
         return true;
+    qsizetype first = 1;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes at a time: an LF whose byte before is no CR, or a CR
+    // whose byte after is no LF.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; first + 17 <= length; first += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first + 1));
+        const __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
+        if (_mm_movemask_epi8(_mm_or_si128(loneLf, loneCr)) != 0)
+            return true;
+    }
+#endif
     // Without early exits within a block, so that the compiler can keep it
     // branch-free.
     constexpr qsizetype block = 4096;
-    for (qsizetype start = 1; start < length - 1; start += block) {
+    for (qsizetype start = first; start < length - 1; start += block) {
         const qsizetype stop = std::min(length - 1, start + block);
         unsigned lone = 0;
         for (qsizetype j = start; j < stop; ++j) {
@@ -548,6 +568,7 @@ public:
             m_unit = 1;
             m_needle = from.toLatin1();
             m_replacement = to.toLatin1();
+            m_searcher.emplace(m_needle.cbegin(), m_needle.cend());
         } else if (plainMarkers && isUtf16(m_encoding)) {
             m_unit = 2;
             m_needle = m_codec->encode(from);
@@ -699,17 +720,16 @@ private:
         const char *data = m_buffer.constData();
         qsizetype p = m_pos;
         while (p < end) {
-            const qsizetype found = QByteArrayView(data + p, end - p).indexOf(m_needle);
-            if (found < 0) {
+            const qsizetype at = std::search(data + p, data + end, *m_searcher) - data;
+            if (at == end) {
                 copyLines(out, data + p, end - p);
                 return;
             }
-            const qsizetype at = p + found;
             qsizetype lineStart = at;
             while (lineStart > p && !isBreak(data[lineStart - 1]))
                 --lineStart;
             copyLines(out, data + p, lineStart - p);
-            const qsizetype lineEnd = std::find_if(data + at, data + end, isBreak) - data;
+            const qsizetype lineEnd = std::find_if(data + at, data + end, [](char c) { return isBreak(c); }) - data;
             appendChanged(out, data + lineStart, lineEnd - lineStart);
             out += m_eol;
             p = lineEnd;
@@ -759,6 +779,7 @@ private:
     QByteArray m_eol;
     QByteArray m_needle;        // `from` as the file holds it
     QByteArray m_replacement;   // `to` as the file holds it (8-bit only)
+    std::optional<std::boyer_moore_horspool_searcher<QByteArray::const_iterator>> m_searcher;   // 8-bit only
     int m_unit = 0;             // bytes per code unit; 0: the whole file went through the line list
     QByteArray m_buffer;
     qsizetype m_pos = 0;        // start of what is not written yet

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringView>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -106,6 +107,9 @@ public:
         }
         return true;
     }
+
+    // Where the next line would start: after the last line break read.
+    qsizetype position() const { return m_pos; }
 
 private:
     const char *m_data;
@@ -256,15 +260,14 @@ QByteArray lineBreakOf(TextEncoding encoding)
 
 } // namespace
 
-// Produces the bytes of a list, in pieces of about the size asked for.
+// Produces the bytes of a list, in pieces of about the size asked for. A run
+// of unchanged lines that already end in CR LF is one piece of the file and
+// is appended as such.
 class LineList::Writer
 {
 public:
     explicit Writer(const LineList &list)
-        : m_list(list),
-          m_cutter(list.m_bytes, list.m_encoding),
-          m_codec(list.m_encoding, list.m_codePage),
-          m_eol(list.lineBreak())
+        : m_list(list), m_codec(list.m_encoding, list.m_codePage), m_eol(list.lineBreak())
     {
     }
 
@@ -277,17 +280,27 @@ public:
             m_started = true;
         }
         const char *data = m_list.m_bytes.constData();
-        const size_t count = m_list.m_lines.size();
+        const size_t count = m_list.m_spans.size();
         while (m_next < count) {
             if (out.size() >= limit)
                 return false;
-            // Line i of the list stands where line i of the file stood.
-            qsizetype offset = 0, length = 0;
-            const bool read = m_cutter.next(offset, length);
-            if (read && !m_list.m_changed[m_next])
-                out.append(data + offset, length);
+            // The longest run from m_next of unchanged lines read with CR LF.
+            size_t last = m_next;
+            while (last < count && m_list.keepsBytesWithBreak(last) && last - m_next < runLimit)
+                ++last;
+            if (last > m_next) {
+                const Span &first = m_list.m_spans[m_next];
+                const Span &end = m_list.m_spans[last - 1];
+                out.append(data + first.offset, qsizetype(end.next) - qsizetype(first.offset));
+                m_next = last;
+                continue;
+            }
+            const Span &span = m_list.m_spans[m_next];
+            const auto changed = m_list.m_changed.find(qsizetype(m_next));
+            if (changed != m_list.m_changed.end())
+                out += m_codec.encode(changed->second);
             else
-                out += encode(m_list.m_lines[m_next]);
+                out.append(data + span.offset, span.length);
             out.append(m_eol.constData(), m_eol.size());
             ++m_next;
         }
@@ -296,10 +309,9 @@ public:
     }
 
 private:
-    QByteArray encode(const QString &text) { return m_codec.encode(text); }
+    static constexpr size_t runLimit = 1 << 16;   // lines; keeps the pieces near their size
 
     const LineList &m_list;
-    LineCutter m_cutter;
     LineCodec m_codec;   // one encoder for every line it encodes
     const QByteArray m_eol;
     size_t m_next = 0;
@@ -317,68 +329,24 @@ LineList LineList::fromBytes(const QByteArray &bytes, const QByteArray &ansiName
     list.m_codePage = ansiName.isEmpty() ? ansiCodePageName() : ansiName;
     list.m_bytes = bytes;
     list.m_encoding = encodingFromMark(bytes);
+    list.m_table = byteTable(list.m_encoding, list.m_codePage);
     // A dangling odd byte of UTF-16 is kept apart and written back at the very
     // end, where it cannot shift the line breaks written after the lines out
     // of step.
     if (isUtf16(list.m_encoding) && bytes.size() % 2 != 0)
         list.m_tail = bytes.right(1);
 
-    // Count first, so that the list is allocated once at its final size.
+    // The file is cut once; only where each line lies is kept. Files are at
+    // most kMaxFileSize bytes, so 32 bits hold every place.
     qsizetype offset = 0, length = 0;
-    size_t count = 0;
-    for (LineCutter cutter(bytes, list.m_encoding); cutter.next(offset, length);)
-        ++count;
-    list.m_lines.resize(count);
-    list.m_changed.assign(count, false);
-
-    // Every line is decoded on its own, so equal bytes give equal text: a
-    // small cache lets the many repeated short lines of a catalogue ("{",
-    // "}", property lines) share one string instead of holding a copy each.
-    struct CacheSlot
-    {
-        qsizetype offset = -1;
-        qsizetype length = 0;
-        QString text;
-    };
-    constexpr qsizetype cachedLength = 64;
-    std::vector<CacheSlot> cache(1024);
-    const char *data = bytes.constData();
-    auto decodeAll = [&](auto decode) {
-        // An empty line reads as an empty, not a null, text.
-        const QString empty = QString::fromLatin1("", 0);
-        LineCutter cutter(bytes, list.m_encoding);
-        for (QString &text : list.m_lines) {
-            cutter.next(offset, length);
-            if (length == 0) {
-                text = empty;
-                continue;
-            }
-            if (length > cachedLength) {
-                text = decode(data + offset, length);
-                continue;
-            }
-            const QByteArrayView raw(data + offset, length);
-            CacheSlot &slot = cache[qHash(raw) % cache.size()];
-            if (slot.offset < 0 || slot.length != length
-                || std::memcmp(data + slot.offset, raw.data(), size_t(length)) != 0) {
-                slot.offset = offset;
-                slot.length = length;
-                slot.text = decode(raw.data(), length);
-            }
-            text = slot.text;
-        }
-    };
-    if (const std::shared_ptr<const ByteTable> table = byteTable(list.m_encoding, list.m_codePage)) {
-        decodeAll([&](const char *raw, qsizetype n) { return decodeWithTable(*table, raw, n); });
-    } else {
-        // UTF-8 and UTF-16 go through Qt's own converters, the double-byte
-        // code pages through the system's; one decoder serves every line.
-        // The file's mark was taken off already: a mark at the start of a
-        // line is text, whichever lines came before it.
-        QStringDecoder decoder(codecName(list.m_encoding, list.m_codePage),
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        decodeAll([&](const char *raw, qsizetype n) -> QString { return decoder.decode(QByteArrayView(raw, n)); });
-    }
+    LineCutter cutter(bytes, list.m_encoding);
+    while (cutter.next(offset, length))
+        list.m_spans.push_back(Span{quint32(offset), quint32(length), 0});
+    for (size_t i = 0; i + 1 < list.m_spans.size(); ++i)
+        list.m_spans[i].next = list.m_spans[i + 1].offset;
+    if (!list.m_spans.empty())
+        list.m_spans.back().next = quint32(cutter.position());
+    list.m_spans.shrink_to_fit();
     return list;
 }
 
@@ -387,10 +355,46 @@ QByteArray LineList::lineBreak() const
     return lineBreakOf(m_encoding);
 }
 
+bool LineList::keepsBytesWithBreak(size_t i) const
+{
+    const Span &span = m_spans[i];
+    const qsizetype breakSize = qsizetype(span.next) - qsizetype(span.offset) - qsizetype(span.length);
+    // A line break of two units is CR LF.
+    return span.length != noBytes && breakSize == (isUtf16(m_encoding) ? 4 : 2)
+        && m_changed.find(qsizetype(i)) == m_changed.end();
+}
+
+QString LineList::decodeSpan(const Span &span) const
+{
+    if (span.length == 0)
+        return QString::fromLatin1("", 0);   // an empty line reads as an empty, not a null, text
+    const char *data = m_bytes.constData() + span.offset;
+    const auto *table = static_cast<const ByteTable *>(m_table.get());
+    if (!isUtf16(m_encoding) && std::all_of(data, data + span.length, [](char c) { return uchar(c) < 0x80; })) {
+        // Plain ASCII reads as itself in UTF-8 and in the 8-bit code pages
+        // whose lower half is ASCII.
+        if (m_encoding == TextEncoding::Utf8)
+            return QString::fromLatin1(data, span.length);
+        if (table && table->asciiSame)
+            return QString::fromLatin1(data, span.length);
+    }
+    if (table)
+        return decodeWithTable(*table, data, span.length);
+    return LineCodec(m_encoding, m_codePage).decode(data, span.length);
+}
+
+QString LineList::line(qsizetype i) const
+{
+    const auto changed = m_changed.find(i);
+    if (changed != m_changed.end())
+        return changed->second;
+    return decodeSpan(m_spans[size_t(i)]);
+}
+
 QByteArray LineList::toBytes() const
 {
     QByteArray out;
-    out.reserve(m_bytes.size() + count() * lineBreak().size());
+    out.reserve(m_bytes.size() + count() * 2);
     Writer(*this).fill(out, std::numeric_limits<qsizetype>::max());
     return out;
 }
@@ -405,30 +409,29 @@ void LineList::save(const QString &path) const
 
 void LineList::setLine(qsizetype i, const QString &text)
 {
-    if (m_lines[size_t(i)] == text)
+    if (line(i) == text)
         return;
-    m_lines[size_t(i)] = text;
-    m_changed[size_t(i)] = true;
+    m_changed[i] = text;
 }
 
 QStringList LineList::lines() const
 {
     QStringList out;
     out.reserve(count());
-    for (const QString &line : m_lines)
-        out.append(line);
+    for (qsizetype i = 0; i < count(); ++i)
+        out.append(line(i));
     return out;
 }
 
 QString LineList::text() const
 {
     qsizetype size = 0;
-    for (const QString &line : m_lines)
-        size += line.size() + 2;
+    for (const Span &span : m_spans)
+        size += qsizetype(span.length) + 2;
     QString out;
     out.reserve(size);
-    for (const QString &line : m_lines) {
-        out += line;
+    for (qsizetype i = 0; i < count(); ++i) {
+        out += line(i);
         out += QLatin1String("\r\n");
     }
     return out;
@@ -436,15 +439,40 @@ QString LineList::text() const
 
 void LineList::setText(const QString &text)
 {
-    const QStringList parts = splitLines(text);
-    const size_t kept = std::min(m_lines.size(), size_t(parts.size()));
-    m_lines.resize(size_t(parts.size()));
-    m_changed.resize(size_t(parts.size()), true);
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (i < kept && m_lines[i] == parts[qsizetype(i)])
-            continue;
-        m_lines[i] = parts[qsizetype(i)];
-        m_changed[i] = true;
+    // Split once, comparing each line with the old line at its place as it goes.
+    const qsizetype n = text.size();
+    const qsizetype oldCount = count();
+    qsizetype index = 0, start = 0, i = 0;
+    const auto take = [&](qsizetype from, qsizetype to) {
+        const QStringView piece = QStringView(text).mid(from, to - from);
+        if (index < oldCount) {
+            if (piece != line(index))
+                m_changed[index] = piece.toString();
+        } else {
+            m_spans.push_back(Span{0, noBytes, 0});
+            m_changed[index] = piece.toString();
+        }
+        ++index;
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            take(start, i);
+            ++i;
+            if (c == QLatin1Char('\r') && i < n && text.at(i) == QLatin1Char('\n'))
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        take(start, n);
+    // Fewer lines than before: the rest are gone.
+    if (index < qsizetype(m_spans.size())) {
+        m_spans.resize(size_t(index));
+        for (auto it = m_changed.begin(); it != m_changed.end();)
+            it = it->first >= index ? m_changed.erase(it) : std::next(it);
     }
 }
 

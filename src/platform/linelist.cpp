@@ -722,16 +722,17 @@ private:
     // One line that holds the marker's bytes, without its line break.
     void appendChanged(QByteArray &out, const char *line, qsizetype length)
     {
-        const QByteArrayView view(line, length);
         if (m_unit == 1 && std::all_of(line, line + length, [](char c) { return uchar(c) < 0x80; })) {
             // Plain ASCII reads and writes as itself.
-            qsizetype from = 0;
-            for (qsizetype at = view.indexOf(m_needle); at >= 0; at = view.indexOf(m_needle, from)) {
-                out.append(line + from, at - from);
+            const char *end = line + length;
+            const char *from = line;
+            for (const char *at = std::search(from, end, *m_searcher); at != end;
+                 at = std::search(from, end, *m_searcher)) {
+                out.append(from, at - from);
                 out += m_replacement;
                 from = at + m_needle.size();
             }
-            out.append(line + from, length - from);
+            out.append(from, end - from);
             return;
         }
         QString text = m_codec->decode(line, length);

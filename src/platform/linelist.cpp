@@ -209,8 +209,6 @@ public:
     {
     }
 
-    const ByteTable *table() const { return m_table.get(); }
-
     QString decode(const char *data, qsizetype length)
     {
         if (m_table)

@@ -1,8 +1,9 @@
 // The asteroid belt switch on a 64 MiB catalogue: the program's text swap
 // (load, swap every "Visible false", save) against GNU sed writing the same
-// result to a new file. Both run as child processes; the figure is the
-// median wall time of a few runs, and the swap's peak resident memory as a
-// multiple of the file size.
+// result to a new file, and against cp copying the file, the floor for any
+// program that reads and writes it. All run as child processes; the figures
+// are median wall times of a few runs, and the swap's peak resident memory
+// as a multiple of the file size.
 //   bench_asteroid [runs]
 //   bench_asteroid --swap <file> on|off     (the child)
 #include "benchutil.h"
@@ -80,21 +81,24 @@ int main(int argc, char *argv[])
         const QString catalogue = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
         const QString sedIn = dir.filePath(QStringLiteral("in.ssc"));
         const QString sedOut = dir.filePath(QStringLiteral("out.ssc"));
+        const QString cpOut = dir.filePath(QStringLiteral("copy.ssc"));
         const QByteArray original = makeCatalogue();
         if (!writeBytes(catalogue, original) || !writeBytes(sedIn, original)) {
             std::fprintf(stderr, "cannot write the catalogue in %s\n", qPrintable(dir.path()));
             return 1;
         }
 
-        std::vector<double> swapMs, sedMs, swapRss;
+        std::vector<double> swapMs, sedMs, cpMs, swapRss;
         for (int i = 0; i < runs; ++i) {
             // Alternate the direction so every run swaps every object.
             const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
                                                         i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off")});
             const ChildRun sed = runChild(QStringLiteral("/usr/bin/sed"),
                                           {QStringLiteral("s/Visible false/Visible true/g"), sedIn}, sedOut);
-            if (swap.exitCode != 0 || sed.exitCode != 0) {
-                std::fprintf(stderr, "a child failed (swap %d, sed %d)\n", swap.exitCode, sed.exitCode);
+            const ChildRun cp = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
+            if (swap.exitCode != 0 || sed.exitCode != 0 || cp.exitCode != 0) {
+                std::fprintf(stderr, "a child failed (swap %d, sed %d, cp %d)\n", swap.exitCode, sed.exitCode,
+                             cp.exitCode);
                 return 1;
             }
             if (i == 0 && readBytes(catalogue) != readBytes(sedOut)) {
@@ -103,13 +107,14 @@ int main(int argc, char *argv[])
             }
             swapMs.push_back(swap.wallMs);
             sedMs.push_back(sed.wallMs);
+            cpMs.push_back(cp.wallMs);
             swapRss.push_back(swap.maxRssMiB);
         }
-        const double swap = median(swapMs), sed = median(sedMs);
+        const double swap = median(swapMs), sed = median(sedMs), cp = median(cpMs);
         const double rss = median(swapRss);
         std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
-                    "peak memory %.0f MiB = %.2f x file size\n",
-                    swap, runs, sed, swap / sed, rss, rss / 64.0);
+                    "cp %.0f ms, ratio %.2f; peak memory %.1f MiB = %.2f x file size\n",
+                    swap, runs, sed, swap / sed, cp, swap / cp, rss, rss / 64.0);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,12 +1,15 @@
 // Start-up: from starting the process to a loaded, visible main window on the
 // sample installation, with the update host unreachable (a local port that
-// refuses at once), against a bare Qt window holding a tab widget of five
-// pages. Every run is a new process on the offscreen platform; the figure is
-// the median of the runs.
+// refuses at once), against two references: the same Designer form shown
+// without any of the program's logic (no texts, no files, no update check),
+// and a bare Qt window holding a tab widget of five pages. Every run is a new
+// process on the offscreen platform; the figures are medians of the runs.
 //   bench_startup [runs]
 //   bench_startup --form <installation>      (a child)
+//   bench_startup --plain-form               (a child)
 //   bench_startup --bare                     (a child)
 #include "app/tmainform.h"
+#include "ui_tmainform.h"
 #include "benchutil.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -42,11 +45,13 @@ int formChild(int argc, char *argv[], const QString &installation)
 {
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
-    ocm::testsupport::ScriptedSeam seam;
+    // As the program entry does: the update request goes out first.
     ocm::app::Environment env;
+    env.update.projectBase = QUrl(QStringLiteral("https://127.0.0.1:1"));
+    env.earlyUpdate = ocm::update::startUpdateFetch(env.update);
+    ocm::testsupport::ScriptedSeam seam;
     env.exeDir = installation;
     env.seam = &seam;
-    env.update.projectBase = QUrl(QStringLiteral("https://127.0.0.1:1"));
     TMainForm form(env);
     form.showWindow();
     waitUntilExposed(form);
@@ -57,6 +62,22 @@ int formChild(int argc, char *argv[], const QString &installation)
         std::fprintf(stderr, "the main window did not start cleanly: %s\n", qPrintable(seam.log().join(u'\n')));
         return 1;
     }
+    return 0;
+}
+
+// The main window's form as Designer made it, and nothing else.
+int plainFormChild(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietMessages);
+    QApplication app(argc, argv);
+    QWidget window;
+    Ui::TMainForm ui;
+    ui.setupUi(&window);
+    window.setFixedSize(792, 566);
+    window.show();
+    waitUntilExposed(window);
+    std::printf("%s\n", kVisible);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -84,6 +105,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--form") == 0)
         return formChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--plain-form") == 0)
+        return plainFormChild(argc, argv);
     if (argc == 2 && qstrcmp(argv[1], "--bare") == 0)
         return bareChild(argc, argv);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 11;
@@ -95,23 +118,25 @@ int main(int argc, char *argv[])
         ocm::testsupport::makeDemoAddons(dir.path());
         ocm::testsupport::makeDemoLuaTools(dir.path(), 2);
 
-        std::vector<double> formMs, bareMs;
-        // Alternate the two, so that a busy moment of the machine hits both.
+        std::vector<double> formMs, plainMs, bareMs;
+        // Alternate them, so that a busy moment of the machine hits all.
         for (int i = 0; i < runs; ++i) {
             const ChildRun form = runChild(selfPath(), {QStringLiteral("--form"), dir.path()}, {}, kVisible);
+            const ChildRun plain = runChild(selfPath(), {QStringLiteral("--plain-form")}, {}, kVisible);
             const ChildRun bare = runChild(selfPath(), {QStringLiteral("--bare")}, {}, kVisible);
-            if (form.exitCode != 0 || bare.exitCode != 0) {
-                std::fprintf(stderr, "a child failed (main window %d, bare window %d)\n", form.exitCode,
-                             bare.exitCode);
+            if (form.exitCode != 0 || plain.exitCode != 0 || bare.exitCode != 0) {
+                std::fprintf(stderr, "a child failed (main window %d, logic-free form %d, bare window %d)\n",
+                             form.exitCode, plain.exitCode, bare.exitCode);
                 return 1;
             }
             formMs.push_back(form.wallMs);
+            plainMs.push_back(plain.wallMs);
             bareMs.push_back(bare.wallMs);
         }
-        const double form = median(formMs), bare = median(bareMs);
-        std::printf("start-up to a loaded, visible main window: %.0f ms (median of %d), bare Qt window with "
-                    "five tabs %.0f ms, ratio %.2f\n",
-                    form, runs, bare, form / bare);
+        const double form = median(formMs), plain = median(plainMs), bare = median(bareMs);
+        std::printf("start-up to a loaded, visible main window: %.0f ms (median of %d); the same form without "
+                    "program logic %.0f ms, ratio %.2f; bare Qt window with five tabs %.0f ms, ratio %.2f\n",
+                    form, runs, plain, form / plain, bare, form / bare);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +21,17 @@ namespace ocm::bench {
 ChildRun runChild(const QString &program, const QStringList &args, const QString &stdoutFile,
                   const QByteArray &marker)
 {
+    // The child is started through the small helper, which reports the
+    // child's own peak memory; wait4 here would report at least this
+    // process's peak, which Linux carries over into every child it starts.
+    QByteArray report = QDir::tempPath().toLocal8Bit() + "/ocm-bench-peak-XXXXXX";
+    const int reportFd = mkstemp(report.data());
+    if (reportFd < 0)
+        throw std::runtime_error("cannot create the peak memory report file");
+    close(reportFd);
     std::vector<QByteArray> storage;
+    storage.push_back(QByteArrayLiteral(OCM_PEAK_HELPER));
+    storage.push_back(report);
     storage.push_back(QFile::encodeName(program));
     for (const QString &a : args)
         storage.push_back(a.toLocal8Bit());
@@ -53,8 +62,10 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    if (rc != 0) {
+        unlink(report.constData());
         throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " + std::strerror(rc));
+    }
 
     bool marked = false;
     if (pipeFds[0] >= 0) {
@@ -80,13 +91,16 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
         close(pipeFds[0]);
     }
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!marked)
         run.wallMs = elapsedMs();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.maxRssMiB = double(usage.ru_maxrss) / 1024.0;   // Linux reports KiB
+    QFile reportFile(QFile::decodeName(report));
+    if (reportFile.open(QIODevice::ReadOnly))
+        run.maxRssMiB = reportFile.readAll().trimmed().toDouble() / 1024.0;   // Linux reports KiB
+    reportFile.close();
+    unlink(report.constData());
     return run;
 }
 

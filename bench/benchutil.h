@@ -11,12 +11,12 @@ namespace ocm::bench {
 struct ChildRun
 {
     double wallMs = 0;        // from spawning to the marker line (or to the exit)
-    double maxRssMiB = 0;     // peak resident memory of the child
+    double maxRssMiB = 0;     // peak resident memory of the child itself, not inherited from this process
     int exitCode = -1;
     QByteArray output;        // what the child wrote to its standard output
 };
 
-// Spawns `program` with `args` and waits for it. With `stdoutFile`, the
+// Spawns `program` with `args` (through the peak memory helper) and waits for it. With `stdoutFile`, the
 // child's standard output goes to that file. With `marker`, the time is taken
 // when the child first writes a line starting with it; the child is still
 // waited for. Throws std::runtime_error when the child cannot be started.

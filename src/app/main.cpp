@@ -8,12 +8,16 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The update check's request goes out now, on a worker thread, while the
+    // window is built; the check takes its answer where it always ran.
+    ocm::app::Environment environment;
+    environment.earlyUpdate = ocm::update::startUpdateFetch(environment.update);
     QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
     QApplication::setQuitOnLastWindowClosed(true);
 
     std::unique_ptr<TMainForm> form;
     try {
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(std::move(environment));
     } catch (const ocm::Error &e) {
         ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), e.message());
         return 0;

@@ -119,7 +119,10 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
 
     // 6. The update check may ask to quit; construction goes on in any case.
-    if (m_env.runUpdateCheck)
+    if (m_env.runUpdateCheck && m_env.earlyUpdate)
+        update::runUpdateCheck(*m_env.earlyUpdate, m_state.buildNumber, *m_context.seam, this, m_state.appTitle,
+                               m_state.messages.message(11), [this] { requestQuit(); });
+    else if (m_env.runUpdateCheck)
         update::runUpdateCheck(m_env.update, m_state.buildNumber, *m_context.seam, this, m_state.appTitle,
                                m_state.messages.message(11), [this] { requestQuit(); });
 

@@ -43,6 +43,9 @@ struct Environment
     QString languageName;           // empty: the system language
     bool runUpdateCheck = true;
     update::Settings update = update::defaultSettings();
+    // The update file's fetch, started early by the program entry; the check
+    // takes its answer. Empty: the check fetches when it runs.
+    std::shared_ptr<update::EarlyFetch> earlyUpdate;
     // Told of every request to quit, besides the window's own record of it.
     std::function<void()> requestQuit;
 };

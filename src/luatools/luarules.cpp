@@ -1,6 +1,7 @@
 #include "luatools/luarules.h"
 
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "simconfig/linerules.h"
 
 namespace ocm::luatools {
@@ -155,25 +156,17 @@ bool readAsteroidBelt(const QString &path)
     return false;
 }
 
-platform::Producer asteroidBeltSwap(const QString &path, bool on)
+platform::Producer asteroidBeltWriter(const QString &path, bool on)
 {
-    const QLatin1String from = on ? QLatin1String("Visible false") : QLatin1String("Visible true");
-    const QLatin1String to = on ? QLatin1String("Visible true") : QLatin1String("Visible false");
-    LineList catalogue = LineList::load(path);
-    for (qsizetype i = 0; i < catalogue.count(); ++i) {
-        if (catalogue.line(i).contains(from)) {
-            QString line = catalogue.line(i);
-            line.replace(from, to);
-            catalogue.setLine(i, line);
-        }
-    }
-    return LineList::producer(std::move(catalogue));
+    const QString from = on ? QStringLiteral("Visible false") : QStringLiteral("Visible true");
+    const QString to = on ? QStringLiteral("Visible true") : QStringLiteral("Visible false");
+    return platform::replaceInLines(path, from, to);
 }
 
 void writeAsteroidBelt(const QString &path, bool on)
 {
     // Written also when nothing was swapped.
-    platform::writeFileAtomically(path, asteroidBeltSwap(path, on));
+    platform::writeFileAtomically(path, asteroidBeltWriter(path, on));
 }
 
 } // namespace ocm::luatools

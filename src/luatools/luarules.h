@@ -80,11 +80,12 @@ void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString 
 // The asteroid belt catalogue at `path`: on when its text holds "Visible true".
 // Throws FileError when it cannot be read.
 bool readAsteroidBelt(const QString &path);
-// The catalogue at `path` with every "Visible false" swapped for "Visible
-// true" (on) or the other way round (off), as pieces for the checked writer.
-// Throws FileError when it cannot be read.
-platform::Producer asteroidBeltSwap(const QString &path, bool on);
-// Saves the swapped catalogue, also when nothing was swapped.
+// The new content of the catalogue at `path` for the writer: every "Visible
+// false" swapped for "Visible true" (on) or the other way round (off), read
+// and produced a window at a time. Opens the file at once (throws FileError);
+// writes nothing itself.
+platform::Producer asteroidBeltWriter(const QString &path, bool on);
+// Swaps the markers and saves the catalogue, also when nothing was swapped.
 void writeAsteroidBelt(const QString &path, bool on);
 
 } // namespace ocm::luatools

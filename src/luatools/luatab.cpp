@@ -133,7 +133,7 @@ platform::SavePlan LuaTab::planSave()
     // The catalogue is written before the goto duration is checked, so a
     // refused duration, and any error after this point, leaves it saved.
     const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
-    plan.changes.writeFile(beltPath, asteroidBeltSwap(beltPath, ui.CheckBox63->isChecked()));
+    plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, ui.CheckBox63->isChecked()));
 
     try {
         for (const SwitchControl &s : kAdvancedSwitches)

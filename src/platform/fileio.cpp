@@ -349,12 +349,6 @@ void writeFileAtomically(const QString &path, const Producer &produce)
         ::unlink(temp.constData());
         throw fail(systemReason(error));
     }
-    // The rename itself reaches the disk with the folder.
-    const int dirFd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
 #endif
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ocm::platform {
@@ -22,9 +24,10 @@ enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 // change is written back with exactly those bytes, so bytes the code page
 // cannot map survive a save. Saving replaces the file atomically.
 //
-// The file's bytes are held once, shared by copies of the list, and equal
-// short lines share their text, so that large catalogues (tens of megabytes
-// of short lines) load quickly and in little memory.
+// The list holds the file's bytes once (shared by copies of the list) and
+// where each line lies in them; a line is decoded only when asked for, and
+// only changed lines are held as text. Runs of unchanged lines that already
+// end in CR LF are written back in one piece.
 class LineList
 {
 public:
@@ -42,8 +45,9 @@ public:
     // the list.
     static Producer producer(LineList list);
 
-    qsizetype count() const { return qsizetype(m_lines.size()); }
-    const QString &line(qsizetype i) const { return m_lines[size_t(i)]; }
+    qsizetype count() const { return qsizetype(m_spans.size()); }
+    // Decoded when asked for; a changed line gives its new text.
+    QString line(qsizetype i) const;
     void setLine(qsizetype i, const QString &text);
     QStringList lines() const;
 
@@ -64,19 +68,40 @@ private:
 
     QByteArray lineBreak() const;
 
-    // Line i keeps its place: while unchanged, its bytes are those of line i
-    // of m_bytes, found again by cutting m_bytes when saving. Only the text
-    // and a bit per line are held.
-    std::vector<QString> m_lines;
-    std::vector<bool> m_changed;   // encoded from its text when saving
+    // Where line i lies in m_bytes: its text, and the start of what follows
+    // its line break. A line that came after the file's lines has no bytes.
+    struct Span
+    {
+        quint32 offset;
+        quint32 length;
+        quint32 next;
+    };
+    static constexpr quint32 noBytes = 0xFFFFFFFFu;   // length of a line added by setText
+
+    QString decodeSpan(const Span &span) const;
+    // Unchanged, and followed by CR LF in the file: written as it stands.
+    bool keepsBytesWithBreak(size_t i) const;
+
+    std::vector<Span> m_spans;
+    std::unordered_map<qsizetype, QString> m_changed;   // lines set to a new text
     QByteArray m_bytes;            // the file as read
     TextEncoding m_encoding = TextEncoding::Ansi;
     QByteArray m_codePage;
     QByteArray m_tail;   // a dangling odd byte of a UTF-16 file
+    std::shared_ptr<const void> m_table;   // how the code page maps bytes, where it is 8-bit
 };
 
 // Splits a text into lines at CR LF, lone CR and lone LF; a final line break
 // adds no empty line.
 QStringList splitLines(const QString &text);
+
+// The file at `path` as the writer takes it, with every `from` in its lines
+// replaced by `to` (left to right, not overlapping): the bytes that loading
+// it as a line list, replacing line by line and saving would give, but read
+// and written a window of about `window` bytes at a time, with only the lines
+// that change decoded. Neither text may hold a line break. The file is opened
+// at once (throws FileError); the producer throws FileError when reading fails.
+Producer replaceInLines(const QString &path, const QString &from, const QString &to,
+                        qsizetype window = qsizetype(1) << 20);
 
 } // namespace ocm::platform

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -128,11 +129,14 @@ std::optional<QByteArray> fetchUpdateFile(const Settings &settings)
     return body;
 }
 
-void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
-                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
+namespace {
+
+// Compares the answer with the own build and asks; never throws.
+void answerUpdate(const Settings &settings, const std::optional<QByteArray> &body, const QString &ownBuild,
+                  ocm::UiSeam &seam, QWidget *owner, const QString &caption, const QString &message11,
+                  const std::function<void()> &requestQuit)
 {
     try {
-        const std::optional<QByteArray> body = fetchUpdateFile(settings);
         if (!body)
             return;
         const std::optional<qint32> latest = parseBuildNumber(QString::fromUtf8(*body));
@@ -151,6 +155,69 @@ void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSe
     } catch (...) {
         // Being offline or talking to a broken server is not worth a message.
     }
+}
+
+std::optional<QByteArray> fetchQuietly(const Settings &settings)
+{
+    try {
+        return fetchUpdateFile(settings);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+EarlyFetch::EarlyFetch(const Settings &settings) : m_settings(settings)
+{
+    m_thread.reset(QThread::create([this] { m_body = fetchQuietly(m_settings); }));
+    m_thread->setObjectName(QStringLiteral("update check"));
+    m_thread->start();
+}
+
+EarlyFetch::~EarlyFetch()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+std::optional<QByteArray> EarlyFetch::take()
+{
+    if (!m_thread)
+        return m_body;
+    if (!m_thread->isFinished()) {
+        // The thread's end reaches this loop as a queued signal, also when it
+        // comes before exec() starts.
+        QEventLoop loop;
+        QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!m_thread->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_thread->wait();
+    m_thread.reset();
+    return m_body;
+}
+
+std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings)
+{
+    return std::make_shared<EarlyFetch>(settings);
+}
+
+void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
+{
+    answerUpdate(settings, fetchQuietly(settings), ownBuild, seam, owner, caption, message11, requestQuit);
+}
+
+void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
+{
+    std::optional<QByteArray> body;
+    try {
+        body = fetch.take();
+    } catch (...) {
+    }
+    answerUpdate(fetch.settings(), body, ownBuild, seam, owner, caption, message11, requestQuit);
 }
 
 } // namespace ocm::update

@@ -7,8 +7,10 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QThread;
 class QWidget;
 
 namespace ocm {
@@ -46,10 +48,39 @@ std::optional<qint32> parseBuildNumber(const QString &text);
 // than maxBodyBytes, or no answer within timeoutMs.
 std::optional<QByteArray> fetchUpdateFile(const Settings &settings);
 
+// The update file fetched on a worker thread from the moment it is made, so
+// that the request and the loading of the TLS backend overlap with building
+// the window. take() hands over the answer, waiting for it while the calling
+// thread goes on handling its events (but not the user's input); the fetch
+// keeps its own time bound from its start. Destroying it waits for the fetch.
+class EarlyFetch
+{
+public:
+    explicit EarlyFetch(const Settings &settings);
+    ~EarlyFetch();
+    EarlyFetch(const EarlyFetch &) = delete;
+    EarlyFetch &operator=(const EarlyFetch &) = delete;
+
+    const Settings &settings() const { return m_settings; }
+    // What fetchUpdateFile gives; only the first call waits.
+    std::optional<QByteArray> take();
+
+private:
+    Settings m_settings;
+    std::unique_ptr<QThread> m_thread;
+    std::optional<QByteArray> m_body;   // written by the worker before it ends
+};
+
+// Starts the fetch for an update check that runs later.
+std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings);
+
 // The whole check: fetch, compare with ownBuild, ask Message11 as a question;
 // on Yes open the download topic page and call requestQuit. Every failure is
 // silent. Never throws.
 void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit);
+// The same check with the answer of a fetch started earlier.
+void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
                     const QString &caption, const QString &message11, const std::function<void()> &requestQuit);
 
 } // namespace ocm::update

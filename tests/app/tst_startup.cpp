@@ -173,12 +173,16 @@ private slots:
     void updateOfferedAtStart_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<bool>("early");   // fetched from the start, as the program entry does
+        QTest::newRow("yes") << true << false;
+        QTest::newRow("no") << false << false;
+        QTest::newRow("yes, fetched early") << true << true;
+        QTest::newRow("no, fetched early") << false << true;
     }
     void updateOfferedAtStart()
     {
         QFETCH(bool, yes);
+        QFETCH(bool, early);
         HttpsServer server;
         QVERIFY(server.listen());
         server.respond("/files/manager/update.ini", HttpResponse::ok("13"));
@@ -188,6 +192,8 @@ private slots:
             env.runUpdateCheck = true;
             env.update.projectBase = server.baseUrl();
             env.update.extraCaCertificates = {testCaCertificate()};
+            if (early)
+                env.earlyUpdate = update::startUpdateFetch(env.update);
             static_cast<ScriptedSeam *>(env.seam)->answers = {yes};
         });
         QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Question: Available Update for Orrerium Config Manager. "

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/linelist.h"
+#include "platform/textcodec.h"
 #include "support/sample.h"
 
 #include <QDir>
@@ -10,6 +11,31 @@ using namespace ocm;
 using namespace ocm::platform;
 using ocm::testsupport::readFile;
 using ocm::testsupport::writeFile;
+
+namespace {
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? QByteArray{hi, lo} : QByteArray{lo, hi};
+    }
+    return out;
+}
+
+// Many objects, some markers in each direction, so that small windows cut
+// through markers, CR LF pairs and lines at every place.
+QByteArray manyObjects()
+{
+    QByteArray out;
+    for (int i = 0; i < 40; ++i)
+        out += "\"Rock " + QByteArray::number(i) + "\"\r\n{\r\n\tVisible " + (i % 3 ? "false" : "true")
+            + "\r\n\tRadius " + QByteArray::number(i) + "\r\n}\r\n";
+    return out;
+}
+
+} // namespace
 
 class TestLineList : public QObject
 {
@@ -165,6 +191,84 @@ private slots:
             QFAIL("no error");
         } catch (const FileError &e) {
             QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        }
+    }
+
+    // The streamed swap writes exactly what the line list writes, whatever
+    // the file holds and wherever the windows cut it.
+    void streamedReplaceMatchesLineList_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("codePage");
+
+        const QByteArray cp1252("windows-1252");
+        const QByteArray bomLE("\xFF\xFE"), bomBE("\xFE\xFF");
+        const QByteArray longLine = QByteArray(300, 'x') + "Visible false" + QByteArray(300, 'y') + "\r\n";
+        QTest::newRow("many objects, CR LF") << manyObjects() << cp1252;
+        QTest::newRow("many objects, LF") << QByteArray(manyObjects()).replace("\r\n", "\n") << cp1252;
+        QTest::newRow("lone CR and LF mixed, no final break")
+            << QByteArray("a\rVisible false\nb\n\r\n\rVisible true\r\r\nVisible false") << cp1252;
+        QTest::newRow("line longer than a window") << "head\r\n" + longLine + longLine + "tail" << cp1252;
+        QTest::newRow("markers side by side") << QByteArray("Visible falseVisible false\r\nVisible fals\r\n") << cp1252;
+        QTest::newRow("empty file") << QByteArray() << cp1252;
+        QTest::newRow("only line breaks") << QByteArray("\r\n\n\r\r") << cp1252;
+        QTest::newRow("cp1252 non-ASCII changed line") << QByteArray("Caf\xE9 Visible false \x81\r\nx\r\n") << cp1252;
+        QTest::newRow("cp1251 non-ASCII lines") << QByteArray("\xcf\xf0 Visible true\n\xcf Visible false\n")
+                                                << QByteArray("windows-1251");
+        QTest::newRow("utf8 non-ASCII changed line")
+            << QByteArray("\xEF\xBB\xBF# B\xC3\xA9lt\r\nB\xC3\xA9lt Visible false\r\n") << cp1252;
+        QTest::newRow("utf8 invalid bytes, changed and not")
+            << QByteArray("\xEF\xBB\xBF\xFF\xFE\r\n\xC3 Visible false \xFF\r\n\xE2\x82 Visible true\r\n") << cp1252;
+        QTest::newRow("utf8 overlong V is no marker")
+            << QByteArray("\xEF\xBB\xBF\xC1\x96isible false\r\n Visible false\xC0\r\n") << cp1252;
+        QTest::newRow("utf8 marks inside lines")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFVisible false\r\n\xEF\xBB\xBF" "a\r\n") << cp1252;
+        QTest::newRow("only a utf8 mark") << QByteArray("\xEF\xBB\xBF") << cp1252;
+        QTest::newRow("utf16le objects") << bomLE + utf16(QString::fromLatin1(manyObjects()), false) << cp1252;
+        QTest::newRow("utf16be non-ASCII, LF")
+            << bomBE + utf16(QStringLiteral("Пояс Visible false\nVisible true\n"), true) << cp1252;
+        QTest::newRow("utf16le odd byte")
+            << bomLE + utf16(QStringLiteral("Visible false\r\nVisible false"), false) + "V" << cp1252;
+        QTest::newRow("utf16le marker bytes out of step")
+            << bomLE + "A" + utf16(QStringLiteral("Visible false\n"), false) + "B" << cp1252;
+        QTest::newRow("only a utf16 mark and an odd byte") << bomBE + "x" << cp1252;
+        // A double-byte code page may hide the marker's bytes inside its
+        // characters ("\x83V" is one character).
+        QTest::newRow("shift-jis") << QByteArray("\x83Visible false\r\nVisible false\r\n") << QByteArray("Shift_JIS");
+    }
+    void streamedReplaceMatchesLineList()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, codePage);
+        setAnsiCodePageName(codePage);
+        const auto restore = qScopeGuard([] { setAnsiCodePageName({}); });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
+        writeFile(path, content);
+
+        for (const bool on : {true, false}) {
+            const QString from = on ? QStringLiteral("Visible false") : QStringLiteral("Visible true");
+            const QString to = on ? QStringLiteral("Visible true") : QStringLiteral("Visible false");
+            LineList list = LineList::fromBytes(content, codePage);
+            for (qsizetype i = 0; i < list.count(); ++i) {
+                QString line = list.line(i);
+                list.setLine(i, line.replace(from, to));
+            }
+            const QByteArray expected = list.toBytes();
+            for (const qsizetype window : {4, 7, 64, 1 << 20}) {
+                const Producer produce = replaceInLines(path, from, to, window);
+                QByteArray streamed, piece;
+                for (bool last = false; !last;) {
+                    piece.clear();
+                    last = produce(piece);
+                    streamed += piece;
+                }
+                QVERIFY2(streamed == expected, qPrintable(QStringLiteral("switch %1, window %2:\n%3\n%4")
+                                                              .arg(on)
+                                                              .arg(window)
+                                                              .arg(QString::fromLatin1(streamed.toHex(' ')),
+                                                                   QString::fromLatin1(expected.toHex(' ')))));
+            }
         }
     }
 

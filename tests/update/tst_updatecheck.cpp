@@ -287,6 +287,55 @@ private slots:
         QVERIFY2(elapsed < 8000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
+    // A fetch started early sends its request at once, on its own thread,
+    // and the check that runs later takes its answer: the same question, and
+    // Yes opens the page and asks to quit as before.
+    void earlyFetchAnswersTheCheck_data()
+    {
+        QTest::addColumn<QByteArray>("latest");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("newer, yes") << QByteArray("13") << true;
+        QTest::newRow("newer, no") << QByteArray("13") << false;
+        QTest::newRow("same build") << QByteArray("12") << true;
+    }
+    void earlyFetchAnswersTheCheck()
+    {
+        QFETCH(QByteArray, latest);
+        QFETCH(bool, yes);
+        HttpsServer server;
+        QVERIFY(server.listen());
+        server.respond(updatePath, HttpResponse::ok(latest));
+        const std::shared_ptr<EarlyFetch> fetch = startUpdateFetch(settingsFor(server));
+        QTRY_COMPARE(server.requests().size(), 1);   // before the check runs
+
+        CheckResult result;
+        result.seam.answers = {yes};
+        runUpdateCheck(*fetch, QStringLiteral("12"), result.seam, nullptr, QStringLiteral("Title v2.0.0"),
+                       QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
+        const bool asked = latest == "13";
+        QCOMPARE(result.seam.log(), asked ? QStringList{QStringLiteral("Question: Newer build. Open?")} : QStringList{});
+        QCOMPARE(result.quitRequests, asked && yes ? 1 : 0);
+        QCOMPARE(result.seam.openedUrls.size(), asked && yes ? 1 : 0);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    // An early fetch that meets a server that never answers gives up on its
+    // own bound, and the check asks nothing.
+    void earlyFetchGivesUp()
+    {
+        HttpsServer server;
+        QVERIFY(server.listen());
+        server.respond(updatePath, HttpResponse::hang());
+        Settings s = settingsFor(server);
+        s.timeoutMs = 300;
+        const std::shared_ptr<EarlyFetch> fetch = startUpdateFetch(s);
+        CheckResult result;
+        runUpdateCheck(*fetch, QStringLiteral("12"), result.seam, nullptr, QStringLiteral("Title v2.0.0"),
+                       QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
+        QVERIFY(result.seam.boxes.isEmpty());
+        QCOMPARE(result.quitRequests, 0);
+    }
+
     void yesOpensDownloadPageAndQuits_data()
     {
         QTest::addColumn<bool>("yes");

@@ -27,6 +27,11 @@ void setState(QCheckBox *box, const CheckState &state)
 
 ObjectsTab::ObjectsTab(TabContext &context, QWidget *page) : m_context(context), m_page(page)
 {
+    setStartStates();
+}
+
+void ObjectsTab::setStartStates()
+{
     for (const AddonRow &row : addonTable())
         setState(checkBox(row.checkBox), CheckState{true, false, false});
     for (const FixedEntry &entry : fixedEntries())
@@ -44,16 +49,20 @@ QCheckBox *ObjectsTab::checkBox(const char *name) const
 void ObjectsTab::load()
 {
     const QString &exeDir = m_context.state->exeDir;
+    m_seen.clear();
     for (const AddonRow &row : addonTable()) {
         QCheckBox *box = checkBox(row.checkBox);
         CheckState state = stateOf(box);
         if (row.kind == AddonKind::Folder) {
+            m_seen.see(activeFolderPath(exeDir, row));
+            m_seen.see(parkedFolderPath(exeDir, row));
             DetectFolderAddon(state, exeDir, row);
             if (state.downloadVisible && row.downloadLabel) {
                 if (auto *label = m_page->findChild<QLabel *>(QLatin1String(row.downloadLabel)))
                     label->setVisible(true);
             }
         } else {
+            m_seen.see(activeFilePath(exeDir, row));
             DetectEndingSwitch(state, exeDir, row);
         }
         setState(box, state);
@@ -72,6 +81,11 @@ platform::SavePlan ObjectsTab::planSave()
         else
             ApplyEndingSwitch(state, exeDir, row, plan.changes);
     }
+    // Shown again from disk, the checkboxes start over from their start states.
+    m_seen.attachTo(plan, [this] {
+        setStartStates();
+        load();
+    });
     return plan;
 }
 

@@ -31,8 +31,12 @@ public:
 private:
     QCheckBox *checkBox(const char *name) const;
 
+    // The checkboxes of the table and the fixed entries in their start states.
+    void setStartStates();
+
     TabContext &m_context;
     QWidget *m_page;
+    platform::SeenFiles m_seen;   // add-on folders and catalogues as the load saw them
 };
 
 } // namespace ocm::addons

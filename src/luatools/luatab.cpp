@@ -90,14 +90,26 @@ void LuaTab::load()
         return;   // no file is read; the controls keep their start state
     }
     ui.PageControl1->setTabText(tabIndex, QLatin1String(variant->displayName));
+    readFiles(*variant);
+}
 
-    const LineList config = LineList::load(configLuaPath(state.exeDir, found.folder));
+void LuaTab::readFiles(const LuaVariant &variant)
+{
+    const LuaControls &ui = m_controls;
+    const AppState &state = *m_context.state;
+    const QString configPath = configLuaPath(state.exeDir, state.luaToolsFolder);
+    const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
+    m_seen.clear();
+    m_seen.see(configPath);
+    m_seen.see(beltPath);
 
-    ui.CheckBox4->setChecked(readShow(config, QLatin1String(variant->showKey)));
+    const LineList config = LineList::load(configPath);
+
+    ui.CheckBox4->setChecked(readShow(config, QLatin1String(variant.showKey)));
     for (const SwitchControl &s : kShownSwitches)
         (ui.*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
 
-    ui.CheckBox63->setChecked(readAsteroidBelt(asteroidBeltPath(state.exeDir, found.folder)));
+    ui.CheckBox63->setChecked(readAsteroidBelt(beltPath));
 
     for (const SwitchControl &s : kAdvancedSwitches)
         (ui.*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
@@ -134,6 +146,10 @@ platform::SavePlan LuaTab::planSave()
     // refused duration, and any error after this point, leaves it saved.
     const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
     plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, ui.CheckBox63->isChecked()));
+    if (variantIndex) {
+        const LuaVariant &variant = luaVariants()[size_t(*variantIndex)];
+        m_seen.attachTo(plan, [this, &variant] { readFiles(variant); });
+    }
 
     try {
         for (const SwitchControl &s : kAdvancedSwitches)

@@ -15,6 +15,8 @@ class RadioGroup;
 
 namespace ocm::luatools {
 
+struct LuaVariant;
+
 // The controls of the Lua tab, under their designer names; PageControl1 and
 // LuaTab for the tab's caption.
 struct LuaControls
@@ -51,8 +53,13 @@ public:
     bool colourSchemeApplies() const;
 
 private:
+    // Fills the controls from config.lua and the asteroid belt catalogue of
+    // the detected variant.
+    void readFiles(const LuaVariant &variant);
+
     TabContext &m_context;
     LuaControls m_controls;
+    platform::SeenFiles m_seen;   // config.lua and the catalogue as the load saw them
 };
 
 } // namespace ocm::luatools

@@ -2,6 +2,8 @@
 
 #include "platform/errors.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,11 +38,127 @@ void ChangeSet::moveFolder(const QString &from, const QString &to, const QString
     m_changes.push_back(FolderMove{from, to, name});
 }
 
+void ChangeSet::expect(const QString &path, const FileStamp &seen)
+{
+    m_expected.push_back(Expectation{path, seen});
+}
+
+QStringList ChangeSet::changedSinceLoad() const
+{
+    QStringList changed;
+    for (const Expectation &e : m_expected) {
+        const QString shown = displayPath(e.path);
+        if (!e.seen.matches(e.path) && !changed.contains(shown))
+            changed.append(shown);
+    }
+    return changed;
+}
+
 void ChangeSet::append(ChangeSet &&other)
 {
     for (Change &change : other.m_changes)
         m_changes.push_back(std::move(change));
+    for (Expectation &e : other.m_expected)
+        m_expected.push_back(std::move(e));
     other.m_changes.clear();
+    other.m_expected.clear();
+}
+
+void SavePlan::append(SavePlan &&next)
+{
+    changes.append(std::move(next.changes));
+    complete = complete && next.complete;
+    if (!failure)
+        failure = next.failure;
+    const auto chain = [](std::function<void()> &first, std::function<void()> second) {
+        if (!second)
+            return;
+        if (!first) {
+            first = std::move(second);
+            return;
+        }
+        first = [a = std::move(first), b = std::move(second)] {
+            a();
+            b();
+        };
+    };
+    chain(applied, std::move(next.applied));
+    chain(reload, std::move(next.reload));
+}
+
+void SeenFiles::see(const QString &path)
+{
+    m_seen.push_back(ChangeSet::Expectation{path, FileStamp::of(path)});
+}
+
+void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
+{
+    for (const ChangeSet::Expectation &e : m_seen)
+        plan.changes.expect(e.path, e.seen);
+    plan.applied = [this] {
+        for (ChangeSet::Expectation &e : m_seen)
+            e.seen = FileStamp::of(e.path);
+    };
+    plan.reload = std::move(reload);
+}
+
+namespace {
+
+QByteArray hashOf(const QString &path)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    try {
+        InputFile file(path);
+        QByteArray piece;
+        constexpr qint64 chunk = qint64(1) << 20;
+        while (true) {
+            piece.resize(0);
+            if (file.read(piece, chunk) == 0)
+                break;
+            hash.addData(piece);
+        }
+    } catch (const FileError &) {
+        return {};   // an unreadable file matches no stamp of a readable one
+    }
+    return hash.result();
+}
+
+FileStamp stampWithoutHash(const QString &path)
+{
+    FileStamp stamp;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.kind = info.isDir() ? FileStamp::Kind::Folder
+        : isRegularFile(path) ? FileStamp::Kind::File
+                              : FileStamp::Kind::Other;
+    if (stamp.kind == FileStamp::Kind::File) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    }
+    return stamp;
+}
+
+} // namespace
+
+FileStamp FileStamp::of(const QString &path)
+{
+    FileStamp stamp = stampWithoutHash(path);
+    if (stamp.kind == Kind::File)
+        stamp.hash = hashOf(path);
+    return stamp;
+}
+
+bool FileStamp::matches(const QString &path) const
+{
+    const FileStamp now = stampWithoutHash(path);
+    if (now.kind != kind)
+        return false;
+    if (kind != Kind::File)
+        return true;
+    if (now.size != size)
+        return false;
+    return now.modified == modified || hashOf(path) == hash;
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include "platform/fileio.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <exception>
 #include <variant>
@@ -11,6 +14,24 @@
 // What a save changes on disk, decided whole before anything is written, and
 // the one place where it is applied.
 namespace ocm::platform {
+
+// What a load saw of a file or folder, to tell later whether something else
+// changed it since.
+struct FileStamp
+{
+    enum class Kind { Missing, File, Folder, Other };
+    Kind kind = Kind::Missing;
+    qint64 size = 0;
+    qint64 modified = 0;   // milliseconds since the epoch
+    QByteArray hash;       // of the bytes, for files
+
+    // Reads what is at `path` now (a file's bytes are hashed).
+    static FileStamp of(const QString &path);
+    // True when `path` still holds what this stamp saw: same kind, and for a
+    // file the same size and either the same modification time or the same
+    // bytes.
+    bool matches(const QString &path) const;
+};
 
 class ChangeSet
 {
@@ -34,6 +55,16 @@ public:
     void writeFile(const QString &path, QByteArray bytes);
     void writeFile(const QString &path, Producer produce);
     void moveFolder(const QString &from, const QString &to, const QString &name);
+    // What the tab's load saw of a file or folder this change set rests on.
+    void expect(const QString &path, const FileStamp &seen);
+
+    struct Expectation
+    {
+        QString path;
+        FileStamp seen;
+    };
+    // The files and folders that changed since the load saw them.
+    QStringList changedSinceLoad() const;
     // Appends the changes of `other` after this set's own.
     void append(ChangeSet &&other);
 
@@ -42,6 +73,7 @@ public:
 
 private:
     std::vector<Change> m_changes;
+    std::vector<Expectation> m_expected;
 };
 
 // What a tab's save decided: the changes, and whether the save ran to its end
@@ -53,15 +85,30 @@ struct SavePlan
     ChangeSet changes;
     bool complete = true;
     std::exception_ptr failure;
+    // Run once the changes are applied: the tab remembers what is on disk now.
+    std::function<void()> applied;
+    // Run when the user chose not to write over an outside change: the tab
+    // shows the files as they are now.
+    std::function<void()> reload;
 
     // Appends the changes of `next`; the first failure is kept.
-    void append(SavePlan &&next)
-    {
-        changes.append(std::move(next.changes));
-        complete = complete && next.complete;
-        if (!failure)
-            failure = next.failure;
-    }
+    void append(SavePlan &&next);
+};
+
+// What a tab's load saw of the files and folders its save rests on.
+class SeenFiles
+{
+public:
+    void clear() { m_seen.clear(); }
+    // Takes the stamp of `path` as it is now.
+    void see(const QString &path);
+    // Hands a save plan what was seen, so that applying it first asks about
+    // outside changes; once applied, what is on disk then is what was seen;
+    // `reload` shows the files again when the user keeps the outside change.
+    void attachTo(SavePlan &plan, std::function<void()> reload);
+
+private:
+    std::vector<ChangeSet::Expectation> m_seen;
 };
 
 // A folder that could not be moved, with the reason in words.

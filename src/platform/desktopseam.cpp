@@ -52,6 +52,8 @@ public:
         QFileDialog dialog(owner, QString(), QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // Choosing an existing file asks nothing: export then updates it.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(proposedName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;

@@ -2,9 +2,23 @@
 
 namespace ocm {
 
-void TabContext::applyAndReport(const platform::SavePlan &plan, int success) const
+void TabContext::applyAndReport(const platform::SavePlan &plan, int success, bool askFirst) const
 {
+    if (askFirst && !plan.changes.isEmpty()) {
+        const QStringList changed = plan.changes.changedSinceLoad();
+        if (!changed.isEmpty()) {
+            const QString question = state->messages.message(14) + QLatin1Char('\n') + changed.join(QLatin1Char('\n'))
+                + QStringLiteral("\n\n") + state->messages.message(15);
+            if (!showBox(BoxKind::Question, question)) {
+                if (plan.reload)
+                    plan.reload();
+                return;
+            }
+        }
+    }
     const platform::ApplyResult result = platform::apply(plan.changes);
+    if (plan.applied)
+        plan.applied();
     if (plan.failure)
         std::rethrow_exception(plan.failure);
     if (!result.failedMoves.empty()) {

@@ -32,7 +32,12 @@ struct TabContext
     // `Messages`/`Message<success>` when the action ran to its end and the
     // silent-save flag is lowered (0: no message). Raises the applier's
     // errors, and then the error the plan carries.
-    void applyAndReport(const platform::SavePlan &plan, int success) const;
+    //
+    // When a file or folder the plan rests on was changed by something else
+    // since the tab loaded it, it first asks whether to write over it
+    // (`askFirst`; import and restore replace settings on purpose and do not
+    // ask): No writes nothing and reloads the tab.
+    void applyAndReport(const platform::SavePlan &plan, int success, bool askFirst = true) const;
 };
 
 } // namespace ocm

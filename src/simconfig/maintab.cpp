@@ -47,6 +47,8 @@ void MainTab::load()
 {
     const MainControls &ui = m_controls;
     AppState &state = *m_context.state;
+    m_seen.clear();
+    m_seen.see(cfgPath());
     const LineList lines = LineList::load(cfgPath());
 
     // 1. The extras directories; the boxes keep their text when no active
@@ -226,6 +228,7 @@ platform::SavePlan MainTab::planSave()
     // 15-16.
     platform::SavePlan plan;
     plan.changes.writeFile(cfgPath(), LineList::producer(std::move(lines)));
+    m_seen.attachTo(plan, [this] { load(); });
     return plan;
 }
 

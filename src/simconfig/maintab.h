@@ -48,6 +48,7 @@ private:
 
     TabContext &m_context;
     MainControls m_controls;
+    platform::SeenFiles m_seen;   // orrerium.cfg as the load saw it
 };
 
 } // namespace ocm::simconfig

@@ -33,6 +33,15 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // Shown instead of a confirmation when add-on folders could not be
         // moved, followed by one line per add-on with the reason.
         {"Messages", "Message13", "Settings were saved, but these add-ons could not be switched:", "", ""},
+        // Asked before a save writes over files that changed since they were
+        // loaded: Message14, the files one per line, an empty line, Message15.
+        {"Messages", "Message14", "These files were changed by another program after they were loaded:", "", ""},
+        {"Messages", "Message15",
+         "Save your settings anyway? Every line the program does not write keeps the other program's change. "
+         "Choose No to see the files as they are now.", "", ""},
+        // Export and import refuse a file that is no settings file, followed
+        // by one space and the path.
+        {"Messages", "Message16", "This is not a settings file of the program, so it was left alone:", "", ""},
     };
     return table;
 }

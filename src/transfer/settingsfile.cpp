@@ -347,6 +347,12 @@ QString SettingsFile::readString(const QString &section, const QString &key, con
     return value;
 }
 
+bool SettingsFile::hasSection(const QString &section) const
+{
+    const std::optional<QByteArray> bytes = contents();
+    return bytes && locate(makeRawText(*bytes), section, QString()).sectionFound;
+}
+
 int SettingsFile::readInteger(const QString &section, const QString &key, int def) const
 {
     return parseNumber(readString(section, key)).value_or(def);

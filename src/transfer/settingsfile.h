@@ -52,6 +52,9 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
 
+    // True when the file has a section of that name (names match as for reading).
+    bool hasSection(const QString &section) const;
+
     // The longest value that a read returns, in characters.
     static constexpr qsizetype MaxValueLength = 2047;
 

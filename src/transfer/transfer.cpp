@@ -1,5 +1,7 @@
 #include "transfer/transfer.h"
 
+#include "addons/addontable.h"
+#include "luatools/variants.h"
 #include "platform/radiogroup.h"
 #include "platform/errors.h"
 #include "platform/linelist.h"
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -163,6 +166,36 @@ void Transfer::applyStock(const StockValue &value) const
     }
 }
 
+bool Transfer::looksLikeSettings(const SettingsFile &file)
+{
+    for (const SettingsSection *section :
+         {&mainSection(), &objectsTimeSection(), &spacecraftsSection(), &luaToolsSection()}) {
+        if (file.hasSection(QLatin1String(section->name)))
+            return true;
+    }
+    return false;
+}
+
+bool Transfer::isManagedFile(const QString &path) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;   // nothing there yet
+    const AppState &state = *m_context.state;
+    QStringList managed = {m_context.path(QStringLiteral("orrerium.cfg")), state.languagePath};
+    for (const luatools::LuaVariant &variant : luatools::luaVariants()) {
+        managed.append(luatools::configLuaPath(state.exeDir, QLatin1String(variant.folder)));
+        managed.append(luatools::asteroidBeltPath(state.exeDir, QLatin1String(variant.folder)));
+    }
+    for (const addons::AddonRow &row : addons::addonTable()) {
+        managed.append(addons::activeFilePath(state.exeDir, row));
+        if (row.kind == addons::AddonKind::Folder)
+            managed.append(addons::parkedFilePath(state.exeDir, row));
+    }
+    return std::any_of(managed.cbegin(), managed.cend(),
+                       [&](const QString &file) { return QFileInfo(file).canonicalFilePath() == canonical; });
+}
+
 void Transfer::exportSettings()
 {
     const AppState &state = *m_context.state;
@@ -171,9 +204,18 @@ void Transfer::exportSettings()
     if (!chosen)
         return;
 
+    // Export updates an existing settings file key by key; it never writes
+    // into a file of the simulator's or one that is no settings file.
+    SettingsFile file(*chosen);
+    const QFileInfo target(*chosen);
+    if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !looksLikeSettings(file))) {
+        m_context.showBox(BoxKind::Error,
+                          state.messages.message(16) + QLatin1Char(' ') + platform::displayPath(*chosen));
+        return;
+    }
+
     // Each key reaches the file as it is written; an error ends the export at
     // the key that failed and leaves the keys before it in the file.
-    SettingsFile file(*chosen);
     writeSection(file, mainSection(), false);
     writeSection(file, objectsTimeSection(), false);
     writeSection(file, spacecraftsSection(), false);
@@ -205,6 +247,11 @@ void Transfer::importSettings()
         return;
     }
     const SettingsFile file(*chosen, bytes);
+    if (!looksLikeSettings(file)) {
+        m_context.showBox(BoxKind::Error,
+                          state.messages.message(16) + QLatin1Char(' ') + platform::displayPath(*chosen));
+        return;
+    }
 
     // Each tab is saved by its own save action, with its own checks and error
     // messages; an error raised there ends the import.
@@ -226,7 +273,7 @@ void Transfer::importSettings()
     // its own confirmation.
     silent.end();
     plan.complete = true;
-    m_context.applyAndReport(plan, 9);
+    m_context.applyAndReport(plan, 9, false);
 }
 
 void Transfer::restoreDefaults()
@@ -255,7 +302,7 @@ void Transfer::restoreDefaults()
 
     silent.end();
     plan.complete = true;
-    m_context.applyAndReport(plan, 8);
+    m_context.applyAndReport(plan, 8, false);
 }
 
 } // namespace ocm::transfer

@@ -43,6 +43,10 @@ private:
     void writeSection(SettingsFile &file, const SettingsSection &section, bool withColourScheme) const;
     void readSection(const SettingsFile &file, const SettingsSection &section, bool withColourScheme) const;
     void applyStock(const StockValue &value) const;
+    // A settings file has at least one of the four sections the program writes.
+    static bool looksLikeSettings(const SettingsFile &file);
+    // One of the files the program reads or writes besides settings files.
+    bool isManagedFile(const QString &path) const;
 
     template<class Control>
     Control *control(const char *name) const;

@@ -379,7 +379,13 @@ void TestMainTab::changesMadeSinceLoadingAreKept()
                                           {"  Cursor           \"crosshair\"", "  Cursor           \"arrow\""}});
     writeFile(f.cfg, edited);
     f.ui()->RadioButton2->click();
-    QCOMPARE(f.save(), QStringList{SavedMessage});
+    // Asked first whether to save over the outside change; Yes.
+    f.harness->seam.answers = {true};
+    const QStringList log = f.save();
+    QCOMPARE(log.size(), 2);
+    QVERIFY2(log[0].startsWith(QStringLiteral("Question: These files were changed by another program")), qPrintable(log[0]));
+    QVERIFY2(log[0].contains(QDir::toNativeSeparators(f.cfg)), qPrintable(log[0]));
+    QCOMPARE(log[1], SavedMessage);
     QCOMPARE(f.cfgBytes(), sampleWith({{"  FaintestVisibleMagnitude 6.0", "  FaintestVisibleMagnitude 7.5"},
                                        {"  Cursor           \"crosshair\"", "  Cursor           \"inverting crosshair\""}}));
 }

@@ -70,6 +70,15 @@ private slots:
             while (!helper.canReadLine() && helper.state() == QProcess::Running)
                 helper.waitForReadyRead(30000);
             QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
+            // Every other helper first completes a save, however slow the
+            // disk, so that kills also land in the saves after one.
+            if (k % 2 == 1) {
+                while (!helper.canReadLine() && helper.state() == QProcess::Running)
+                    helper.waitForReadyRead(30000);
+                const QByteArray first = helper.readLine().trimmed();
+                QCOMPARE(first, QByteArray("saved 1"));
+                ++completedSaves;
+            }
             QThread::msleep(2 + random->bounded(200));
             QCOMPARE(helper.state(), QProcess::Running);
             helper.kill();

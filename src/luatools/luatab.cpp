@@ -1,5 +1,4 @@
 #include "luatools/luatab.h"
-#include "ui_tmainform.h"
 
 #include "platform/highlight.h"
 #include "platform/errors.h"

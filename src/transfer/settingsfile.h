@@ -16,8 +16,8 @@ namespace ocm::transfer {
 // enclosing double or single quotes, and at most 2047 characters of it are
 // read. A missing or unreadable file, section or key gives the default.
 //
-// Writing: each call re-reads the file and replaces it as a whole (QSaveFile),
-// so every key is in the file as soon as its call returns. An existing key gets
+// Writing: each call re-reads the file and replaces it as a whole through the
+// checked write path, so every key is in the file as soon as its call returns. An existing key gets
 // its line replaced by "key=value"; a missing key goes after the last non-blank
 // line of its section; a missing section goes at the end of the file. Every
 // other byte of the file stays as it was, line breaks included. Written lines

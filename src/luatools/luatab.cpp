@@ -1,9 +1,10 @@
 #include "luatools/luatab.h"
 
-#include "platform/highlight.h"
-#include "platform/errors.h"
 #include "luatools/luarules.h"
 #include "luatools/variants.h"
+#include "platform/errors.h"
+#include "platform/highlight.h"
+#include "platform/radiogroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

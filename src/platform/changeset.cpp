@@ -95,9 +95,10 @@ void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
 {
     for (const ChangeSet::Expectation &e : m_seen)
         plan.changes.expect(e.path, e.seen);
+    // The program's own writes are not read back to be hashed.
     plan.applied = [this] {
         for (ChangeSet::Expectation &e : m_seen)
-            e.seen = FileStamp::of(e.path);
+            e.seen = FileStamp::of(e.path, false);
     };
     plan.reload = std::move(reload);
 }
@@ -141,10 +142,10 @@ FileStamp stampWithoutHash(const QString &path)
 
 } // namespace
 
-FileStamp FileStamp::of(const QString &path)
+FileStamp FileStamp::of(const QString &path, bool hashed)
 {
     FileStamp stamp = stampWithoutHash(path);
-    if (stamp.kind == Kind::File)
+    if (hashed && stamp.kind == Kind::File)
         stamp.hash = hashOf(path);
     return stamp;
 }
@@ -158,7 +159,7 @@ bool FileStamp::matches(const QString &path) const
         return true;
     if (now.size != size)
         return false;
-    return now.modified == modified || hashOf(path) == hash;
+    return now.modified == modified || (!hash.isEmpty() && hashOf(path) == hash);
 }
 
 namespace {

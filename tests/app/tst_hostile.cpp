@@ -2,6 +2,7 @@
 // where files should be, a disk that fills up under a save, add-on folders
 // that cannot be moved. Nothing hangs, nothing is half-written, and no failure
 // ends in a success message.
+#include "platform/fileio.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/sample.h"
@@ -40,6 +41,7 @@ private slots:
     void fullDiskSaves_data();
     void fullDiskSaves();
     void restoreReportsFailedMoves();
+    void luaSaveWithoutDetection();
 
 private:
     QString path(const QString &relative) const { return m_dir->path() + QLatin1Char('/') + relative; }
@@ -197,6 +199,36 @@ void TestHostile::restoreReportsFailedMoves()
                           QStringLiteral("Warning: Settings were saved, but these add-ons could not be switched:\n"
                                          "Oort Cloud: a folder of that name is already in temp")}));
     QVERIFY(!h.form->state().silentSave);
+}
+
+void TestHostile::luaSaveWithoutDetection()
+{
+    // orrerium.cfg is too large to load: the show handler stops at the main
+    // tab, and the Lua tools are never detected.
+    {
+        QFile cfg(path(QStringLiteral("orrerium.cfg")));
+        QVERIFY(cfg.open(QIODevice::ReadWrite));
+        QVERIFY(cfg.resize(platform::kMaxFileSize + 1));
+    }
+    FormHarness h(m_dir->path());
+    h.show();
+    QCOMPARE(h.seam.boxes.size(), 1);
+    QVERIFY(h.form->state().luaToolsFolder.isEmpty());
+    const auto before = snapshot(path(QStringLiteral("extras")));
+
+    // The Lua save looks in an empty folder and names the file it cannot open.
+    h.seam.clear();
+    h.form->BitBtn3Click();
+    QCOMPARE(h.seam.log(),
+             QStringList{QStringLiteral("Exception: Cannot open file \"%1\". No such file or directory")
+                             .arg(QDir::toNativeSeparators(path(QStringLiteral("config.lua"))))});
+    // Restore reports no success for values it never wrote.
+    h.seam.clear();
+    h.seam.answers = {true};
+    h.form->BitBtn4Click();
+    QCOMPARE(h.seam.boxes.size(), 2);
+    QCOMPARE(h.seam.boxes.last().kind, ScriptedSeam::Kind::Exception);
+    QCOMPARE(snapshot(path(QStringLiteral("extras"))), before);
 }
 
 QTEST_MAIN(TestHostile)

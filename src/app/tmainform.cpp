@@ -354,11 +354,24 @@ void TMainForm::runSave(const std::function<platform::SavePlan()> &plan)
 }
 
 void TMainForm::BitBtn1Click() { runSave([this] { return m_mainTab->planSave(); }); }
-void TMainForm::BitBtn2Click() { runSave([this] { return m_objectsTab->planSave(); }); }
+void TMainForm::BitBtn2Click()
+{
+    runSave([this] { return m_objectsTab->planSave(); });
+    m_objectsTab->showWhereFilesAre();
+}
 void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
 void TMainForm::BitBtn3Click() { runSave([this] { return m_luaTab->planSave(); }); }
 
 // Settings tab
 void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
-void TMainForm::Button3Click() { guarded([this] { m_transfer->importSettings(); }); }
-void TMainForm::BitBtn4Click() { guarded([this] { m_transfer->restoreDefaults(); }); }
+// Import and restore switch add-ons too: the objects tab's tooltips follow.
+void TMainForm::Button3Click()
+{
+    guarded([this] { m_transfer->importSettings(); });
+    m_objectsTab->showWhereFilesAre();
+}
+void TMainForm::BitBtn4Click()
+{
+    guarded([this] { m_transfer->restoreDefaults(); });
+    m_objectsTab->showWhereFilesAre();
+}

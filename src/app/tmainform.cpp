@@ -228,12 +228,13 @@ void TMainForm::fitToScreen()
                      qMin(form.height() + (tooNarrow ? bar : 0), room.height()));
     setFixedSize(size.expandedTo(QSize(1, 1)));
 
-    // Centred on the available area, with the title bar never above or left of it.
-    QRect outer(QPoint(), QSize(size.width() + frame.left() + frame.right(),
-                                size.height() + frame.top() + frame.bottom()));
-    outer.moveCenter(area.center());
-    outer.moveTopLeft(QPoint(qMax(outer.left(), area.left()), qMax(outer.top(), area.top())));
-    setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+    // Centred on the available area, with the frame and title bar never
+    // above or left of it.
+    QRect client(QPoint(), size);
+    client.moveCenter(area.center());
+    client.moveTopLeft(QPoint(qMax(client.left(), area.left() + frame.left()),
+                              qMax(client.top(), area.top() + frame.top())));
+    setGeometry(client);
 }
 
 void TMainForm::FormShow()

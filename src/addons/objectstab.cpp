@@ -3,9 +3,12 @@
 #include "addons/addontable.h"
 #include "addons/switching.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QWidget>
 
 namespace ocm::addons {
@@ -21,6 +24,12 @@ void setState(QCheckBox *box, const CheckState &state)
 {
     box->setEnabled(state.enabled);
     box->setChecked(state.checked);
+}
+
+// A path below the executable folder as the user finds it from there.
+QString shownPath(const QString &exeDir, const QString &path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(path.mid(exeDir.size())));
 }
 
 } // namespace
@@ -67,6 +76,37 @@ void ObjectsTab::load()
         }
         setState(box, state);
     }
+    showWhereFilesAre();
+}
+
+void ObjectsTab::showWhereFilesAre()
+{
+    const QString &exeDir = m_context.state->exeDir;
+    const texts::MessageTable &texts = m_context.state->messages;
+    // A checkbox that drives two catalogues names both.
+    QMap<QString, QStringList> catalogues;
+    for (const AddonRow &row : addonTable()) {
+        if (row.kind == AddonKind::EndingSwitch)
+            catalogues[QLatin1String(row.checkBox)] << shownPath(exeDir, activeFilePath(exeDir, row));
+    }
+    for (const AddonRow &row : addonTable()) {
+        QCheckBox *box = checkBox(row.checkBox);
+        QString hint;
+        if (!box->isEnabled())
+            hint = texts.str("AddonMissing");
+        else if (row.kind == AddonKind::EndingSwitch)
+            hint = texts.str("AddonCatalogue")
+                       .arg(catalogues.value(QLatin1String(row.checkBox)).join(QLatin1Char('\n')));
+        else if (platform::isRegularFile(activeFilePath(exeDir, row)))
+            hint = texts.str("AddonActive").arg(shownPath(exeDir, activeFolderPath(exeDir, row)));
+        else if (platform::isRegularFile(parkedFilePath(exeDir, row)))
+            hint = texts.str("AddonParked").arg(shownPath(exeDir, parkedFolderPath(exeDir, row)));
+        else
+            hint = texts.str("AddonMissing");
+        box->setToolTip(hint);
+    }
+    for (const FixedEntry &entry : fixedEntries())
+        checkBox(entry.checkBox)->setToolTip(texts.str("AddonFixed"));
 }
 
 platform::SavePlan ObjectsTab::planSave()

@@ -20,6 +20,10 @@ public:
     // their designer names. Puts the checkboxes into their start states.
     ObjectsTab(TabContext &context, QWidget *page);
     void load();
+    // Gives every add-on checkbox a tooltip that says why it is greyed (the
+    // add-on is not installed) or where its files are now: in extras, parked
+    // in temp, or the catalogue files. Run by the load and after each save.
+    void showWhereFilesAre();
     // What BitBtn2 changes: the folder moves and catalogue rewrites of every
     // row, in the table's order. Writes nothing itself; raises its errors.
     platform::SavePlan planSave();

@@ -20,7 +20,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 
 using namespace ocm;
 using namespace ocm::app;
@@ -31,9 +34,21 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     , m_env(std::move(environment))
     , m_ui(std::make_unique<Ui::TMainForm>())
 {
-    // 1. The window and its controls; fully transparent until FormShow.
-    m_ui->setupUi(this);
-    setFixedSize(792, 566);
+    // 1. The window and its controls; fully transparent until FormShow. The
+    // form keeps its own size inside a scroll area, so that on a screen too
+    // small for it the window shrinks and the form scrolls instead of being cut.
+    m_content = new QWidget;
+    m_ui->setupUi(m_content);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("FormScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(m_content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    setWindowTitle(m_content->windowTitle());
+    setFixedSize(m_content->size());
     setTransparent(true);
 
     m_state.exeDir = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
@@ -179,9 +194,47 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitToScreen();
     FormShow();
+}
+
+void TMainForm::fitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window system has decorated the window;
+    // before that a title bar and thin borders are assumed.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+    }
+    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+
+    // The form's own size where it fits; else the room there is, with a
+    // scroll bar along each side that is too short (which may in turn make
+    // the other side too short).
+    const QSize form = m_content->size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    bool tooNarrow = form.width() > room.width();
+    bool tooLow = form.height() > room.height();
+    for (int pass = 0; pass < 2; ++pass) {
+        tooNarrow = form.width() + (tooLow ? bar : 0) > room.width();
+        tooLow = form.height() + (tooNarrow ? bar : 0) > room.height();
+    }
+    const QSize size(qMin(form.width() + (tooLow ? bar : 0), room.width()),
+                     qMin(form.height() + (tooNarrow ? bar : 0), room.height()));
+    setFixedSize(size.expandedTo(QSize(1, 1)));
+
+    // Centred on the available area, with the frame and title bar never
+    // above or left of it.
+    QRect client(QPoint(), size);
+    client.moveCenter(area.center());
+    client.moveTopLeft(QPoint(qMax(client.left(), area.left() + frame.left()),
+                              qMax(client.top(), area.top() + frame.top())));
+    setGeometry(client);
 }
 
 void TMainForm::FormShow()
@@ -302,11 +355,24 @@ void TMainForm::runSave(const std::function<platform::SavePlan()> &plan)
 }
 
 void TMainForm::BitBtn1Click() { runSave([this] { return m_mainTab->planSave(); }); }
-void TMainForm::BitBtn2Click() { runSave([this] { return m_objectsTab->planSave(); }); }
+void TMainForm::BitBtn2Click()
+{
+    runSave([this] { return m_objectsTab->planSave(); });
+    m_objectsTab->showWhereFilesAre();
+}
 void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
 void TMainForm::BitBtn3Click() { runSave([this] { return m_luaTab->planSave(); }); }
 
 // Settings tab
 void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
-void TMainForm::Button3Click() { guarded([this] { m_transfer->importSettings(); }); }
-void TMainForm::BitBtn4Click() { guarded([this] { m_transfer->restoreDefaults(); }); }
+// Import and restore switch add-ons too: the objects tab's tooltips follow.
+void TMainForm::Button3Click()
+{
+    guarded([this] { m_transfer->importSettings(); });
+    m_objectsTab->showWhereFilesAre();
+}
+void TMainForm::BitBtn4Click()
+{
+    guarded([this] { m_transfer->restoreDefaults(); });
+    m_objectsTab->showWhereFilesAre();
+}

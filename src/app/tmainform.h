@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QScrollArea;
 
 namespace Ui {
 class TMainForm;
@@ -119,6 +120,9 @@ protected:
 
 private:
     void runStartupCheck();
+    // Sizes the window to the form, or to the screen's available area where
+    // that is smaller (the form then scrolls), and centres it there.
+    void fitToScreen();
     void writeEditionLine();
     // Runs a handler body; an error that escapes it goes to the standard error box.
     void guarded(const std::function<void()> &body);
@@ -129,6 +133,8 @@ private:
 
     ocm::app::Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;
+    QWidget *m_content = nullptr;      // the Designer form, shown by m_scroll
+    QScrollArea *m_scroll = nullptr;
     ocm::AppState m_state;
     ocm::app::FormContext m_context;
     std::unique_ptr<ocm::app::ControlBehaviour> m_controls;

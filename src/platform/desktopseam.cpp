@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -20,6 +22,43 @@ QString treeTop()
     return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
+// A message box centred on its owner's window while that is on screen, and
+// otherwise (no owner, or one not shown yet, as at start-up) on the available
+// area of the screen, never reaching past that area's top or left edge.
+class CentredBox final : public QMessageBox
+{
+public:
+    CentredBox(QWidget *owner, Icon icon, const QString &caption, const QString &text, StandardButtons buttons)
+        : QMessageBox(icon, caption, text, buttons, owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);   // sizes the box to its text
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QRect around = owner && owner->isVisible() ? owner->frameGeometry() : area;
+        QRect box = frameGeometry();
+        box.moveCenter(around.center());
+        box.moveTopLeft(QPoint(qMax(box.left(), area.left()), qMax(box.top(), area.top())));
+        move(box.topLeft());
+    }
+};
+
+QMessageBox::StandardButton showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption,
+                                    const QString &text, bool question)
+{
+    CentredBox box(owner, icon, caption, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setDefaultButton(question ? QMessageBox::No : QMessageBox::Ok);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
 class DesktopSeam final : public UiSeam
 {
 public:
@@ -27,24 +66,23 @@ public:
     {
         switch (kind) {
         case BoxKind::Warning:
-            QMessageBox::warning(owner, caption, text);
+            showBox(owner, QMessageBox::Warning, caption, text, false);
             return false;
         case BoxKind::Error:
-            QMessageBox::critical(owner, caption, text);
+            showBox(owner, QMessageBox::Critical, caption, text, false);
             return false;
         case BoxKind::Information:
-            QMessageBox::information(owner, caption, text);
+            showBox(owner, QMessageBox::Information, caption, text, false);
             return false;
         case BoxKind::Question:
-            return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                == QMessageBox::Yes;
+            return showBox(owner, QMessageBox::Question, caption, text, true) == QMessageBox::Yes;
         }
         return false;
     }
 
     void errorBox(QWidget *owner, const QString &caption, const QString &text) override
     {
-        QMessageBox::critical(owner, caption, text);
+        showBox(owner, QMessageBox::Critical, caption, text, false);
     }
 
     std::optional<QString> saveFileName(QWidget *owner, const QString &proposedName, const QString &filter) override

@@ -16,6 +16,13 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "ScreenDir", "Choose folder to save screenshots", "", ":"},
         {"Strings", "AltAzimuthOn", "Alt-azimuth mode enabled", "", ""},
         {"Strings", "AltAzimuthOff", "Alt-azimuth mode disabled", "", ""},
+        // Tooltips of the objects tab's checkboxes: why one is greyed, or
+        // where the add-on's files are (%1: the folder or catalogue files).
+        {"Strings", "AddonMissing", "This add-on is not installed.", "", ""},
+        {"Strings", "AddonActive", "The add-on's files are in %1", "", ""},
+        {"Strings", "AddonParked", "The add-on's files are parked in %1", "", ""},
+        {"Strings", "AddonCatalogue", "Catalogue file: %1", "", ""},
+        {"Strings", "AddonFixed", "This entry cannot be switched on or off.", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

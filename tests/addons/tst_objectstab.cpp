@@ -57,6 +57,9 @@ private slots:
     void twoRowCheckbox();
     void selectAll();
     void saveRefusedByUnreadableCatalogue();
+    void tooltips_data();
+    void tooltips();
+    void tooltipsFollowSave();
 
 private:
     QCheckBox *box(FormHarness &h, const char *name) const
@@ -315,6 +318,83 @@ void TestObjectsTab::saveRefusedByUnreadableCatalogue()
     // Every row is planned before anything changes: no folder moved, no
     // catalogue rewritten.
     QCOMPARE(snapshot(m_dir), before);
+}
+
+
+void TestObjectsTab::tooltips_data()
+{
+    QTest::addColumn<QString>("checkBox");
+    QTest::addColumn<QString>("layout");   // where the add-on's files are laid out
+    QTest::addColumn<QString>("tooltip");
+
+    const QString missing = QStringLiteral("This add-on is not installed.");
+    const auto native = [](const char *path) { return QDir::toNativeSeparators(QLatin1String(path)); };
+    QTest::newRow("folder in extras") << "CheckBox17" << "extras"
+                                      << "The add-on's files are in " + native("extras/Kuiper_Belt");
+    QTest::newRow("folder parked") << "CheckBox20" << "temp"
+                                   << "The add-on's files are parked in " + native("temp/Space Lift");
+    QTest::newRow("folder in both") << "CheckBox1" << "both"
+                                    << "The add-on's files are in " + native("extras/sun_flares");
+    QTest::newRow("folder missing") << "CheckBox18" << "nowhere" << missing;
+    QTest::newRow("folder without marker") << "CheckBox2" << "no marker" << missing;
+    QTest::newRow("catalogue in extras itself") << "CheckBox27" << "catalogue"
+                                                << "Catalogue file: " + native("extras/ZORBsalyut7.ssc");
+    QTest::newRow("two catalogues") << "CheckBox55" << "catalogue"
+                                    << "Catalogue file: " + native("extras/planck/planck.ssc") + "\n"
+                                           + native("extras/planck/planck_fov.ssc");
+    QTest::newRow("catalogue missing") << "CheckBox9" << "nowhere" << missing;
+    QTest::newRow("one of two catalogues missing") << "CheckBox28" << "first catalogue" << missing;
+    QTest::newRow("fixed entry") << "CheckBox3" << "nowhere" << "This entry cannot be switched on or off.";
+}
+
+// Every add-on checkbox says why it is greyed, or where its files are.
+void TestObjectsTab::tooltips()
+{
+    QFETCH(QString, checkBox);
+    QFETCH(QString, layout);
+    QFETCH(QString, tooltip);
+    const QByteArray name = checkBox.toLatin1();
+    const QMap<QString, AddonPlace> places = {{"extras", AddonPlace::Extras},
+                                              {"temp", AddonPlace::Temp},
+                                              {"both", AddonPlace::Both},
+                                              {"no marker", AddonPlace::Extras}};
+    if (places.contains(layout))
+        layOutFolderAddon(m_dir, name.constData(), places.value(layout), layout != QLatin1String("no marker"));
+    // "catalogue": every catalogue of the checkbox; "first catalogue": only its first.
+    int written = 0;
+    for (const addons::AddonRow &row : addons::addonTable()) {
+        if (checkBox == QLatin1String(row.checkBox) && layout.endsWith(QLatin1String("catalogue"))
+            && (layout == QLatin1String("catalogue") || written == 0)) {
+            writeCatalogue(m_dir, row, spacecraftCatalogue("Probe", true));
+            ++written;
+        }
+    }
+
+    FormHarness h(m_dir);
+    h.show();
+    QCOMPARE(box(h, name.constData())->toolTip(), tooltip);
+}
+
+// The tooltips tell where the files are after a save has moved them; a
+// greyed checkbox shows its tooltip when hovered.
+void TestObjectsTab::tooltipsFollowSave()
+{
+    layOutFolderAddon(m_dir, "CheckBox17", AddonPlace::Extras);
+    FormHarness h(m_dir);
+    h.show();
+    h.ui()->CheckBox17->setChecked(false);
+    h.form->BitBtn2Click();
+    QCOMPARE(h.ui()->CheckBox17->toolTip(),
+             "The add-on's files are parked in " + QDir::toNativeSeparators(QStringLiteral("temp/Kuiper_Belt")));
+
+    QCheckBox *greyed = h.ui()->CheckBox18;
+    QVERIFY(!greyed->isEnabled());
+    h.ui()->PageControl1->setCurrentWidget(h.ui()->ObjectTab);
+    const QPoint centre = greyed->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, greyed->mapToGlobal(centre));
+    QApplication::sendEvent(greyed, &hover);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("This add-on is not installed."));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestObjectsTab)

@@ -1,5 +1,7 @@
 #include "addons/addontable.h"
 
+#include "platform/pathcase.h"
+
 #include <QDir>
 
 namespace ocm::addons {
@@ -66,15 +68,16 @@ const std::array<FixedEntry, 15> kFixed = {{
     {"CheckBox51", true}, {"CheckBox53", true}, {"CheckBox62", false},
 }};
 
-// executable folder + directory + folder [+ "/" + file]. With an empty folder
-// the joined text holds two separators in a row; cleaning it makes it name
-// the file directly in its directory.
+// executable folder + directory + folder [+ "/" + file], the names found
+// whatever their case. With an empty folder the joined text holds two
+// separators in a row; cleaning it makes it name the file directly in its
+// directory.
 QString joined(const QString &exeDir, const char *directory, const char *folder, const char *file = nullptr)
 {
-    QString path = exeDir + QString::fromUtf8(directory) + QString::fromUtf8(folder);
+    QString relative = QString::fromUtf8(directory) + QString::fromUtf8(folder);
     if (file)
-        path += QLatin1Char('/') + QString::fromUtf8(file);
-    return QDir::cleanPath(path);
+        relative += QLatin1Char('/') + QString::fromUtf8(file);
+    return QDir::cleanPath(platform::resolvePath(exeDir, QDir::cleanPath(relative)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/controls.h"
 
 #include "platform/highlight.h"
+#include "platform/pathcase.h"
 #include "ui_tmainform.h"
 
 #include <QApplication>
@@ -280,7 +281,9 @@ void ControlBehaviour::pickScreenshotDirectory()
     QString &workingCopy = m_context.state->screenDir;
     QString initial;
     if (!workingCopy.isEmpty()) {
-        const QString absolute = QDir(m_context.state->exeDir).absoluteFilePath(QDir::fromNativeSeparators(workingCopy));
+        // A relative folder lies below the executable folder, its names found whatever their case.
+        const QString folder = QDir::fromNativeSeparators(workingCopy);
+        const QString absolute = QDir::isAbsolutePath(folder) ? folder : m_context.path(folder);
         if (QFileInfo(absolute).isDir())
             initial = nativeFolder(absolute);
     }

@@ -83,8 +83,8 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
 
     // 2-3. The system language and its language file.
     m_state.languageName = m_env.languageName.isEmpty() ? platform::systemLanguageName() : m_env.languageName;
-    m_state.languagePath = m_state.exeDir + QStringLiteral("manager/language/") + m_state.languageName
-        + QStringLiteral(".lng");
+    m_state.languagePath = m_context.path(QStringLiteral("manager/language/") + m_state.languageName
+                                          + QStringLiteral(".lng"));
     m_state.language = texts::LanguageFile::load(m_state.languagePath);
 
     // 4. The application title.
@@ -152,6 +152,7 @@ void TMainForm::runStartupCheck()
     const auto exists = [this](const char *name) { return platform::isRegularFile(m_context.path(QLatin1String(name))); };
     if (exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"))) {
         m_state.startupFlag = true;
+        // An existing Temp or TEMP is the parking folder; only without one is temp made.
         QDir().mkdir(m_context.path(QStringLiteral("temp")));
         // A vertical line of bars between the two spacecraft columns.
         QString bars = QStringLiteral("|");

@@ -1,6 +1,7 @@
 #include "luatools/variants.h"
 
 #include "platform/fileio.h"
+#include "platform/pathcase.h"
 
 namespace ocm::luatools {
 
@@ -45,12 +46,13 @@ LuaToolsDetection DetectLuaTools(const QString &exeDir)
 
 QString configLuaPath(const QString &exeDir, const QString &folder)
 {
-    return exeDir + folder + QStringLiteral("config.lua");
+    return platform::resolvePath(exeDir, folder + QStringLiteral("config.lua"));
 }
 
 QString asteroidBeltPath(const QString &exeDir, const QString &folder)
 {
-    return exeDir + folder + QStringLiteral("/adds/Asteroid_Belt/") + QStringLiteral("Asteroid_Belt.ssc");
+    return platform::resolvePath(exeDir, folder + QStringLiteral("/adds/Asteroid_Belt/")
+                                             + QStringLiteral("Asteroid_Belt.ssc"));
 }
 
 } // namespace ocm::luatools

@@ -2,6 +2,7 @@
 
 #include "platform/appstate.h"
 #include "platform/changeset.h"
+#include "platform/pathcase.h"
 #include "platform/uiseam.h"
 
 class QWidget;
@@ -24,8 +25,8 @@ struct TabContext
     }
     // `Messages`/`Message<n>` in a box of the given kind.
     bool showMessage(BoxKind kind, int number) const { return showBox(kind, state->messages.message(number)); }
-    // Paths below the executable folder.
-    QString path(const QString &relative) const { return state->exeDir + relative; }
+    // Paths below the executable folder, their names found whatever their case.
+    QString path(const QString &relative) const { return platform::resolvePath(state->exeDir, relative); }
 
     // Applies what one user action decided and tells the user how it went:
     // the add-ons whose folders could not be moved in a warning, otherwise

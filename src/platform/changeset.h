@@ -53,6 +53,8 @@ struct SavePlan
     ChangeSet changes;
     bool complete = true;
     std::exception_ptr failure;
+    // What the user did, as the undo snapshot names it ("objects", "import").
+    QString action;
 
     // Appends the changes of `next`; the first failure is kept.
     void append(SavePlan &&next)

@@ -158,6 +158,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
         throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
     try {
         QSet<QString> seen;
+        QSet<QString> arriving;
         for (const ChangeSet::Change &change : changes.changes()) {
             Snapshot::Entry entry;
             if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
@@ -175,7 +176,15 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                         writeFileAtomically(kept, copyOf(write->path));
                 }
             } else {
+                // Only a move that can happen is kept: one whose folder is
+                // there (or is brought there by an earlier move of the action)
+                // and whose place is free. The applier never replaces, so a
+                // folder already at the place is not the one moved.
                 const auto &move = std::get<ChangeSet::FolderMove>(change);
+                const bool there = pathOccupied(move.from) || arriving.contains(move.from);
+                if (!there || pathOccupied(move.to))
+                    continue;
+                arriving.insert(move.to);
                 entry.isFile = false;
                 entry.path = QDir(m_installation).relativeFilePath(move.from);
                 entry.to = QDir(m_installation).relativeFilePath(move.to);

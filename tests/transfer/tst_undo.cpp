@@ -21,19 +21,6 @@ namespace {
 
 const QLatin1String kBackups("manager/backups/");
 
-// The installation without the snapshots themselves.
-QMap<QString, QByteArray> installation(const QString &dir)
-{
-    QMap<QString, QByteArray> out = snapshot(dir);
-    for (auto it = out.begin(); it != out.end();) {
-        if (it.key().startsWith(kBackups) || it.key() == QLatin1String("manager/"))
-            it = out.erase(it);
-        else
-            ++it;
-    }
-    return out;
-}
-
 // The paths whose bytes differ, for a readable failure.
 QStringList differences(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b)
 {
@@ -156,7 +143,7 @@ void TestUndo::eachActionUndone()
     h.show();
     QVERIFY(!h.ui()->ButtonUndo->isEnabled());
     QCOMPARE(h.ui()->LabelUndo->text(), QStringLiteral("There is no change to undo."));
-    const QMap<QString, QByteArray> before = installation(dir);
+    const QMap<QString, QByteArray> before = snapshot(dir);
 
     if (action == QLatin1String("main")) {
         h.ui()->Edit2->setText(QStringLiteral("200"));
@@ -185,7 +172,7 @@ void TestUndo::eachActionUndone()
         h.form->BitBtn4Click();
     }
     QVERIFY2(!lastBox(h).startsWith(QLatin1String("Error")), qPrintable(lastBox(h)));
-    const QMap<QString, QByteArray> after = installation(dir);
+    const QMap<QString, QByteArray> after = snapshot(dir);
     QVERIFY(after != before);
     QCOMPARE(snapshotFolders(dir).size(), 1);
 
@@ -204,7 +191,7 @@ void TestUndo::eachActionUndone()
     QVERIFY2(h.seam.boxes[0].text.contains(shown), qPrintable(h.seam.boxes[0].text));
     QVERIFY2(!h.seam.boxes[0].text.contains(QLatin1String("changed again")), qPrintable(h.seam.boxes[0].text));
     QCOMPARE(lastBox(h), QStringLiteral("Information: The last change was undone."));
-    COMPARE_TREES(installation(dir), before);
+    COMPARE_TREES(snapshot(dir), before);
     QVERIFY(snapshotFolders(dir).isEmpty());
     QVERIFY(!h.ui()->ButtonUndo->isEnabled());
 
@@ -219,10 +206,10 @@ void TestUndo::twoUndosWalkBackTwoActions()
     const QString dir = makeFixture();
     FormHarness h(dir);
     h.show();
-    const QMap<QString, QByteArray> original = installation(dir);
+    const QMap<QString, QByteArray> original = snapshot(dir);
     h.ui()->Edit2->setText(QStringLiteral("200"));
     h.form->BitBtn1Click();
-    const QMap<QString, QByteArray> afterMain = installation(dir);
+    const QMap<QString, QByteArray> afterMain = snapshot(dir);
     flipObjects(h);
     h.form->BitBtn2Click();
     // A save that changes nothing leaves no snapshot.
@@ -230,11 +217,11 @@ void TestUndo::twoUndosWalkBackTwoActions()
     QCOMPARE(snapshotFolders(dir).size(), 2);
 
     undo(h);
-    COMPARE_TREES(installation(dir), afterMain);
+    COMPARE_TREES(snapshot(dir), afterMain);
     QCOMPARE(h.ui()->Edit2->text(), QStringLiteral("200"));
     QVERIFY(h.ui()->LabelUndo->text().contains(QLatin1String("Main settings saved")));
     undo(h);
-    COMPARE_TREES(installation(dir), original);
+    COMPARE_TREES(snapshot(dir), original);
     QVERIFY(h.ui()->Edit2->text() != QLatin1String("200"));
     QVERIFY(!h.ui()->ButtonUndo->isEnabled());
 }
@@ -249,7 +236,7 @@ void TestUndo::changedFileNamedAndNoKeepsAll()
     h.form->BitBtn1Click();
     QFile::remove(dir + QStringLiteral("orrerium.cfg"));
     writeFile(dir + QStringLiteral("orrerium.cfg"), "edited by hand\r\n");
-    const QMap<QString, QByteArray> edited = installation(dir);
+    const QMap<QString, QByteArray> edited = snapshot(dir);
 
     h.seam.clear();
     h.seam.answers << false;
@@ -259,7 +246,7 @@ void TestUndo::changedFileNamedAndNoKeepsAll()
     QVERIFY2(question.contains(QLatin1String("changed again")), qPrintable(question));
     QVERIFY2(question.endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(dir + QStringLiteral("orrerium.cfg"))),
              qPrintable(question));
-    COMPARE_TREES(installation(dir), edited);
+    COMPARE_TREES(snapshot(dir), edited);
     QCOMPARE(snapshotFolders(dir).size(), 1);
     QVERIFY(h.ui()->ButtonUndo->isEnabled());
 }
@@ -271,13 +258,13 @@ void TestUndo::failedUndoKeepsSnapshot()
     const QString dir = makeFixture();
     FormHarness h(dir);
     h.show();
-    const QMap<QString, QByteArray> original = installation(dir);
+    const QMap<QString, QByteArray> original = snapshot(dir);
     flipObjects(h);
     h.form->BitBtn2Click();
 
     // A folder now stands where a moved add-on came from.
     QString blocked;
-    const QMap<QString, QByteArray> moved = installation(dir);
+    const QMap<QString, QByteArray> moved = snapshot(dir);
     for (auto it = original.cbegin(); it != original.cend(); ++it) {
         if (it.key().endsWith(QLatin1Char('/')) && !moved.contains(it.key()) && blocked.isEmpty())
             blocked = it.key();
@@ -297,7 +284,7 @@ void TestUndo::failedUndoKeepsSnapshot()
     h.seam.clear();
     undo(h);
     QCOMPARE(lastBox(h), QStringLiteral("Information: The last change was undone."));
-    COMPARE_TREES(installation(dir), original);
+    COMPARE_TREES(snapshot(dir), original);
 }
 
 void TestUndo::oldestSnapshotDropped()
@@ -348,7 +335,7 @@ void TestUndo::undoByKeyboard()
     FormHarness h(dir);
     h.show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-    const QMap<QString, QByteArray> original = installation(dir);
+    const QMap<QString, QByteArray> original = snapshot(dir);
     h.ui()->Edit2->setText(QStringLiteral("200"));
     h.form->BitBtn1Click();
 
@@ -359,7 +346,7 @@ void TestUndo::undoByKeyboard()
     QCOMPARE(QApplication::focusWidget(), h.ui()->ButtonUndo);
     h.seam.answers << true;
     QTest::keyClick(h.ui()->ButtonUndo, Qt::Key_Space);
-    COMPARE_TREES(installation(dir), original);
+    COMPARE_TREES(snapshot(dir), original);
 }
 
 QTEST_MAIN(TestUndo)

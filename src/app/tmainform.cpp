@@ -79,7 +79,12 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
                                        [this] { return m_objectsTab->planSave(); },
                                        [this] { return m_luaTab->planSave(); },
                                        [this] { return m_luaTab->settingsApply(); },
-                                       [this] { return m_luaTab->colourSchemeApplies(); }});
+                                       [this] { return m_luaTab->colourSchemeApplies(); },
+                                       [this] {
+                                           m_mainTab->load();
+                                           m_objectsTab->load();
+                                           m_luaTab->load();
+                                       }});
 
     // 2-3. The system language and its language file.
     m_state.languageName = m_env.languageName.isEmpty() ? platform::systemLanguageName() : m_env.languageName;
@@ -132,6 +137,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     connect(m_ui->Button4, &QPushButton::clicked, this, &TMainForm::Button4Click);
     connect(m_ui->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
+    connect(m_ui->ButtonUndo, &QPushButton::clicked, this, &TMainForm::ButtonUndoClick);
 
     // 6. The update check may ask to quit; construction goes on in any case.
     if (m_env.runUpdateCheck && m_env.earlyUpdate)
@@ -253,6 +259,7 @@ void TMainForm::FormShow()
         m_objectsTab->load();
         m_luaTab->load();
     });
+    guarded([this] { m_transfer->showUndoState(); });
 }
 
 void TMainForm::writeEditionLine()
@@ -350,30 +357,45 @@ void TMainForm::Button1Click() { guarded([this] { m_controls->pickScreenshotDire
 void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
 
 // Tab saves
-void TMainForm::runSave(const std::function<platform::SavePlan()> &plan)
+void TMainForm::runSave(const QString &action, const std::function<platform::SavePlan()> &plan)
 {
-    guarded([&] { m_context.applyAndReport(plan(), 6); });
+    runAndShowUndo([&] {
+        platform::SavePlan planned = plan();
+        planned.action = action;
+        m_context.applyAndReport(planned, 6);
+    });
 }
 
-void TMainForm::BitBtn1Click() { runSave([this] { return m_mainTab->planSave(); }); }
+void TMainForm::runAndShowUndo(const std::function<void()> &body)
+{
+    guarded(body);
+    guarded([this] { m_transfer->showUndoState(); });
+}
+
+void TMainForm::BitBtn1Click() { runSave(QStringLiteral("main"), [this] { return m_mainTab->planSave(); }); }
 void TMainForm::BitBtn2Click()
 {
-    runSave([this] { return m_objectsTab->planSave(); });
+    runSave(QStringLiteral("objects"), [this] { return m_objectsTab->planSave(); });
     m_objectsTab->showWhereFilesAre();
 }
 void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
-void TMainForm::BitBtn3Click() { runSave([this] { return m_luaTab->planSave(); }); }
+void TMainForm::BitBtn3Click() { runSave(QStringLiteral("lua"), [this] { return m_luaTab->planSave(); }); }
 
 // Settings tab
 void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
-// Import and restore switch add-ons too: the objects tab's tooltips follow.
+// Import, restore and undo switch add-ons too: the objects tab's tooltips follow.
 void TMainForm::Button3Click()
 {
-    guarded([this] { m_transfer->importSettings(); });
+    runAndShowUndo([this] { m_transfer->importSettings(); });
     m_objectsTab->showWhereFilesAre();
 }
 void TMainForm::BitBtn4Click()
 {
-    guarded([this] { m_transfer->restoreDefaults(); });
+    runAndShowUndo([this] { m_transfer->restoreDefaults(); });
+    m_objectsTab->showWhereFilesAre();
+}
+void TMainForm::ButtonUndoClick()
+{
+    runAndShowUndo([this] { m_transfer->undoLastChange(); });
     m_objectsTab->showWhereFilesAre();
 }

@@ -113,6 +113,7 @@ public slots:
     void Button4Click();
     void Button3Click();
     void BitBtn4Click();
+    void ButtonUndoClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -128,8 +129,11 @@ private:
     void guarded(const std::function<void()> &body);
     void requestQuit();
     void setTransparent(bool on);
-    // A tab's Save button: applies what the tab decided and reports it.
-    void runSave(const std::function<ocm::platform::SavePlan()> &plan);
+    // A tab's Save button: applies what the tab decided and reports it;
+    // `action` names it in the undo snapshot.
+    void runSave(const QString &action, const std::function<ocm::platform::SavePlan()> &plan);
+    // Runs a handler that may change files, then shows the newest undo snapshot.
+    void runAndShowUndo(const std::function<void()> &body);
 
     ocm::app::Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;

@@ -92,6 +92,8 @@ struct SavePlan
     // Run when the user chose not to write over an outside change: the tab
     // shows the files as they are now.
     std::function<void()> reload;
+    // What the user did, as the undo snapshot names it ("objects", "import").
+    QString action;
 
     // Appends the changes of `next`; the first failure is kept.
     void append(SavePlan &&next);

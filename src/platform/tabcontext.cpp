@@ -1,6 +1,14 @@
 #include "platform/tabcontext.h"
 
+#include "platform/errors.h"
+#include "platform/snapshots.h"
+
 namespace ocm {
+
+platform::SnapshotStore TabContext::snapshots() const
+{
+    return platform::SnapshotStore(state->exeDir, state->exeDir + QStringLiteral("manager/backups/"));
+}
 
 void TabContext::applyAndReport(const platform::SavePlan &plan, int success, bool askFirst) const
 {
@@ -16,7 +24,28 @@ void TabContext::applyAndReport(const platform::SavePlan &plan, int success, boo
             }
         }
     }
-    const platform::ApplyResult result = platform::apply(plan.changes);
+    // What the action is about to change is kept first, so that it can be
+    // taken back; a snapshot that cannot be written stops the action here.
+    std::optional<platform::Snapshot> snapshot;
+    const platform::SnapshotStore store = snapshots();
+    if (!plan.changes.isEmpty())
+        snapshot = store.take(plan.changes, plan.action);
+    platform::ApplyResult result;
+    try {
+        result = platform::apply(plan.changes);
+    } catch (...) {
+        // The snapshot keeps what the action changed before it stopped; the
+        // action's own error is the one reported.
+        if (snapshot) {
+            try {
+                store.finish(*snapshot);
+            } catch (const Error &) {
+            }
+        }
+        throw;
+    }
+    if (snapshot)
+        store.finish(*snapshot);
     if (plan.applied)
         plan.applied();
     if (plan.failure)

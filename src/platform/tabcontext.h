@@ -8,6 +8,9 @@
 class QWidget;
 
 namespace ocm {
+namespace platform {
+class SnapshotStore;
+}
 
 // What a tab's load and save code needs of the main window besides its own
 // controls: the window that owns the message boxes, the shared state and the
@@ -28,10 +31,15 @@ struct TabContext
     // Paths below the executable folder, their names found whatever their case.
     QString path(const QString &relative) const { return platform::resolvePath(state->exeDir, relative); }
 
+    // Where the undo snapshots of this installation are kept.
+    platform::SnapshotStore snapshots() const;
+
     // Applies what one user action decided and tells the user how it went:
     // the add-ons whose folders could not be moved in a warning, otherwise
     // `Messages`/`Message<success>` when the action ran to its end and the
-    // silent-save flag is lowered (0: no message). Raises the applier's
+    // silent-save flag is lowered (0: no message). Before anything is
+    // changed, an undo snapshot of the action is taken; one that cannot be
+    // written raises FileError naming its folder. Raises the applier's
     // errors, and then the error the plan carries.
     //
     // When a file or folder the plan rests on was changed by something else

@@ -146,6 +146,8 @@ const std::vector<Caption> &captionTable()
          "When restoring an original settings, default values are applied to all Orrerium parameters, Lua-tools "
          "and addons.", nullptr, "", ""},
         {"ManageSettings", "BitBtn4", "Perform recovery", nullptr, "", ""},
+        {"ManageSettings", "GroupBox12", "Undo the last change", nullptr, "", ""},
+        {"ManageSettings", "ButtonUndo", "Undo", nullptr, "", ""},
         // About
         {"About", "AboutTab", "About", nullptr, "", ""},
         {"About", "Label7",

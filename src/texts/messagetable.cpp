@@ -23,6 +23,24 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "AddonParked", "The add-on's files are parked in %1", "", ""},
         {"Strings", "AddonCatalogue", "Catalogue file: %1", "", ""},
         {"Strings", "AddonFixed", "This entry cannot be switched on or off.", "", ""},
+        // What the undo snapshots hold, and the undo's own question and confirmation.
+        {"Strings", "UndoMain", "Main settings saved", "", ""},
+        {"Strings", "UndoObjects", "Objects saved", "", ""},
+        {"Strings", "UndoLua", "Lua tools saved", "", ""},
+        {"Strings", "UndoImport", "Settings imported", "", ""},
+        {"Strings", "UndoRestore", "Default settings restored", "", ""},
+        // %1 the action, %2 its time, %3 and %4 how many files and folders it changed.
+        {"Strings", "UndoSummary", "%1, %2 \u2013 %3 files, %4 folders", "", ""},
+        {"Strings", "UndoLast", "The last change:", "", ""},
+        {"Strings", "UndoNone", "There is no change to undo.", "", ""},
+        // %1 the summary of the change.
+        {"Strings", "UndoQuestion",
+         "Undo the last change (%1)? Every file and add-on folder it changed goes back to how it was before.", "",
+         ""},
+        // Followed by one line per file.
+        {"Strings", "UndoChanged", "These files were changed again since then; those newer changes will be lost:",
+         "", ""},
+        {"Strings", "UndoDone", "The last change was undone.", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

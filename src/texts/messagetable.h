@@ -7,7 +7,7 @@ namespace ocm::texts {
 
 class LanguageFile;
 
-// The translatable texts that code inserts at run time: nine phrases of the
+// The translatable texts that code inserts at run time: the phrases of the
 // `Strings` section (stored with their fixed affixes) and the `Messages`
 // section's message texts. Filled once at start-up; English built in.
 class MessageTable

@@ -5,6 +5,7 @@
 #include "platform/radiogroup.h"
 #include "platform/errors.h"
 #include "platform/linelist.h"
+#include "platform/snapshots.h"
 #include "texts/captions.h"
 #include "transfer/settingsfile.h"
 #include "transfer/settingskeys.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -56,6 +59,26 @@ int groupIndexFor(const RadioGroup *group, int number)
     if (number < -1 || last < 0)
         return -1;
     return std::min(number, last);
+}
+
+// What a snapshot holds, for the label and the question:
+// "Objects saved, 14:32 – 12 files, 2 folders".
+QString snapshotSummary(const texts::MessageTable &messages, const platform::Snapshot &snapshot)
+{
+    static const std::pair<const char *, const char *> kActionTexts[] = {
+        {"main", "UndoMain"},     {"objects", "UndoObjects"}, {"lua", "UndoLua"},
+        {"import", "UndoImport"}, {"restore", "UndoRestore"},
+    };
+    QString action = snapshot.action;
+    for (const auto &[word, key] : kActionTexts) {
+        if (snapshot.action == QLatin1String(word))
+            action = messages.str(key);
+    }
+    const QDateTime time = snapshot.time.toLocalTime();
+    const QString when = time.date() == QDate::currentDate() ? time.toString(QStringLiteral("HH:mm"))
+                                                             : time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return messages.str("UndoSummary")
+        .arg(action, when, QString::number(snapshot.fileCount()), QString::number(snapshot.moveCount()));
 }
 
 } // namespace
@@ -273,6 +296,7 @@ void Transfer::importSettings()
     // its own confirmation.
     silent.end();
     plan.complete = true;
+    plan.action = QStringLiteral("import");
     m_context.applyAndReport(plan, 9, false);
 }
 
@@ -302,7 +326,52 @@ void Transfer::restoreDefaults()
 
     silent.end();
     plan.complete = true;
+    plan.action = QStringLiteral("restore");
     m_context.applyAndReport(plan, 8, false);
+}
+
+void Transfer::undoLastChange()
+{
+    const AppState &state = *m_context.state;
+    const platform::SnapshotStore store = m_context.snapshots();
+    const std::optional<platform::Snapshot> last = store.newest();
+    if (!last) {
+        showUndoState();
+        return;
+    }
+
+    QString question = state.messages.str("UndoQuestion").arg(snapshotSummary(state.messages, *last));
+    const QStringList changed = store.changedSince(*last);
+    if (!changed.isEmpty()) {
+        question += QStringLiteral("\n\n") + state.messages.str("UndoChanged");
+        for (const QString &path : changed)
+            question += QLatin1Char('\n') + platform::displayPath(path);
+    }
+    if (!m_context.showBox(BoxKind::Question, question))
+        return;
+
+    // The tabs show what is on disk afterwards, also when the undo stopped
+    // part-way; its snapshot then stays for another try.
+    try {
+        store.undo(*last);
+    } catch (...) {
+        m_tabs.reloadAll();
+        showUndoState();
+        throw;
+    }
+    m_tabs.reloadAll();
+    showUndoState();
+    m_context.showBox(BoxKind::Information, state.messages.str("UndoDone"));
+}
+
+void Transfer::showUndoState() const
+{
+    const texts::MessageTable &messages = m_context.state->messages;
+    const std::optional<platform::Snapshot> last = m_context.snapshots().newest();
+    control<QLabel>("LabelUndo")->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')
+                                                     + snapshotSummary(messages, *last)
+                                               : messages.str("UndoNone"));
+    control<QPushButton>("ButtonUndo")->setEnabled(last.has_value());
 }
 
 } // namespace ocm::transfer

@@ -23,6 +23,8 @@ struct OtherTabs
     std::function<platform::SavePlan()> planLua;
     std::function<bool()> luaSettingsApply;
     std::function<bool()> colourSchemeApplies;
+    // Loads all three tabs afresh from the files.
+    std::function<void()> reloadAll;
 };
 
 // The settings tab: export to and import from a settings file, and restore
@@ -37,6 +39,12 @@ public:
     void exportSettings();    // Button4
     void importSettings();    // Button3
     void restoreDefaults();   // BitBtn4
+    // Takes back the newest snapshot's action after asking, reloads the
+    // tabs and confirms.
+    void undoLastChange();    // ButtonUndo
+    // Shows what the newest snapshot holds beside the Undo button, and
+    // enables the button only when there is one.
+    void showUndoState() const;
 
 private:
 

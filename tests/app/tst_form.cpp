@@ -92,12 +92,12 @@ void TestForm::controlExists_data()
     add("QTabWidget", {"PageControl1", "PageControl2"});
     add("QWidget", {"MainTab", "ObjectTab", "LuaTab", "SettingTab", "AboutTab", "Page1", "Page2"});
     add("QGroupBox", {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox7", "GroupBox8",
-                      "GroupBox9", "GroupBox10", "GroupBox11", "GroupBox13"});
+                      "GroupBox9", "GroupBox10", "GroupBox11", "GroupBox12", "GroupBox13"});
     add("RadioGroup", {"RadioGroup1"});
     add("QLineEdit", {"EditDir1", "EditDir2", "EditDir3", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
                       "EditScreenDir", "EditStartScript", "EditDemoScript"});
     add("QPushButton", {"ButtonDir1", "ButtonDir2", "ButtonDir3", "Button1", "Button3", "Button4", "BitBtn1",
-                        "BitBtn2", "BitBtn3", "BitBtn4"});
+                        "BitBtn2", "BitBtn3", "BitBtn4", "ButtonUndo"});
     add("QScrollBar", {"ScrollBar1", "ScrollBar2"});
     add("QComboBox", {"ComboBox1", "ComboBox2"});
     add("QRadioButton", {"RadioButton1", "RadioButton2", "RadioButton3"});
@@ -106,7 +106,7 @@ void TestForm::controlExists_data()
                    "Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label17", "Label18",
                    "Label19", "Label20", "Label21", "Label22", "Label23", "Label24", "Label25", "Label26",
                    "Label27", "Label28", "Label29", "Label30", "Label31", "Label32", "Label33", "LabelDir1",
-                   "LabelDir2", "LabelDir3", "LabelDirComment", "LabelAbout", "LabelOrrerium", "LabelLink2",
+                   "LabelDir2", "LabelDir3", "LabelDirComment", "LabelAbout", "LabelUndo", "LabelOrrerium", "LabelLink2",
                    "Image2", "Image3", "Image4"});
 }
 

@@ -138,12 +138,13 @@ void TestHostile::specialFilesChosenInDialogs()
 void TestHostile::fullDiskSaves_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("file");   // the file the error names
-    QTest::newRow("main save") << "main" << "orrerium.cfg";
-    QTest::newRow("objects save") << "objects" << "extras-standard/mir/mir.ssc";
-    QTest::newRow("Lua save") << "lua" << "extras/lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc";
+    QTest::addColumn<QString>("file");   // the file or folder the error names
+    // The saves stop at their undo snapshot, the first thing they write.
+    QTest::newRow("main save") << "main" << "manager/backups/";
+    QTest::newRow("objects save") << "objects" << "manager/backups/";
+    QTest::newRow("Lua save") << "lua" << "manager/backups/";
     QTest::newRow("export") << "export" << "settings.cfg";
-    QTest::newRow("import") << "import" << "orrerium.cfg";
+    QTest::newRow("import") << "import" << "manager/backups/";
 }
 
 void TestHostile::fullDiskSaves()

@@ -76,6 +76,11 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
         const QString path = it.next();
         const QFileInfo info(path);
         const QString relative = base.relativeFilePath(path);
+        // The program's undo snapshots are not part of the installation.
+        if (info.isDir() && (relative == QLatin1String("manager") || relative.startsWith(QLatin1String("manager/backups"))))
+            continue;
+        if (relative.startsWith(QLatin1String("manager/backups/")))
+            continue;
         if (info.isDir())
             out.insert(relative + QLatin1Char('/'), QByteArray());
         else if (info.isFile())

@@ -32,6 +32,8 @@ QByteArray spacecraftCatalogue(const char *name, bool commented);
 
 // Every file below `dir` by relative path, with its bytes; folders end with
 // "/" and map to an empty array. For comparing whole trees before and after.
+// The program's undo snapshots (manager/backups) are left out, and the folder
+// manager itself, which holds them.
 QMap<QString, QByteArray> snapshot(const QString &dir);
 
 // A rich demo of the add-ons in an installation at `dir`: some folder add-ons

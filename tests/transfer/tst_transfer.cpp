@@ -74,7 +74,8 @@ QString makeFixture(const QTemporaryDir &tmp, int luaVariant)
     return dir;
 }
 
-// Every file below `dir` with its bytes; folders end with "/".
+// Every file below `dir` with its bytes; folders end with "/". The undo
+// snapshots in manager/backups are left out.
 QMap<QString, QByteArray> tree(const QString &dir)
 {
     QMap<QString, QByteArray> out;
@@ -82,6 +83,9 @@ QMap<QString, QByteArray> tree(const QString &dir)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(dir).relativeFilePath(path);
+        // The program's undo snapshots are not part of the installation.
+        if (relative == QLatin1String("manager") || relative.startsWith(QLatin1String("manager/backups")))
+            continue;
         if (it.fileInfo().isDir())
             out.insert(relative + QLatin1Char('/'), {});
         else

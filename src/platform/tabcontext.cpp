@@ -7,7 +7,7 @@ namespace ocm {
 
 platform::SnapshotStore TabContext::snapshots() const
 {
-    return platform::SnapshotStore(state->exeDir, state->exeDir + QStringLiteral("manager/backups/"));
+    return platform::SnapshotStore(state->exeDir, path(QStringLiteral("manager/backups/")));
 }
 
 void TabContext::applyAndReport(const platform::SavePlan &plan, int success, bool askFirst) const

@@ -76,10 +76,12 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
         const QString path = it.next();
         const QFileInfo info(path);
         const QString relative = base.relativeFilePath(path);
-        // The program's undo snapshots are not part of the installation.
-        if (info.isDir() && (relative == QLatin1String("manager") || relative.startsWith(QLatin1String("manager/backups"))))
+        // The program's undo snapshots are not part of the installation,
+        // whatever the letter case of the folders they are kept in.
+        if (info.isDir() && (relative.compare(QLatin1String("manager"), Qt::CaseInsensitive) == 0
+                             || relative.startsWith(QLatin1String("manager/backups"), Qt::CaseInsensitive)))
             continue;
-        if (relative.startsWith(QLatin1String("manager/backups/")))
+        if (relative.startsWith(QLatin1String("manager/backups/"), Qt::CaseInsensitive))
             continue;
         if (info.isDir())
             out.insert(relative + QLatin1Char('/'), QByteArray());

@@ -25,6 +25,29 @@ namespace ocm::platform {
 
 namespace {
 
+// Calls take(from, to) for every line of `text`, split at CR LF, lone CR and
+// lone LF; a final line break adds no empty line.
+template<class Take>
+void forEachLine(const QString &text, Take &&take)
+{
+    const qsizetype n = text.size();
+    qsizetype start = 0, i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            take(start, i);
+            ++i;
+            if (c == QLatin1Char('\r') && i < n && text.at(i) == QLatin1Char('\n'))
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        take(start, n);
+}
+
 const char *codecName(TextEncoding encoding, const QByteArray &codePage)
 {
     switch (encoding) {
@@ -449,9 +472,8 @@ QString LineList::text() const
 void LineList::setText(const QString &text)
 {
     // Split once, comparing each line with the old line at its place as it goes.
-    const qsizetype n = text.size();
     const qsizetype oldCount = count();
-    qsizetype index = 0, start = 0, i = 0;
+    qsizetype index = 0;
     const auto take = [&](qsizetype from, qsizetype to) {
         const QStringView piece = QStringView(text).mid(from, to - from);
         if (index < oldCount) {
@@ -463,20 +485,7 @@ void LineList::setText(const QString &text)
         }
         ++index;
     };
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            take(start, i);
-            ++i;
-            if (c == QLatin1Char('\r') && i < n && text.at(i) == QLatin1Char('\n'))
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n)
-        take(start, n);
+    forEachLine(text, take);
     // Fewer lines than before: the rest are gone.
     if (index < qsizetype(m_spans.size())) {
         m_spans.resize(size_t(index));
@@ -488,22 +497,7 @@ void LineList::setText(const QString &text)
 QStringList splitLines(const QString &text)
 {
     QStringList out;
-    const qsizetype n = text.size();
-    qsizetype start = 0, i = 0;
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            out.append(text.mid(start, i - start));
-            ++i;
-            if (c == QLatin1Char('\r') && i < n && text.at(i) == QLatin1Char('\n'))
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n)
-        out.append(text.mid(start));
+    forEachLine(text, [&](qsizetype from, qsizetype to) { out.append(text.mid(from, to - from)); });
     return out;
 }
 

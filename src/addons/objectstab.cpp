@@ -109,6 +109,12 @@ void ObjectsTab::showWhereFilesAre()
         checkBox(entry.checkBox)->setToolTip(texts.str("AddonFixed"));
 }
 
+void ObjectsTab::reload()
+{
+    setStartStates();
+    load();
+}
+
 platform::SavePlan ObjectsTab::planSave()
 {
     const QString &exeDir = m_context.state->exeDir;
@@ -121,11 +127,8 @@ platform::SavePlan ObjectsTab::planSave()
         else
             ApplyEndingSwitch(state, exeDir, row, plan.changes);
     }
-    // Shown again from disk, the checkboxes start over from their start states.
-    m_seen.attachTo(plan, [this] {
-        setStartStates();
-        load();
-    });
+    // Shown again from disk when the user keeps an outside change.
+    m_seen.attachTo(plan, [this] { reload(); });
     return plan;
 }
 

@@ -20,6 +20,8 @@ public:
     // their designer names. Puts the checkboxes into their start states.
     ObjectsTab(TabContext &context, QWidget *page);
     void load();
+    // Shows the add-ons as they are on disk now: the start states, then a load.
+    void reload();
     // Gives every add-on checkbox a tooltip that says why it is greyed (the
     // add-on is not installed) or where its files are now: in extras, parked
     // in temp, or the catalogue files. Run by the load and after each save.

@@ -82,7 +82,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
                                        [this] { return m_luaTab->colourSchemeApplies(); },
                                        [this] {
                                            m_mainTab->load();
-                                           m_objectsTab->load();
+                                           m_objectsTab->reload();
                                            m_luaTab->load();
                                        }});
 

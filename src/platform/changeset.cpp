@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -107,21 +106,11 @@ namespace {
 
 QByteArray hashOf(const QString &path)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     try {
-        InputFile file(path);
-        QByteArray piece;
-        constexpr qint64 chunk = qint64(1) << 20;
-        while (true) {
-            piece.resize(0);
-            if (file.read(piece, chunk) == 0)
-                break;
-            hash.addData(piece);
-        }
+        return sha256OfFile(path);
     } catch (const FileError &) {
         return {};   // an unreadable file matches no stamp of a readable one
     }
-    return hash.result();
 }
 
 FileStamp stampWithoutHash(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -219,6 +220,21 @@ QByteArray readWholeFile(const QString &path)
             throw FileError::cannotOpen(displayPath(path), tooLargeReason());
     }
     return bytes;
+}
+
+QByteArray sha256OfFile(const QString &path)
+{
+    InputFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece;
+    constexpr qint64 chunk = qint64(1) << 20;
+    for (;;) {
+        piece.resize(0);
+        if (file.read(piece, chunk) == 0)
+            break;
+        hash.addData(piece);
+    }
+    return hash.result();
 }
 
 void checkWritable(const QString &path)

@@ -39,6 +39,10 @@ bool pathOccupied(const QString &path);
 // when it is missing, not a regular file, too large or unreadable.
 QByteArray readWholeFile(const QString &path);
 
+// The SHA-256 of a regular file's bytes, read a piece at a time; throws
+// FileError as readWholeFile does.
+QByteArray sha256OfFile(const QString &path);
+
 // A regular file opened for reading in pieces, with the checks of
 // readWholeFile. Throws FileError from the constructor and from read().
 class InputFile

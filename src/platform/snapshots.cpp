@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,22 +87,11 @@ FileState fileState(const QString &path)
     FileState state;
     if (!isRegularFile(path))
         return state;
-    InputFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray piece;
-    qint64 size = 0;
-    for (;;) {
-        piece.resize(0);
-        const qint64 n = file.read(piece, kChunk);
-        if (n == 0)
-            break;
-        size += n;
-        hash.addData(piece);
-    }
+    state.hash = sha256OfFile(path).toHex();
+    const QFileInfo info(path);
     state.exists = true;
-    state.size = size;
-    state.modified = QFileInfo(path).lastModified().toMSecsSinceEpoch();
-    state.hash = hash.result().toHex();
+    state.size = info.size();
+    state.modified = info.lastModified().toMSecsSinceEpoch();
     return state;
 }
 

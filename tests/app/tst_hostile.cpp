@@ -17,16 +17,6 @@
 using namespace ocm;
 using namespace ocm::testsupport;
 
-namespace {
-
-// Every file below the installation with its bytes; pipes and devices as a mark.
-QMap<QString, QByteArray> tree(const QString &dir)
-{
-    return snapshot(dir);
-}
-
-} // namespace
-
 class TestHostile : public QObject
 {
     Q_OBJECT
@@ -125,14 +115,14 @@ void TestHostile::specialFilesChosenInDialogs()
         QVERIFY(makeFifo(special));
     else
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), special));
-    const auto before = tree(m_dir->path());
+    const auto before = snapshot(m_dir->path());
     h.seam.fileAnswers = {special};
     if (import)
         h.form->Button3Click();
     else
         h.form->Button4Click();
     QCOMPARE(h.seam.log(), QStringList{log.arg(QDir::toNativeSeparators(special))});
-    QCOMPARE(tree(m_dir->path()), before);
+    QCOMPARE(snapshot(m_dir->path()), before);
 }
 
 void TestHostile::fullDiskSaves_data()
@@ -160,7 +150,7 @@ void TestHostile::fullDiskSaves()
         h.seam.clear();
     }
     h.ui()->CheckBox9->setChecked(!h.ui()->CheckBox9->isChecked());
-    const auto before = tree(m_dir->path());
+    const auto before = snapshot(m_dir->path());
 
     {
         // Not one byte fits on the disk any more.
@@ -184,7 +174,7 @@ void TestHostile::fullDiskSaves()
     QCOMPARE(box.kind, ScriptedSeam::Kind::Exception);
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(path(file))), qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("File too large")), qPrintable(box.text));
-    QCOMPARE(tree(m_dir->path()), before);
+    QCOMPARE(snapshot(m_dir->path()), before);
     QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
 }
 

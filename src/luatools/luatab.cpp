@@ -100,10 +100,8 @@ void LuaTab::readFiles(const LuaVariant &variant)
     const QString configPath = configLuaPath(state.exeDir, state.luaToolsFolder);
     const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
     m_seen.clear();
-    m_seen.see(configPath);
     m_seen.see(beltPath);
-
-    const LineList config = LineList::load(configPath);
+    const LineList config = LineList::fromBytes(m_seen.read(configPath));
 
     ui.CheckBox4->setChecked(readShow(config, QLatin1String(variant.showKey)));
     for (const SwitchControl &s : kShownSwitches)

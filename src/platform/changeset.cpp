@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,19 @@ void SavePlan::append(SavePlan &&next)
 void SeenFiles::see(const QString &path)
 {
     m_seen.push_back(ChangeSet::Expectation{path, FileStamp::of(path)});
+}
+
+QByteArray SeenFiles::read(const QString &path)
+{
+    // The time is taken before the read: a change in between then shows as a
+    // newer time, and the hash of the bytes read decides.
+    FileStamp stamp = FileStamp::of(path, false);
+    QByteArray bytes = readWholeFile(path);
+    stamp.kind = FileStamp::Kind::File;
+    stamp.size = bytes.size();
+    stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    m_seen.push_back(ChangeSet::Expectation{path, stamp});
+    return bytes;
 }
 
 void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)

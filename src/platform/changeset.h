@@ -106,6 +106,9 @@ public:
     void clear() { m_seen.clear(); }
     // Takes the stamp of `path` as it is now.
     void see(const QString &path);
+    // Reads the whole file (as readWholeFile does) and remembers the bytes
+    // read as what the load saw, so that the file is read once.
+    QByteArray read(const QString &path);
     // Hands a save plan what was seen, so that applying it first asks about
     // outside changes; once applied, what is on disk then is what was seen;
     // `reload` shows the files again when the user keeps the outside change.

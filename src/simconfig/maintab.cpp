@@ -48,8 +48,7 @@ void MainTab::load()
     const MainControls &ui = m_controls;
     AppState &state = *m_context.state;
     m_seen.clear();
-    m_seen.see(cfgPath());
-    const LineList lines = LineList::load(cfgPath());
+    const LineList lines = LineList::fromBytes(m_seen.read(cfgPath()));
 
     // 1. The extras directories; the boxes keep their text when no active
     //    line holds the list.

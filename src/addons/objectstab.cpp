@@ -4,6 +4,7 @@
 #include "addons/switching.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
+#include "platform/pathcase.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,6 +58,7 @@ QCheckBox *ObjectsTab::checkBox(const char *name) const
 
 void ObjectsTab::load()
 {
+    const platform::PathScan scan;
     const QString &exeDir = m_context.state->exeDir;
     m_seen.clear();
     for (const AddonRow &row : addonTable()) {
@@ -81,6 +83,7 @@ void ObjectsTab::load()
 
 void ObjectsTab::showWhereFilesAre()
 {
+    const platform::PathScan scan;
     const QString &exeDir = m_context.state->exeDir;
     const texts::MessageTable &texts = m_context.state->messages;
     // A checkbox that drives two catalogues names both.
@@ -117,6 +120,8 @@ void ObjectsTab::reload()
 
 platform::SavePlan ObjectsTab::planSave()
 {
+    // Nothing on disk changes while the plan is made.
+    const platform::PathScan scan;
     const QString &exeDir = m_context.state->exeDir;
     platform::SavePlan plan;
     for (const AddonRow &row : addonTable()) {

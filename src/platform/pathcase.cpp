@@ -3,9 +3,9 @@
 #include "platform/fileio.h"
 
 #include <QDir>
+#include <QHash>
 #include <QStringList>
 
-#include <algorithm>
 
 namespace ocm::platform {
 
@@ -28,29 +28,80 @@ QString resolvePath(const QString &base, const QString &relative)
     return folderOf(base, relative) + relative;
 }
 
+PathScan::PathScan() = default;
+PathScan::~PathScan() = default;
+
 #else
 
 namespace {
 
+// What the live PathScan scopes of this thread have found: the entry each
+// folder + name stands for (empty when none).
+struct ScanMemory
+{
+    int depth = 0;
+    QHash<QString, QString> found;
+    QHash<QString, QStringList> listings;
+};
+
+thread_local ScanMemory scanMemory;
+
 // The entry of `folder` (ending with "/", or empty for the current folder)
 // that `name` stands for, or an empty text when none matches.
-QString matchingEntry(const QString &folder, const QString &name)
+QString lookUpEntry(const QString &folder, const QString &name)
 {
     if (pathOccupied(folder + name))
         return name;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    // Plain code-unit order: the same on every system and in every locale.
-    std::sort(entries.begin(), entries.end());
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    const auto list = [&] {
+        return QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    };
+    QStringList entries;
+    if (scanMemory.depth == 0) {
+        entries = list();
+    } else {
+        auto listed = scanMemory.listings.find(folder);
+        if (listed == scanMemory.listings.end())
+            listed = scanMemory.listings.insert(folder, list());
+        entries = *listed;
     }
-    return QString();
+    // The first match in plain code-unit order: the same on every system and
+    // in every locale.
+    QString first;
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (first.isNull() || entry < first))
+            first = entry;
+    }
+    return first;
+}
+
+QString matchingEntry(const QString &folder, const QString &name)
+{
+    if (scanMemory.depth == 0)
+        return lookUpEntry(folder, name);
+    const QString key = folder + QChar(0) + name;
+    const auto known = scanMemory.found.constFind(key);
+    if (known != scanMemory.found.constEnd())
+        return *known;
+    const QString entry = lookUpEntry(folder, name);
+    scanMemory.found.insert(key, entry);
+    return entry;
 }
 
 } // namespace
+
+PathScan::PathScan()
+{
+    ++scanMemory.depth;
+}
+
+PathScan::~PathScan()
+{
+    if (--scanMemory.depth == 0) {
+        scanMemory.found.clear();
+        scanMemory.listings.clear();
+    }
+}
 
 QString resolvePath(const QString &base, const QString &relative)
 {

@@ -18,4 +18,17 @@ namespace ocm::platform {
 // On Windows the file system ignores case itself and the path is only joined.
 QString resolvePath(const QString &base, const QString &relative);
 
+// While one of these lives on a thread, resolvePath there remembers what it
+// found in each folder, so that a load or a save plan resolving dozens of
+// paths below the same folders looks at each folder once. Only for stretches
+// in which the program itself changes nothing on disk; they may nest.
+class PathScan
+{
+public:
+    PathScan();
+    ~PathScan();
+    PathScan(const PathScan &) = delete;
+    PathScan &operator=(const PathScan &) = delete;
+};
+
 } // namespace ocm::platform

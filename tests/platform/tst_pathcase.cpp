@@ -20,6 +20,7 @@ private slots:
     void resolves_data();
     void resolves();
     void baseWithoutSeparator();
+    void scanRemembersOnlyWhileItLives();
 };
 
 void TestPathCase::initTestCase()
@@ -87,6 +88,29 @@ void TestPathCase::baseWithoutSeparator()
     QVERIFY(tmp.isValid());
     QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("Temp")));
     QCOMPARE(platform::resolvePath(tmp.path(), QStringLiteral("temp")), tmp.path() + QStringLiteral("/Temp"));
+}
+
+// A load resolves dozens of paths below the same folders; inside a scan each
+// folder is looked at once, and what was found is forgotten when the
+// outermost scan ends, so a later call sees the folder as it is then.
+void TestPathCase::scanRemembersOnlyWhileItLives()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString base = tmp.path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(base + QStringLiteral("Extras/Foo")));
+    {
+        const platform::PathScan outer;
+        QCOMPARE(platform::resolvePath(base, QStringLiteral("extras/foo")), base + QStringLiteral("Extras/Foo"));
+        QVERIFY(QDir().rename(base + QStringLiteral("Extras"), base + QStringLiteral("EXTRAS")));
+        {
+            const platform::PathScan inner;
+            QCOMPARE(platform::resolvePath(base, QStringLiteral("extras/foo")), base + QStringLiteral("Extras/Foo"));
+        }
+        // Still inside the outer scan: the folder is not looked at again.
+        QCOMPARE(platform::resolvePath(base, QStringLiteral("extras")), base + QStringLiteral("Extras"));
+    }
+    QCOMPARE(platform::resolvePath(base, QStringLiteral("extras/foo")), base + QStringLiteral("EXTRAS/Foo"));
 }
 
 QTEST_GUILESS_MAIN(TestPathCase)

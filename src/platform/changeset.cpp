@@ -130,15 +130,21 @@ QByteArray hashOf(const QString &path)
 FileStamp stampWithoutHash(const QString &path)
 {
     FileStamp stamp;
-    const QFileInfo info(path);
-    if (!info.exists())
+    const PathInfo info = pathInfo(path);
+    switch (info.kind) {
+    case PathInfo::Kind::Missing:
         return stamp;
-    stamp.kind = info.isDir() ? FileStamp::Kind::Folder
-        : isRegularFile(path) ? FileStamp::Kind::File
-                              : FileStamp::Kind::Other;
-    if (stamp.kind == FileStamp::Kind::File) {
-        stamp.size = info.size();
-        stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    case PathInfo::Kind::Folder:
+        stamp.kind = FileStamp::Kind::Folder;
+        return stamp;
+    case PathInfo::Kind::Other:
+        stamp.kind = FileStamp::Kind::Other;
+        return stamp;
+    case PathInfo::Kind::File:
+        stamp.kind = FileStamp::Kind::File;
+        stamp.size = info.size;
+        stamp.modified = info.modified;
+        return stamp;
     }
     return stamp;
 }

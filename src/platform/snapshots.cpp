@@ -75,9 +75,29 @@ FileState parseState(const QString &text)
     return state;
 }
 
+bool removeName(const QString &path, bool folder)
+{
+#if defined(Q_OS_WIN)
+    return folder ? QDir().rmdir(path) : QFile::remove(path);
+#else
+    const QByteArray native = QFile::encodeName(path);
+    return (folder ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0;
+#endif
+}
+
+// Deletes a snapshot folder: its kept files lie side by side, so a listing
+// of files/ and one removal each is enough; anything else in it (a snapshot
+// of an earlier version keeps nested folders) is removed the general way.
 void removeFolder(const QString &folder)
 {
-    QDir(folder).removeRecursively();
+    const QString files = folder + kFiles;
+    const QStringList kept = QDir(files).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : kept)
+        removeName(files + name, false);
+    removeName(files, true);
+    removeName(folder + kManifest, false);
+    if (!removeName(folder, true))
+        QDir(folder).removeRecursively();
 }
 
 } // namespace
@@ -85,13 +105,13 @@ void removeFolder(const QString &folder)
 FileState fileState(const QString &path)
 {
     FileState state;
-    if (!isRegularFile(path))
+    const PathInfo info = pathInfo(path);
+    if (info.kind != PathInfo::Kind::File)
         return state;
     state.hash = sha256OfFile(path).toHex();
-    const QFileInfo info(path);
     state.exists = true;
-    state.size = info.size();
-    state.modified = info.lastModified().toMSecsSinceEpoch();
+    state.size = info.size;
+    state.modified = info.modified;
     return state;
 }
 
@@ -115,12 +135,19 @@ SnapshotStore::SnapshotStore(QString installation, QString root)
 QStringList SnapshotStore::folders() const
 {
     QStringList names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    // Only the program's own folders: a date, a time and perhaps a number.
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &name) {
-                                   return name.size() < 15
-                                       || !QDateTime::fromString(name.left(15), kStampFormat).isValid();
-                               }),
+    // Only the program's own folders: "yyyyMMdd-HHmmss", perhaps followed by
+    // "-" and a number.
+    const auto isStamp = [](const QString &name) {
+        if (name.size() < 15 || (name.size() > 15 && name[15] != QLatin1Char('-')))
+            return false;
+        for (qsizetype i = 0; i < 15; ++i) {
+            const bool digit = name[i] >= QLatin1Char('0') && name[i] <= QLatin1Char('9');
+            if (digit != (i != 8) || (i == 8 && name[i] != QLatin1Char('-')))
+                return false;
+        }
+        return true;
+    };
+    names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &name) { return !isStamp(name); }),
                 names.end());
     return names;
 }
@@ -147,6 +174,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
     try {
         QSet<QString> seen;
         QSet<QString> arriving;
+        bool filesFolderMade = false;
         for (const ChangeSet::Change &change : changes.changes()) {
             Snapshot::Entry entry;
             if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
@@ -157,9 +185,13 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                 seen.insert(entry.path);
                 entry.before = fileState(write->path);
                 if (entry.before.exists) {
-                    const QString kept = snapshot.folder + kFiles + entry.path;
-                    if (!QDir().mkpath(QFileInfo(kept).absolutePath()))
+                    // Side by side, numbered: "files/3 Hubble.ssc".
+                    if (!filesFolderMade && !QDir().mkdir(snapshot.folder + kFiles))
                         throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
+                    entry.kept = kFiles + QString::number(seen.size()) + QLatin1Char(' ')
+                        + QFileInfo(entry.path).fileName();
+                    filesFolderMade = true;
+                    const QString kept = snapshot.folder + entry.kept;
                     if (!hardLink(write->path, kept))
                         writeFileAtomically(kept, copyOf(write->path));
                 }
@@ -220,13 +252,13 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
     text += QStringLiteral("action\t%1\n").arg(snapshot.action);
     text += QStringLiteral("time\t%1\n").arg(snapshot.time.toString(Qt::ISODate));
     text += QStringLiteral("folder\t%1\n").arg(QDir::cleanPath(m_installation));
-    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256> | <after>\n"
+    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256> | <after> | <kept as>\n"
                            "# move <from> | <to>\n");
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (entry.isFile)
-            text += QStringLiteral("file\t%1\t%2\t%3\n")
+            text += QStringLiteral("file\t%1\t%2\t%3\t%4\n")
                         .arg(entry.path, stateText(entry.before),
-                             entry.afterKnown ? stateText(entry.after) : QStringLiteral("pending"));
+                             entry.afterKnown ? stateText(entry.after) : QStringLiteral("pending"), entry.kept);
         else
             text += QStringLiteral("move\t%1\t%2\n").arg(entry.path, entry.to);
     }
@@ -253,12 +285,14 @@ std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
             snapshot.action = fields[1];
         } else if (kind == QLatin1String("time") && fields.size() == 2) {
             snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
-        } else if (kind == QLatin1String("file") && fields.size() == 4) {
+        } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
             Snapshot::Entry entry;
             entry.path = fields[1];
             entry.before = parseState(fields[2]);
             entry.afterKnown = fields[3] != QLatin1String("pending");
             entry.after = parseState(fields[3]);
+            // Snapshots of earlier versions keep each file under its own path.
+            entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
             snapshot.entries.push_back(entry);
         } else if (kind == QLatin1String("move") && fields.size() == 3) {
             Snapshot::Entry entry;
@@ -327,7 +361,7 @@ void SnapshotStore::undo(const Snapshot &snapshot) const
             continue;
         }
         if (entry.before.exists) {
-            writeFileAtomically(path, copyOf(snapshot.folder + kFiles + entry.path));
+            writeFileAtomically(path, copyOf(snapshot.folder + entry.kept));
         } else if (pathOccupied(path) && !QFile::remove(path)) {
             throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(path)));
         }

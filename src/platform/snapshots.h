@@ -13,7 +13,7 @@
 //
 // Before an action's changes are applied, a snapshot folder
 // `<root>/<date>-<time>/` receives the current bytes of every file the action
-// will write (under `files/`, by their path below the installation) and a
+// will write (in `files/`, numbered and with their own names) and a
 // manifest `manifest.txt` that a person can read: the action, its time, each
 // file with its state before and after, and each folder move. A file's old
 // bytes are kept by a hard link made before the file is replaced (a save
@@ -50,6 +50,8 @@ struct Snapshot
         // before (`path`) and after (`to`) the action.
         QString path;
         QString to;
+        // Files: where the old bytes are kept, below the snapshot folder.
+        QString kept;
         FileState before;   // files: absent when the action created the file
         FileState after;    // files: what the action left; unknown until the action ended
         bool afterKnown = false;

@@ -100,6 +100,7 @@ private slots:
     void changedFileNamedAndNoKeepsAll();
     void failedUndoKeepsSnapshot();
     void oldestSnapshotDropped();
+    void snapshotOfEarlierLayoutUndone();
     void unwritableSnapshotStopsAction();
     void undoByKeyboard();
 
@@ -307,6 +308,50 @@ void TestUndo::oldestSnapshotDropped()
     // The newest is the one undone.
     undo(h);
     QCOMPARE(h.ui()->Edit2->text(), QStringLiteral("219"));
+}
+
+// Snapshots written by earlier versions keep each old file under its path
+// below the installation and have four fields on a file line; they are still
+// undone.
+void TestUndo::snapshotOfEarlierLayoutUndone()
+{
+    const QString dir = makeFixture();
+    FormHarness h(dir);
+    h.show();
+    const QMap<QString, QByteArray> original = snapshot(dir);
+    flipObjects(h);
+    h.form->BitBtn2Click();
+    const QStringList folders = snapshotFolders(dir);
+    QCOMPARE(folders.size(), 1);
+    const QString folder = dir + kBackups + folders.first() + QLatin1Char('/');
+
+    // Turned into the earlier layout: files/<path>, no fifth field.
+    QFile manifest(folder + QStringLiteral("manifest.txt"));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'));
+    manifest.close();
+    int files = 0;
+    for (QString &line : lines) {
+        QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.first() != QLatin1String("file") || fields.size() != 5)
+            continue;
+        if (!fields[4].isEmpty()) {
+            const QString old = folder + QStringLiteral("files/") + fields[1];
+            QVERIFY(QDir().mkpath(QFileInfo(old).absolutePath()));
+            QVERIFY(QFile::rename(folder + fields[4], old));
+            ++files;
+        }
+        fields.removeLast();
+        line = fields.join(QLatin1Char('\t'));
+    }
+    QVERIFY(files > 1);
+    writeFile(folder + QStringLiteral("manifest.txt"), lines.join(QLatin1Char('\n')).toUtf8());
+
+    h.seam.clear();
+    undo(h);
+    QCOMPARE(lastBox(h), QStringLiteral("Information: The last change was undone."));
+    COMPARE_TREES(snapshot(dir), original);
+    QVERIFY(snapshotFolders(dir).isEmpty());
 }
 
 // A snapshot that cannot be written stops the action before anything changed,

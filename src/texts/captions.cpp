@@ -208,13 +208,20 @@ void setControlText(QWidget *root, QWidget *control, const QString &text)
 
 void applyCaptions(QWidget *root, const LanguageFile &language, const QHash<QString, QString> &runtimeDefaults)
 {
+    // The form's controls by name, looked up once for the whole table.
+    QHash<QString, QWidget *> controls;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->objectName().isEmpty() && !controls.contains(widget->objectName()))
+            controls.insert(widget->objectName(), widget);
+    }
+
     for (const Caption &c : captionTable()) {
         const QString key = QLatin1String(c.key);
         const QString def = c.englishDefault ? QString::fromUtf8(c.englishDefault) : runtimeDefaults.value(key);
         const QString text = QLatin1String(c.prefix)
             + language.readString(QLatin1String(c.section), key, def) + QLatin1String(c.suffix);
         const QString name = c.control ? QLatin1String(c.control) : key;
-        if (auto *control = root->findChild<QWidget *>(name))
+        if (QWidget *control = controls.value(name))
             setControlText(root, control, text);
     }
 
@@ -224,11 +231,12 @@ void applyCaptions(QWidget *root, const LanguageFile &language, const QHash<QStr
         for (size_t i = 0; i < list.englishDefaults.size(); ++i)
             items << language.readString(QStringLiteral("Strings"), QStringLiteral("%1Item%2").arg(name).arg(i + 1),
                                          QString::fromUtf8(list.englishDefaults[i]));
-        if (auto *combo = root->findChild<QComboBox *>(name)) {
+        QWidget *control = controls.value(name);
+        if (auto *combo = qobject_cast<QComboBox *>(control)) {
             combo->clear();
             combo->addItems(items);
             combo->setCurrentIndex(-1);
-        } else if (auto *group = root->findChild<RadioGroup *>(name)) {
+        } else if (auto *group = qobject_cast<RadioGroup *>(control)) {
             group->setItems(items);
         }
     }

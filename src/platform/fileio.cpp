@@ -23,6 +23,11 @@ namespace ocm::platform {
 
 namespace {
 
+#if defined(Q_OS_LINUX)
+// How much of a new file is written before the disk is asked to start on it.
+constexpr qint64 kWriteBehind = qint64(4) << 20;
+#endif
+
 QString folderReason()
 {
     return QStringLiteral("It is a folder, not a file.");
@@ -361,11 +366,22 @@ void writeFileAtomically(const QString &path, const Producer &produce)
     try {
         QByteArray piece;
         bool last = false;
+        qint64 written = 0;
+        [[maybe_unused]] qint64 sent = 0;
         while (!last) {
             piece.resize(0);
             last = produce(piece);
             if (!writeAll(fd, piece.constData(), piece.size()))
                 throw abandon(errno);
+            written += piece.size();
+#if defined(Q_OS_LINUX)
+            // A large file goes to the disk while the rest is still being
+            // made, so that the flush at the end has little left to wait for.
+            if (written - sent >= kWriteBehind) {
+                (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
+                sent = written;
+            }
+#endif
         }
     } catch (const FileError &) {
         throw;

@@ -599,7 +599,6 @@ public:
             m_unit = 1;
             m_needle = from.toLatin1();
             m_replacement = to.toLatin1();
-            m_searcher.emplace(m_needle.cbegin(), m_needle.cend());
         } else if (plainMarkers && isUtf16(m_encoding)) {
             m_unit = 2;
             m_needle = m_codec->encode(from);
@@ -701,7 +700,7 @@ private:
     {
         if (length == 0)
             return;
-        if (!hasLoneBreak(data, length)) {
+        if (m_plainBreaks || !hasLoneBreak(data, length)) {
             out.append(data, length);
             if (!isBreak(data[length - 1]))
                 out += m_eol;   // the last line of the file gets its line break
@@ -722,6 +721,25 @@ private:
         }
     }
 
+    // The first place in [begin, end) where the marker's bytes start, or end:
+    // its first byte found with memchr, the rest compared there.
+    const char *find(const char *begin, const char *end) const
+    {
+        const qsizetype n = m_needle.size();
+        const char *first = m_needle.constData();
+        if (n == 0)
+            return end;
+        for (const char *p = begin; end - p >= n;) {
+            p = static_cast<const char *>(std::memchr(p, *first, size_t(end - p - n + 1)));
+            if (!p)
+                break;
+            if (std::memcmp(p + 1, first + 1, size_t(n - 1)) == 0)
+                return p;
+            ++p;
+        }
+        return end;
+    }
+
     // One line that holds the marker's bytes, without its line break.
     void appendChanged(QByteArray &out, const char *line, qsizetype length)
     {
@@ -729,8 +747,7 @@ private:
             // Plain ASCII reads and writes as itself.
             const char *end = line + length;
             const char *from = line;
-            for (const char *at = std::search(from, end, *m_searcher); at != end;
-                 at = std::search(from, end, *m_searcher)) {
+            for (const char *at = find(from, end); at != end; at = find(from, end)) {
                 out.append(from, at - from);
                 out += m_replacement;
                 from = at + m_needle.size();
@@ -751,8 +768,11 @@ private:
     {
         const char *data = m_buffer.constData();
         qsizetype p = m_pos;
+        // Every break of the window CR LF: its runs of unchanged lines need
+        // no look of their own.
+        m_plainBreaks = m_eol == "\r\n" && !hasLoneBreak(data + p, end - p);
         while (p < end) {
-            const qsizetype at = std::search(data + p, data + end, *m_searcher) - data;
+            const qsizetype at = find(data + p, data + end) - data;
             if (at == end) {
                 copyLines(out, data + p, end - p);
                 return;
@@ -811,12 +831,12 @@ private:
     QByteArray m_eol;
     QByteArray m_needle;        // `from` as the file holds it
     QByteArray m_replacement;   // `to` as the file holds it (8-bit only)
-    std::optional<std::boyer_moore_horspool_searcher<QByteArray::const_iterator>> m_searcher;   // 8-bit only
     int m_unit = 0;             // bytes per code unit; 0: the whole file went through the line list
     QByteArray m_buffer;
     qsizetype m_pos = 0;        // start of what is not written yet
     bool m_eof = false;
     bool m_started = false;
+    bool m_plainBreaks = false;   // the window being streamed has CR LF breaks only
     QByteArray m_whole;
 };
 

@@ -1,7 +1,9 @@
 // The asteroid belt switch on a 64 MiB catalogue: the program's text swap
 // (load, swap every "Visible false", save) against GNU sed writing the same
 // result to a new file, and against cp copying the file, the floor for any
-// program that reads and writes it. All run as child processes; the figures
+// program that reads and writes it, once as it is and once followed by sync
+// of the copy, the floor for one that also flushes what it wrote to the disk
+// (as every save of the program does). All run as child processes; the figures
 // are median wall times of a few runs, and the swap's peak resident memory
 // as a multiple of the file size.
 //   bench_asteroid [runs]
@@ -88,7 +90,7 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        std::vector<double> swapMs, sedMs, cpMs, swapRss;
+        std::vector<double> swapMs, sedMs, cpMs, cpSyncMs, swapRss;
         for (int i = 0; i < runs; ++i) {
             // Alternate the direction so every run swaps every object.
             const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
@@ -96,9 +98,13 @@ int main(int argc, char *argv[])
             const ChildRun sed = runChild(QStringLiteral("/usr/bin/sed"),
                                           {QStringLiteral("s/Visible false/Visible true/g"), sedIn}, sedOut);
             const ChildRun cp = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
-            if (swap.exitCode != 0 || sed.exitCode != 0 || cp.exitCode != 0) {
-                std::fprintf(stderr, "a child failed (swap %d, sed %d, cp %d)\n", swap.exitCode, sed.exitCode,
-                             cp.exitCode);
+            // The same copy again, then flushed to the disk as the program's saves are.
+            const ChildRun cpCopy = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
+            const ChildRun cpSync = runChild(QStringLiteral("/bin/sync"), {cpOut});
+            if (swap.exitCode != 0 || sed.exitCode != 0 || cp.exitCode != 0 || cpCopy.exitCode != 0
+                || cpSync.exitCode != 0) {
+                std::fprintf(stderr, "a child failed (swap %d, sed %d, cp %d, cp and sync %d %d)\n", swap.exitCode,
+                             sed.exitCode, cp.exitCode, cpCopy.exitCode, cpSync.exitCode);
                 return 1;
             }
             if (i == 0 && readBytes(catalogue) != readBytes(sedOut)) {
@@ -108,13 +114,15 @@ int main(int argc, char *argv[])
             swapMs.push_back(swap.wallMs);
             sedMs.push_back(sed.wallMs);
             cpMs.push_back(cp.wallMs);
+            cpSyncMs.push_back(cpCopy.wallMs + cpSync.wallMs);
             swapRss.push_back(swap.maxRssMiB);
         }
-        const double swap = median(swapMs), sed = median(sedMs), cp = median(cpMs);
+        const double swap = median(swapMs), sed = median(sedMs), cp = median(cpMs), cpSync = median(cpSyncMs);
         const double rss = median(swapRss);
         std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
-                    "cp %.0f ms, ratio %.2f; peak memory %.1f MiB = %.2f x file size\n",
-                    swap, runs, sed, swap / sed, cp, swap / cp, rss, rss / 64.0);
+                    "cp %.0f ms, ratio %.2f; cp then sync of the copy %.0f ms, ratio %.2f; "
+                    "peak memory %.1f MiB = %.2f x file size\n",
+                    swap, runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

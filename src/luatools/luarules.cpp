@@ -148,12 +148,7 @@ void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString 
 
 bool readAsteroidBelt(const QString &path)
 {
-    const LineList catalogue = LineList::load(path);
-    for (qsizetype i = 0; i < catalogue.count(); ++i) {
-        if (catalogue.line(i).contains(QLatin1String("Visible true")))
-            return true;
-    }
-    return false;
+    return platform::linesContain(path, QStringLiteral("Visible true"));
 }
 
 platform::Producer asteroidBeltWriter(const QString &path, bool on)

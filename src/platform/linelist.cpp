@@ -848,4 +848,63 @@ Producer replaceInLines(const QString &path, const QString &from, const QString 
     return [replacer](QByteArray &piece) { return replacer->fill(piece); };
 }
 
+bool linesContain(const QString &path, const QString &text, qsizetype window)
+{
+    InputFile file(path);
+    window = std::max<qsizetype>(window, 4);
+    QByteArray buffer;
+    bool eof = false;
+    const auto readMore = [&] {
+        if (file.read(buffer, window) == 0)
+            eof = true;
+    };
+    // Enough of the start to see a byte-order mark.
+    while (buffer.size() < 3 && !eof)
+        readMore();
+    const TextEncoding encoding = encodingFromMark(buffer);
+    const QByteArray codePage = ansiCodePageName();
+    const qsizetype start = std::min<qsizetype>(byteOrderMark(encoding).size(), buffer.size());
+
+    // The text's bytes, where finding them is finding the text: ASCII in an
+    // encoding that keeps ASCII bytes to ASCII characters, or whole UTF-16
+    // units. Anything else is looked for line by line.
+    const bool plain = isAscii(text) && !text.isEmpty();
+    QByteArray needle;
+    int unit = 1;
+    if (plain && asciiTransparent(encoding, codePage)) {
+        needle = text.toLatin1();
+    } else if (plain && isUtf16(encoding)) {
+        needle = LineCodec(encoding, codePage).encode(text);
+        unit = 2;
+    } else {
+        while (!eof)
+            readMore();
+        const LineList list = LineList::fromBytes(buffer, codePage);
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            if (list.line(i).contains(text))
+                return true;
+        }
+        return false;
+    }
+
+    qsizetype base = 0;   // where in the file buffer[0] lies
+    qsizetype from = start;
+    for (;;) {
+        const QByteArrayView hay(buffer);
+        for (qsizetype at = hay.indexOf(needle, from); at >= 0; at = hay.indexOf(needle, at + 1)) {
+            // In UTF-16 only a match on whole units is the text.
+            if (unit == 1 || (base + at - start) % 2 == 0)
+                return true;
+        }
+        if (eof)
+            return false;
+        // The tail that may start a match completed by the next window stays.
+        const qsizetype keep = std::min<qsizetype>(needle.size() - 1, buffer.size());
+        base += buffer.size() - keep;
+        buffer.remove(0, buffer.size() - keep);
+        from = 0;
+        readMore();
+    }
+}
+
 } // namespace ocm::platform

@@ -104,4 +104,10 @@ QStringList splitLines(const QString &text);
 Producer replaceInLines(const QString &path, const QString &from, const QString &to,
                         qsizetype window = qsizetype(1) << 20);
 
+// Whether a line of the file at `path` holds `text` (which holds no line
+// break), as loading it as a line list and looking line by line would tell;
+// read a window of about `window` bytes at a time, and only as far as the
+// first line that holds it. Throws FileError as reading does.
+bool linesContain(const QString &path, const QString &text, qsizetype window = qsizetype(1) << 20);
+
 } // namespace ocm::platform

@@ -194,8 +194,9 @@ private slots:
         }
     }
 
-    // The streamed swap writes exactly what the line list writes, whatever
-    // the file holds and wherever the windows cut it.
+    // The streamed swap writes exactly what the line list writes, and the
+    // streamed look finds a marker exactly where the line list has it,
+    // whatever the file holds and wherever the windows cut it.
     void streamedReplaceMatchesLineList_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -255,7 +256,13 @@ private slots:
                 list.setLine(i, line.replace(from, to));
             }
             const QByteArray expected = list.toBytes();
+            const LineList original = LineList::fromBytes(content, codePage);
+            bool holds = false;
+            for (qsizetype i = 0; i < original.count() && !holds; ++i)
+                holds = original.line(i).contains(from);
             for (const qsizetype window : {4, 7, 64, 1 << 20}) {
+                QVERIFY2(linesContain(path, from, window) == holds,
+                         qPrintable(QStringLiteral("look for %1, window %2").arg(from).arg(window)));
                 const Producer produce = replaceInLines(path, from, to, window);
                 QByteArray streamed, piece;
                 for (bool last = false; !last;) {

@@ -99,7 +99,8 @@ QByteArray SeenFiles::read(const QString &path)
     QByteArray bytes = readWholeFile(path);
     stamp.kind = FileStamp::Kind::File;
     stamp.size = bytes.size();
-    stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (bytes.size() <= kLargestHashedFile)
+        stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     m_seen.push_back(ChangeSet::Expectation{path, stamp});
     return bytes;
 }
@@ -154,7 +155,7 @@ FileStamp stampWithoutHash(const QString &path)
 FileStamp FileStamp::of(const QString &path, bool hashed)
 {
     FileStamp stamp = stampWithoutHash(path);
-    if (hashed && stamp.kind == Kind::File)
+    if (hashed && stamp.kind == Kind::File && stamp.size <= kLargestHashedFile)
         stamp.hash = hashOf(path);
     return stamp;
 }

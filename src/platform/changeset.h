@@ -25,9 +25,10 @@ struct FileStamp
     qint64 modified = 0;   // milliseconds since the epoch
     QByteArray hash;       // of the bytes, for files
 
-    // Reads what is at `path` now; a file's bytes are hashed when `hashed`.
-    // Without a hash, a file whose modification time changed counts as
-    // changed even when its bytes did not.
+    // Reads what is at `path` now; a file's bytes are hashed when `hashed`
+    // and it is no larger than kLargestHashedFile. Without a hash, a file
+    // whose modification time changed counts as changed even when its bytes
+    // did not.
     static FileStamp of(const QString &path, bool hashed = true);
     // True when `path` still holds what this stamp saw: same kind, and for a
     // file the same size and either the same modification time or the same

@@ -53,6 +53,11 @@ QByteArray readWholeFile(const QString &path);
 // FileError as readWholeFile does.
 QByteArray sha256OfFile(const QString &path);
 
+// The largest file whose bytes are hashed to tell whether it changed; a larger
+// one (an asteroid belt of many megabytes) is known by its size and time, so
+// that loading and saving it do not read it all again only to hash it.
+inline constexpr qint64 kLargestHashedFile = qint64(1) << 20;
+
 // A regular file opened for reading in pieces, with the checks of
 // readWholeFile. Throws FileError from the constructor and from read().
 class InputFile

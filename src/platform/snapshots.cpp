@@ -59,7 +59,11 @@ QString stateText(const FileState &state)
 {
     if (!state.exists)
         return QStringLiteral("none");
-    return QStringLiteral("%1 %2 %3").arg(state.size).arg(state.modified).arg(QString::fromLatin1(state.hash));
+    // "-" stands for a file too large to be hashed.
+    return QStringLiteral("%1 %2 %3")
+        .arg(state.size)
+        .arg(state.modified)
+        .arg(state.hash.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(state.hash));
 }
 
 FileState parseState(const QString &text)
@@ -70,7 +74,8 @@ FileState parseState(const QString &text)
         state.exists = true;
         state.size = parts[0].toLongLong();
         state.modified = parts[1].toLongLong();
-        state.hash = parts[2].toLatin1();
+        if (parts[2] != QLatin1String("-"))
+            state.hash = parts[2].toLatin1();
     }
     return state;
 }
@@ -108,7 +113,8 @@ FileState fileState(const QString &path)
     const PathInfo info = pathInfo(path);
     if (info.kind != PathInfo::Kind::File)
         return state;
-    state.hash = sha256OfFile(path).toHex();
+    if (info.size <= kLargestHashedFile)
+        state.hash = sha256OfFile(path).toHex();
     state.exists = true;
     state.size = info.size;
     state.modified = info.modified;
@@ -252,7 +258,7 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
     text += QStringLiteral("action\t%1\n").arg(snapshot.action);
     text += QStringLiteral("time\t%1\n").arg(snapshot.time.toString(Qt::ISODate));
     text += QStringLiteral("folder\t%1\n").arg(QDir::cleanPath(m_installation));
-    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256> | <after> | <kept as>\n"
+    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
                            "# move <from> | <to>\n");
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (entry.isFile)

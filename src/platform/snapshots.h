@@ -32,11 +32,20 @@ struct FileState
     bool exists = false;
     qint64 size = 0;
     qint64 modified = 0;   // milliseconds since the epoch, UTC
-    QByteArray hash;       // SHA-256 of the bytes, in hex
+    QByteArray hash;       // SHA-256 of the bytes, in hex; empty for a file larger than kLargestHashedFile
 
+    // Without both hashes the same size and time count as the same bytes.
     bool sameBytes(const FileState &other) const
     {
-        return exists == other.exists && (!exists || (size == other.size && hash == other.hash));
+        if (exists != other.exists)
+            return false;
+        if (!exists)
+            return true;
+        if (size != other.size)
+            return false;
+        if (hash.isEmpty() || other.hash.isEmpty())
+            return modified == other.modified;
+        return hash == other.hash;
     }
 };
 

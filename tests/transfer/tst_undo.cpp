@@ -5,6 +5,7 @@
 #include "ui_tmainform.h"
 
 #include "addons/addontable.h"
+#include "platform/fileio.h"
 #include "platform/textcodec.h"
 #include "support/formharness.h"
 #include "support/sample.h"
@@ -101,6 +102,7 @@ private slots:
     void failedUndoKeepsSnapshot();
     void oldestSnapshotDropped();
     void snapshotOfEarlierLayoutUndone();
+    void largeBeltKnownBySizeAndTime();
     void unwritableSnapshotStopsAction();
     void undoByKeyboard();
 
@@ -352,6 +354,53 @@ void TestUndo::snapshotOfEarlierLayoutUndone()
     QCOMPARE(lastBox(h), QStringLiteral("Information: The last change was undone."));
     COMPARE_TREES(snapshot(dir), original);
     QVERIFY(snapshotFolders(dir).isEmpty());
+}
+
+// A file too large to be hashed (an asteroid belt of megabytes) is kept and
+// put back like any other; a change made to it after the action is still
+// seen, by its time.
+void TestUndo::largeBeltKnownBySizeAndTime()
+{
+    const QString dir = makeFixture();
+    const QString belt = asteroidBeltFile(dir, 2);
+    QByteArray bytes = sampleAsteroidBelt(false);
+    while (bytes.size() <= platform::kLargestHashedFile)
+        bytes += "# a comment line that makes the belt large enough not to be hashed\r\n";
+    writeFile(belt, bytes);
+    FormHarness h(dir);
+    h.show();
+    const QMap<QString, QByteArray> original = snapshot(dir);
+    h.ui()->CheckBox63->setChecked(true);
+    h.form->BitBtn3Click();
+    QVERIFY(readFile(belt) != bytes);
+    const QStringList folders = snapshotFolders(dir);
+    QCOMPARE(folders.size(), 1);
+    const QString manifest =
+        QString::fromUtf8(readFile(dir + kBackups + folders.first() + QStringLiteral("/manifest.txt")));
+    QVERIFY2(manifest.contains(QStringLiteral("Asteroid_Belt.ssc\t%1 ").arg(bytes.size())), qPrintable(manifest));
+    QVERIFY2(manifest.contains(QLatin1String(" -\t")), qPrintable(manifest));
+
+    // The same size, other bytes, a later time.
+    QByteArray edited = readFile(belt);
+    edited[edited.size() - 3] = 'X';
+    QFile::remove(belt);
+    writeFile(belt, edited);
+    QFile file(belt);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    h.seam.clear();
+    h.seam.answers << false;
+    h.ui()->ButtonUndo->click();
+    QCOMPARE(h.seam.boxes.size(), 1);
+    QVERIFY2(h.seam.boxes[0].text.endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(belt)),
+             qPrintable(h.seam.boxes[0].text));
+
+    h.seam.clear();
+    h.seam.answers << true;
+    undo(h);
+    QCOMPARE(lastBox(h), QStringLiteral("Information: The last change was undone."));
+    COMPARE_TREES(snapshot(dir), original);
 }
 
 // A snapshot that cannot be written stops the action before anything changed,

@@ -23,30 +23,6 @@ using namespace ocm::bench;
 
 namespace {
 
-constexpr qsizetype kFileSize = qsizetype(64) << 20;
-
-// A catalogue of small asteroids, CR LF, short lines as the simulator's
-// catalogues have them, every object with a "Visible false" line; padded with
-// a comment to exactly kFileSize bytes.
-QByteArray makeCatalogue()
-{
-    QByteArray out;
-    out.reserve(kFileSize);
-    out += "# Asteroid belt generated for the benchmark\r\n\r\n";
-    for (int i = 1;; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        const QByteArray block = "\"Belt " + n + "\" \"Sol\"\r\n{\r\n\tClass \"asteroid\"\r\n\tMesh \"rock"
-            + QByteArray::number(i % 7) + ".cmod\"\r\n\tRadius " + QByteArray::number(1 + i % 40)
-            + "\r\n\tVisible false\r\n\tEllipticalOrbit {\r\n\t\tPeriod " + QByteArray::number(3 + i % 5)
-            + ".61\r\n\t\tSemiMajorAxis 2." + QByteArray::number(i % 97) + "\r\n\t}\r\n}\r\n\r\n";
-        if (out.size() + block.size() + 3 > kFileSize)
-            break;
-        out += block;
-    }
-    out += '#' + QByteArray(kFileSize - out.size() - 3, '-') + "\r\n";
-    return out;
-}
-
 int child(const QString &path, bool on)
 {
     try {
@@ -84,7 +60,7 @@ int main(int argc, char *argv[])
         const QString sedIn = dir.filePath(QStringLiteral("in.ssc"));
         const QString sedOut = dir.filePath(QStringLiteral("out.ssc"));
         const QString cpOut = dir.filePath(QStringLiteral("copy.ssc"));
-        const QByteArray original = makeCatalogue();
+        const QByteArray original = asteroidBeltCatalogue();
         if (!writeBytes(catalogue, original) || !writeBytes(sedIn, original)) {
             std::fprintf(stderr, "cannot write the catalogue in %s\n", qPrintable(dir.path()));
             return 1;

@@ -104,6 +104,26 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
     return run;
 }
 
+QByteArray asteroidBeltCatalogue()
+{
+    constexpr qsizetype size = qsizetype(64) << 20;
+    QByteArray out;
+    out.reserve(size);
+    out += "# Asteroid belt generated for the benchmark\r\n\r\n";
+    for (int i = 1;; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray block = "\"Belt " + n + "\" \"Sol\"\r\n{\r\n\tClass \"asteroid\"\r\n\tMesh \"rock"
+            + QByteArray::number(i % 7) + ".cmod\"\r\n\tRadius " + QByteArray::number(1 + i % 40)
+            + "\r\n\tVisible false\r\n\tEllipticalOrbit {\r\n\t\tPeriod " + QByteArray::number(3 + i % 5)
+            + ".61\r\n\t\tSemiMajorAxis 2." + QByteArray::number(i % 97) + "\r\n\t}\r\n}\r\n\r\n";
+        if (out.size() + block.size() + 3 > size)
+            break;
+        out += block;
+    }
+    out += '#' + QByteArray(size - out.size() - 3, '-') + "\r\n";
+    return out;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())

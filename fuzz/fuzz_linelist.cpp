@@ -1,11 +1,53 @@
 // The line list: any bytes, in every encoding the list knows, load and save
 // without fault; saving is stable (loading what was saved and saving again
 // gives the same bytes), and lines the program does not change keep their bytes.
+// The belt's streamed swap and streamed look give what the line list gives,
+// with windows small enough to cut lines and markers anywhere.
 #include "platform/linelist.h"
+#include "platform/textcodec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
 using ocm::platform::LineList;
+
+namespace {
+
+void checkStreaming(const QByteArray &bytes, const char *codePage, qsizetype window)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("belt.ssc"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        __builtin_trap();
+    file.close();
+    ocm::platform::setAnsiCodePageName(codePage);
+    const QString from = QStringLiteral("Visible false"), to = QStringLiteral("Visible true");
+
+    LineList list = LineList::fromBytes(bytes, codePage);
+    bool holds = false;
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        QString line = list.line(i);
+        holds = holds || line.contains(from);
+        list.setLine(i, line.replace(from, to));
+    }
+    if (ocm::platform::linesContain(path, from, window) != holds)
+        __builtin_trap();
+    const ocm::platform::Producer produce = ocm::platform::replaceInLines(path, from, to, window);
+    QByteArray streamed, piece;
+    for (bool last = false; !last;) {
+        piece.clear();
+        last = produce(piece);
+        streamed += piece;
+    }
+    if (streamed != list.toBytes())
+        __builtin_trap();
+    ocm::platform::setAnsiCodePageName({});
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -42,5 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 __builtin_trap();
         }
     }
+
+    checkStreaming(bytes, codePage, 5 + (data[0] >> 4));
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "luatools/luatab.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
-#include "platform/pathcase.h"
 #include "platform/textcodec.h"
 #include "simconfig/maintab.h"
 #include "texts/captions.h"
@@ -252,8 +251,6 @@ void TMainForm::FormShow()
         return;
     }
     setTransparent(false);
-    // Nothing on disk changes while the tabs load.
-    const platform::PathScan scan;
     guarded([this] {
         writeEditionLine();
         m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")

@@ -4,6 +4,7 @@
 #include "luatools/variants.h"
 #include "platform/errors.h"
 #include "platform/highlight.h"
+#include "platform/pathcase.h"
 #include "platform/radiogroup.h"
 
 #include <QCheckBox>
@@ -59,6 +60,8 @@ LuaTab::LuaTab(TabContext &context, const LuaControls &controls) : m_context(con
 
 void LuaTab::load()
 {
+    // Nothing on disk changes while the tab loads: each folder is looked at once.
+    const platform::PathScan scan;
     const LuaControls &ui = m_controls;
     AppState &state = *m_context.state;
 

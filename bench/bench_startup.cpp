@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
         return plainFormChild(argc, argv);
     if (argc == 2 && qstrcmp(argv[1], "--bare") == 0)
         return bareChild(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 11;
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 21;
 
     try {
         prepareQtChildren();

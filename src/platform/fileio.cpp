@@ -366,17 +366,19 @@ void writeFileAtomically(const QString &path, const Producer &produce)
     try {
         QByteArray piece;
         bool last = false;
+#if defined(Q_OS_LINUX)
         qint64 written = 0;
-        [[maybe_unused]] qint64 sent = 0;
+        qint64 sent = 0;
+#endif
         while (!last) {
             piece.resize(0);
             last = produce(piece);
             if (!writeAll(fd, piece.constData(), piece.size()))
                 throw abandon(errno);
-            written += piece.size();
 #if defined(Q_OS_LINUX)
             // A large file goes to the disk while the rest is still being
             // made, so that the flush at the end has little left to wait for.
+            written += piece.size();
             if (written - sent >= kWriteBehind) {
                 (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
                 sent = written;

@@ -147,8 +147,8 @@ QStringList SnapshotStore::folders() const
         if (name.size() < 15 || (name.size() > 15 && name[15] != QLatin1Char('-')))
             return false;
         for (qsizetype i = 0; i < 15; ++i) {
-            const bool digit = name[i] >= QLatin1Char('0') && name[i] <= QLatin1Char('9');
-            if (digit != (i != 8) || (i == 8 && name[i] != QLatin1Char('-')))
+            const QChar c = name[i];
+            if (i == 8 ? c != QLatin1Char('-') : (c < QLatin1Char('0') || c > QLatin1Char('9')))
                 return false;
         }
         return true;

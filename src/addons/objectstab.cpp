@@ -73,8 +73,7 @@ void ObjectsTab::load()
                     label->setVisible(true);
             }
         } else {
-            m_seen.see(activeFilePath(exeDir, row));
-            DetectEndingSwitch(state, exeDir, row);
+            DetectEndingSwitch(state, exeDir, row, &m_seen);
         }
         setState(box, state);
     }

@@ -51,14 +51,17 @@ void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRo
         changes.moveFolder(active, parked, name);
 }
 
-void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row)
+void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, platform::SeenFiles *seen)
 {
     const QString file = activeFilePath(exeDir, row);
     if (!isRegularFile(file)) {
+        if (seen)
+            seen->see(file);
         box.enabled = false;
         return;
     }
-    const platform::LineList list = platform::LineList::load(file);
+    const platform::LineList list =
+        seen ? platform::LineList::fromBytes(seen->read(file)) : platform::LineList::load(file);
     bool commented = false;
     for (qsizetype i = 0; i < list.count() && !commented; ++i)
         commented = list.line(i).contains(kCommented);

@@ -33,8 +33,11 @@ void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRo
                      platform::ChangeSet &changes);
 
 // Missing catalogue: disabled, checked state kept. Otherwise checked exactly
-// when the text contains "#Ending". Never enables the checkbox.
-void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row);
+// when the text contains "#Ending". Never enables the checkbox. With `seen`,
+// the catalogue is read (or found missing) through it, so that the stamp of
+// what the load saw comes from the same one read.
+void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row,
+                        platform::SeenFiles *seen = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's

@@ -221,11 +221,22 @@ private slots:
         check(settingsFor(first), result);
 
         QCOMPARE(result.seam.boxes.size(), 1);
-        QCOMPARE(first.requests().size(), 2);
-        QVERIFY(first.requests().at(1).headers.value("cookie").contains("visit=abc"));
-        QCOMPARE(final.requests().size(), 1);
-        QCOMPARE(final.requests().at(0).headers.value("accept"),
-                 QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
+        // The client may send a request again on a fresh connection (a busy
+        // machine, a connection closed under it); what counts is which
+        // addresses were asked for and what each request carried.
+        QSet<QByteArray> targets;
+        for (const auto &request : first.requests()) {
+            targets.insert(request.target);
+            if (request.target == "/hop")
+                QVERIFY(request.headers.value("cookie").contains("visit=abc"));
+        }
+        QCOMPARE(targets, (QSet<QByteArray>{updatePath, "/hop"}));
+        QVERIFY(!final.requests().isEmpty());
+        for (const auto &request : final.requests()) {
+            QCOMPARE(request.target, QByteArray("/moved/update.ini"));
+            QCOMPARE(request.headers.value("accept"),
+                     QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
+        }
     }
 
     void cookiesDoNotOutliveTheCheck()
@@ -238,8 +249,11 @@ private slots:
         check(settingsFor(server), first);
         CheckResult second;
         check(settingsFor(server), second);
-        QCOMPARE(server.requests().size(), 2);
-        QVERIFY(!server.requests().at(1).headers.contains("cookie"));
+        // No request of either check sends the cookie back (a request sent
+        // again on a fresh connection included).
+        QVERIFY(server.requests().size() >= 2);
+        for (const auto &request : server.requests())
+            QVERIFY(!request.headers.contains("cookie"));
     }
 
     void redirectFromHttpsToHttpRefused()

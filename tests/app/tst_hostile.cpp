@@ -42,9 +42,7 @@ void TestHostile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    makeInstallation(m_dir->path());
-    makeDemoAddons(m_dir->path());
-    makeLuaTools(m_dir->path(), 2);
+    makeWholeInstallation(m_dir->path());
 }
 
 void TestHostile::specialFilesAtStart_data()

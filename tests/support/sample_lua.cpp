@@ -1,6 +1,7 @@
 #include "support/sample_lua.h"
 
 #include "support/sample.h"
+#include "support/sample_addons.h"
 
 #include <QDir>
 
@@ -122,6 +123,13 @@ void makeDemoLuaTools(const QString &dir, int variant)
 {
     if (variant >= 1 && variant <= 4)
         makeLuaTools(dir, variant);
+}
+
+void makeWholeInstallation(const QString &dir)
+{
+    makeInstallation(dir);
+    makeDemoAddons(dir);
+    makeLuaTools(dir, 2);
 }
 
 } // namespace ocm::testsupport

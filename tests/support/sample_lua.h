@@ -38,4 +38,8 @@ QString asteroidBeltFile(const QString &dir, int variantNumber);
 // sample files; 0 lays out none.
 void makeDemoLuaTools(const QString &dir, int variant);
 
+// The installation most window tests start from: the simulator's files
+// (makeInstallation), the demo add-ons and Lua tools variant 2.
+void makeWholeInstallation(const QString &dir);
+
 } // namespace ocm::testsupport

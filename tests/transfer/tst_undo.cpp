@@ -116,9 +116,7 @@ QString TestUndo::makeFixture()
     const QString dir = QDir(m_tmp.path()).absolutePath() + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128)
         + QLatin1Char('/');
     QDir().mkpath(dir);
-    makeInstallation(dir);
-    makeDemoAddons(dir);
-    makeLuaTools(dir, 2);
+    makeWholeInstallation(dir);
     return dir;
 }
 

@@ -9,8 +9,8 @@
 //   bench_asteroid [runs]
 //   bench_asteroid --swap <file> on|off     (the child)
 #include "benchutil.h"
-#include "luatools/luarules.h"
-#include "platform/errors.h"
+#include "model/luarules.h"
+#include "files/errors.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -26,7 +26,7 @@ namespace {
 int child(const QString &path, bool on)
 {
     try {
-        ocm::luatools::writeAsteroidBelt(path, on);
+        ocm::model::writeAsteroidBelt(path, on);
     } catch (const ocm::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -7,7 +7,7 @@
 // 28 catalogues with the bytes it already holds. Both are timed in this
 // process; the figures are medians per save.
 //   bench_objects [saves]
-#include "addons/addontable.h"
+#include "model/addontable.h"
 #include "app/tmainform.h"
 #include "benchutil.h"
 #include "support/formharness.h"
@@ -28,6 +28,9 @@
 #include <exception>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::bench;
 using namespace ocm::testsupport;
 
@@ -38,8 +41,8 @@ void makeFullInstallation(const QString &dir)
 {
     makeInstallation(dir);
     QDir().mkpath(dir + QStringLiteral("/temp"));
-    for (const addons::AddonRow &row : addons::addonTable()) {
-        if (row.kind == addons::AddonKind::Folder)
+    for (const model::AddonRow &row : model::addonTable()) {
+        if (row.kind == model::AddonKind::Folder)
             layOutFolderAddon(dir, row.checkBox, AddonPlace::Extras);
         else
             writeCatalogue(dir, row, spacecraftCatalogue(row.file, false));
@@ -50,14 +53,14 @@ void makeFullInstallation(const QString &dir)
 // rewrite every catalogue atomically.
 bool plainSave(const QString &exeDir, bool park)
 {
-    for (const addons::AddonRow &row : addons::addonTable()) {
-        if (row.kind == addons::AddonKind::Folder) {
-            const QString active = addons::activeFolderPath(exeDir, row);
-            const QString parked = addons::parkedFolderPath(exeDir, row);
+    for (const model::AddonRow &row : model::addonTable()) {
+        if (row.kind == model::AddonKind::Folder) {
+            const QString active = model::activeFolderPath(exeDir, row);
+            const QString parked = model::parkedFolderPath(exeDir, row);
             if (!(park ? QDir().rename(active, parked) : QDir().rename(parked, active)))
                 return false;
         } else {
-            const QString path = addons::activeFilePath(exeDir, row);
+            const QString path = model::activeFilePath(exeDir, row);
             QFile in(path);
             if (!in.open(QIODevice::ReadOnly))
                 return false;
@@ -86,7 +89,7 @@ int main(int argc, char *argv[])
         FormHarness h(programDir.path());
         h.show();
         QSet<QString> names;
-        for (const addons::AddonRow &row : addons::addonTable())
+        for (const model::AddonRow &row : model::addonTable())
             names.insert(QLatin1String(row.checkBox));
         QList<QCheckBox *> boxes;
         for (const QString &name : names) {
@@ -123,10 +126,10 @@ int main(int argc, char *argv[])
         }
         // The saves did their work: every folder lies where its checkbox says.
         const QString exeDir = programDir.path() + QLatin1Char('/');
-        for (const addons::AddonRow &row : addons::addonTable()) {
+        for (const model::AddonRow &row : model::addonTable()) {
             const auto *box = h.form->findChild<QCheckBox *>(QLatin1String(row.checkBox));
-            if (row.kind == addons::AddonKind::Folder
-                && QFileInfo(addons::activeFolderPath(exeDir, row)).isDir() != box->isChecked()) {
+            if (row.kind == model::AddonKind::Folder
+                && QFileInfo(model::activeFolderPath(exeDir, row)).isDir() != box->isChecked()) {
                 std::fprintf(stderr, "the folder of %s is not where its checkbox says\n", row.checkBox);
                 return 1;
             }

@@ -1,5 +1,5 @@
 // The executable version reader: any bytes give an answer, never a fault.
-#include "platform/fileversion.h"
+#include "files/fileversion.h"
 
 #include <cstdint>
 
@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The last two bytes, which an image does not need, stand for the user's
     // language, so that every way of choosing a language is tried.
     const quint16 userLanguage = size >= 2 ? quint16(data[size - 2] | (data[size - 1] << 8)) : 0x0409;
-    const auto info = ocm::platform::readVersionResource(bytes, userLanguage);
-    if (info.status != ocm::platform::VersionInfo::Status::Found && (info.major || info.minor))
+    const auto info = ocm::files::readVersionResource(bytes, userLanguage);
+    if (info.status != ocm::files::VersionInfo::Status::Found && (info.major || info.minor))
         __builtin_trap();
     return 0;
 }

@@ -1,12 +1,12 @@
 // Language files: any bytes read as a language file give texts or defaults.
-#include "texts/languagefile.h"
+#include "files/languagefile.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const auto lang = ocm::texts::LanguageFile::fromBytes(bytes, "windows-1251");
+    const auto lang = ocm::files::LanguageFile::fromBytes(bytes, "windows-1251");
     const QString def = QStringLiteral("default");
     for (const char *section : {"Main", "Strings", "Messages", ""}) {
         for (const char *key : {"Label19", "AppName", "Message1", ""}) {

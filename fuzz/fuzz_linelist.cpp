@@ -3,15 +3,15 @@
 // gives the same bytes), and lines the program does not change keep their bytes.
 // The belt's streamed swap and streamed look give what the line list gives,
 // with windows small enough to cut lines and markers anywhere.
-#include "platform/linelist.h"
-#include "platform/textcodec.h"
+#include "files/linelist.h"
+#include "files/textcodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
 
-using ocm::platform::LineList;
+using ocm::files::LineList;
 
 namespace {
 
@@ -23,7 +23,7 @@ void checkStreaming(const QByteArray &bytes, const char *codePage, qsizetype win
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         __builtin_trap();
     file.close();
-    ocm::platform::setAnsiCodePageName(codePage);
+    ocm::files::setAnsiCodePageName(codePage);
     const QString from = QStringLiteral("Visible false"), to = QStringLiteral("Visible true");
 
     LineList list = LineList::fromBytes(bytes, codePage);
@@ -33,9 +33,9 @@ void checkStreaming(const QByteArray &bytes, const char *codePage, qsizetype win
         holds = holds || line.contains(from);
         list.setLine(i, line.replace(from, to));
     }
-    if (ocm::platform::linesContain(path, from, window) != holds)
+    if (ocm::files::linesContain(path, from, window) != holds)
         __builtin_trap();
-    const ocm::platform::Producer produce = ocm::platform::replaceInLines(path, from, to, window);
+    const ocm::files::Producer produce = ocm::files::replaceInLines(path, from, to, window);
     QByteArray streamed, piece;
     for (bool last = false; !last;) {
         piece.clear();
@@ -44,7 +44,7 @@ void checkStreaming(const QByteArray &bytes, const char *codePage, qsizetype win
     }
     if (streamed != list.toBytes())
         __builtin_trap();
-    ocm::platform::setAnsiCodePageName({});
+    ocm::files::setAnsiCodePageName({});
 }
 
 } // namespace

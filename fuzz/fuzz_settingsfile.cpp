@@ -1,14 +1,14 @@
 // The settings file: any existing file can be read, and writing a key then
 // reading it gives the value back, whatever the file held before.
-#include "platform/errors.h"
-#include "transfer/settingsfile.h"
+#include "files/errors.h"
+#include "files/settingsfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 
-using ocm::transfer::SettingsFile;
+using ocm::files::SettingsFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 #include "app/controls.h"
 
-#include "platform/highlight.h"
-#include "platform/pathcase.h"
+#include "widgets/highlight.h"
+#include "files/pathcase.h"
 #include "ui_tmainform.h"
 
 #include <QApplication>
@@ -16,6 +16,10 @@
 #include <QValidator>
 
 namespace ocm::app {
+
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 
 namespace {
 
@@ -221,7 +225,7 @@ bool ControlBehaviour::deliverUserEdit(QLineEdit *field, QEvent *event)
 
 void ControlBehaviour::clearHighlight(QLineEdit *field)
 {
-    platform::setErrorHighlight(field, false);
+    widgets::setErrorHighlight(field, false);
 }
 
 void ControlBehaviour::scrollBar1Changed()

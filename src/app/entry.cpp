@@ -1,11 +1,14 @@
 #include "app/entry.h"
 
 #include "app/tmainform.h"
-#include "platform/errors.h"
+#include "files/errors.h"
 
 #include <QApplication>
 
 namespace ocm::app {
+
+using namespace ocm::files;
+using namespace ocm::model;
 
 int runMainWindow(TMainForm &form)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tabcontext.h"
+#include "widgets/tabcontext.h"
 
 namespace Ui {
 class TMainForm;
@@ -11,7 +11,7 @@ namespace ocm::app {
 // What the window's own control behaviour needs: the tabs' context and the
 // whole form. Only code beside the form gets this; the tabs get their own
 // controls.
-struct FormContext : TabContext
+struct FormContext : widgets::TabContext
 {
     Ui::TMainForm *ui = nullptr;
 };

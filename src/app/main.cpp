@@ -1,7 +1,7 @@
 #include "app/entry.h"
 #include "app/tmainform.h"
-#include "platform/errors.h"
-#include "platform/uiseam.h"
+#include "files/errors.h"
+#include "widgets/uiseam.h"
 
 #include <QApplication>
 
@@ -19,13 +19,13 @@ int main(int argc, char *argv[])
     try {
         form = std::make_unique<TMainForm>(std::move(environment));
     } catch (const ocm::Error &e) {
-        ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), e.message());
+        ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), e.message());
         return 0;
     } catch (const std::exception &e) {
-        ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
+        ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
         return 0;
     } catch (...) {
-        ocm::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString());
+        ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString());
         return 0;
     }
     return ocm::app::runMainWindow(*form);

@@ -1,18 +1,19 @@
 #include "app/tmainform.h"
 #include "ui_tmainform.h"
 
-#include "addons/objectstab.h"
+#include "widgets/objectstab.h"
 #include "app/controls.h"
-#include "app/cursorpictures.h"
+#include "app/savesession.h"
+#include "widgets/cursorpictures.h"
 #include "app/version.h"
-#include "luatools/luatab.h"
-#include "platform/errors.h"
-#include "platform/fileio.h"
-#include "platform/textcodec.h"
-#include "simconfig/maintab.h"
-#include "texts/captions.h"
-#include "transfer/transfer.h"
-#include "update/links.h"
+#include "widgets/luatab.h"
+#include "files/errors.h"
+#include "files/fileio.h"
+#include "files/textcodec.h"
+#include "widgets/maintab.h"
+#include "widgets/captions.h"
+#include "app/transfer.h"
+#include "widgets/links.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,9 @@
 
 using namespace ocm;
 using namespace ocm::app;
+using namespace ocm::widgets;
+using namespace ocm::model;
+using namespace ocm::files;
 
 TMainForm::TMainForm(Environment environment, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -61,21 +65,21 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_controls = std::make_unique<ControlBehaviour>(m_context);
     // Each tab gets its own controls.
     Ui::TMainForm *ui = m_ui.get();
-    m_mainTab = std::make_unique<simconfig::MainTab>(
+    m_mainTab = std::make_unique<widgets::MainTab>(
         m_context,
-        simconfig::MainControls{ui->EditDir1, ui->EditDir2, ui->EditDir3, ui->Edit2, ui->Edit3, ui->RadioButton1,
+        widgets::MainControls{ui->EditDir1, ui->EditDir2, ui->EditDir3, ui->Edit2, ui->Edit3, ui->RadioButton1,
                                 ui->RadioButton2, ui->RadioButton3, ui->EditScreenDir, ui->ComboBox1,
                                 ui->EditStartScript, ui->EditDemoScript, ui->Edit5, ui->Edit1, ui->ScrollBar1,
                                 ui->ScrollBar2});
-    m_objectsTab = std::make_unique<addons::ObjectsTab>(m_context, ui->ObjectTab);
-    m_luaTab = std::make_unique<luatools::LuaTab>(
+    m_objectsTab = std::make_unique<widgets::ObjectsTab>(m_context, ui->ObjectTab);
+    m_luaTab = std::make_unique<widgets::LuaTab>(
         m_context,
-        luatools::LuaControls{ui->PageControl1, ui->LuaTab, ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7,
+        widgets::LuaControls{ui->PageControl1, ui->LuaTab, ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7,
                               ui->CheckBox8, ui->CheckBox11, ui->CheckBox12, ui->CheckBox13, ui->CheckBox14,
                               ui->CheckBox15, ui->CheckBox16, ui->CheckBox63, ui->ComboBox2, ui->Edit4,
                               ui->RadioGroup1, ui->GroupBox8, ui->Label11, ui->Label12, ui->Label14, ui->BitBtn3});
-    m_transfer = std::make_unique<transfer::Transfer>(
-        m_context, transfer::OtherTabs{[this] { return m_mainTab->planSave(); },
+    m_transfer = std::make_unique<app::Transfer>(
+        m_context, app::OtherTabs{[this] { return m_mainTab->planSave(); },
                                        [this] { return m_objectsTab->planSave(); },
                                        [this] { return m_luaTab->planSave(); },
                                        [this] { return m_luaTab->settingsApply(); },
@@ -87,10 +91,10 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
                                        }});
 
     // 2-3. The system language and its language file.
-    m_state.languageName = m_env.languageName.isEmpty() ? platform::systemLanguageName() : m_env.languageName;
+    m_state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
     m_state.languagePath = m_context.path(QStringLiteral("manager/language/") + m_state.languageName
                                           + QStringLiteral(".lng"));
-    m_state.language = texts::LanguageFile::load(m_state.languagePath);
+    m_state.language = files::LanguageFile::load(m_state.languagePath);
 
     // 4. The application title.
     m_state.appTitle = m_state.language.readString(QStringLiteral("Strings"), QStringLiteral("AppName"),
@@ -100,12 +104,12 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     setWindowTitle(m_state.appTitle);
 
     // 5. Interface texts, then the message table.
-    texts::applyCaptions(this, m_state.language,
-                         {{QStringLiteral("Label10"), update::forumAddressText(m_env.update)}});
-    m_ui->LabelLink2->setText(update::projectHostText(m_env.update));
-    m_ui->Label14->setText(update::luaForumAddressText(m_env.update));
+    widgets::applyCaptions(this, m_state.language,
+                         {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
+    m_ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
+    m_ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
     m_state.messages.fill(m_state.language);
-    update::installLinkLabels(this, m_env.update, *m_context.seam);
+    widgets::installLinkLabels(this, m_env.update, *m_context.seam);
     m_ui->Image2->setPixmap(cursorPicture(0));
     m_ui->Image3->setPixmap(cursorPicture(1));
     m_ui->Image4->setPixmap(cursorPicture(2));
@@ -140,11 +144,16 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     connect(m_ui->ButtonUndo, &QPushButton::clicked, this, &TMainForm::ButtonUndoClick);
 
     // 6. The update check may ask to quit; construction goes on in any case.
+    const update::Prompt prompt{
+        [this](const QString &caption, const QString &question) {
+            return m_context.seam->messageBox(this, BoxKind::Question, caption, question);
+        },
+        [this](const QString &url) { m_context.seam->openUrl(url); }};
     if (m_env.runUpdateCheck && m_env.earlyUpdate)
-        update::runUpdateCheck(*m_env.earlyUpdate, m_state.buildNumber, *m_context.seam, this, m_state.appTitle,
+        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle,
                                m_state.messages.message(11), [this] { requestQuit(); });
     else if (m_env.runUpdateCheck)
-        update::runUpdateCheck(m_env.update, m_state.buildNumber, *m_context.seam, this, m_state.appTitle,
+        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, m_state.appTitle,
                                m_state.messages.message(11), [this] { requestQuit(); });
 
     // 7. Is the simulator installed beside the program?
@@ -155,7 +164,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::runStartupCheck()
 {
-    const auto exists = [this](const char *name) { return platform::isRegularFile(m_context.path(QLatin1String(name))); };
+    const auto exists = [this](const char *name) { return files::isRegularFile(m_context.path(QLatin1String(name))); };
     if (exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"))) {
         m_state.startupFlag = true;
         // An existing Temp or TEMP is the parking folder; only without one is temp made.
@@ -264,7 +273,7 @@ void TMainForm::FormShow()
 
 void TMainForm::writeEditionLine()
 {
-    if (platform::isRegularFile(m_context.path(QStringLiteral("orrerium161-ED.exe")))) {
+    if (files::isRegularFile(m_context.path(QStringLiteral("orrerium161-ED.exe")))) {
         m_ui->Label19->setText(QStringLiteral("Orrerium 1.6.1 Educational"));
         return;
     }
@@ -357,12 +366,12 @@ void TMainForm::Button1Click() { guarded([this] { m_controls->pickScreenshotDire
 void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
 
 // Tab saves
-void TMainForm::runSave(const QString &action, const std::function<platform::SavePlan()> &plan)
+void TMainForm::runSave(const QString &action, const std::function<files::SavePlan()> &plan)
 {
     runAndShowUndo([&] {
-        platform::SavePlan planned = plan();
+        files::SavePlan planned = plan();
         planned.action = action;
-        m_context.applyAndReport(planned, 6);
+        m_session.applyAndReport(planned, 6);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/formcontext.h"
-#include "platform/appstate.h"
+#include "app/savesession.h"
+#include "widgets/appstate.h"
 #include "update/updatecheck.h"
 
 #include <QWidget>
@@ -19,16 +20,12 @@ class TMainForm;
 namespace ocm::app {
 class ControlBehaviour;
 }
-namespace ocm::simconfig {
+namespace ocm::widgets {
 class MainTab;
-}
-namespace ocm::addons {
 class ObjectsTab;
-}
-namespace ocm::luatools {
 class LuaTab;
 }
-namespace ocm::transfer {
+namespace ocm::app {
 class Transfer;
 }
 
@@ -40,7 +37,7 @@ namespace ocm::app {
 struct Environment
 {
     QString exeDir;                 // empty: the folder of the running executable
-    UiSeam *seam = nullptr;         // nullptr: Qt's own dialogs
+    widgets::UiSeam *seam = nullptr;         // nullptr: Qt's own dialogs
     QString languageName;           // empty: the system language
     bool runUpdateCheck = true;
     update::Settings update = update::defaultSettings();
@@ -63,9 +60,9 @@ public:
     explicit TMainForm(ocm::app::Environment environment = {}, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    ocm::AppState &state() { return m_state; }
+    ocm::widgets::AppState &state() { return m_state; }
     Ui::TMainForm *ui() const { return m_ui.get(); }
-    ocm::UiSeam &seam() const { return *m_context.seam; }
+    ocm::widgets::UiSeam &seam() const { return *m_context.seam; }
 
     // Shows the window when the installation was found; otherwise runs
     // FormShow without ever mapping the window, which ends the program.
@@ -131,7 +128,7 @@ private:
     void setTransparent(bool on);
     // A tab's Save button: applies what the tab decided and reports it;
     // `action` names it in the undo snapshot.
-    void runSave(const QString &action, const std::function<ocm::platform::SavePlan()> &plan);
+    void runSave(const QString &action, const std::function<ocm::files::SavePlan()> &plan);
     // Runs a handler that may change files, then shows the newest undo snapshot.
     void runAndShowUndo(const std::function<void()> &body);
 
@@ -139,13 +136,14 @@ private:
     std::unique_ptr<Ui::TMainForm> m_ui;
     QWidget *m_content = nullptr;      // the Designer form, shown by m_scroll
     QScrollArea *m_scroll = nullptr;
-    ocm::AppState m_state;
+    ocm::widgets::AppState m_state;
     ocm::app::FormContext m_context;
+    ocm::app::SaveSession m_session{m_context};
     std::unique_ptr<ocm::app::ControlBehaviour> m_controls;
-    std::unique_ptr<ocm::simconfig::MainTab> m_mainTab;
-    std::unique_ptr<ocm::addons::ObjectsTab> m_objectsTab;
-    std::unique_ptr<ocm::luatools::LuaTab> m_luaTab;
-    std::unique_ptr<ocm::transfer::Transfer> m_transfer;
+    std::unique_ptr<ocm::widgets::MainTab> m_mainTab;
+    std::unique_ptr<ocm::widgets::ObjectsTab> m_objectsTab;
+    std::unique_ptr<ocm::widgets::LuaTab> m_luaTab;
+    std::unique_ptr<ocm::app::Transfer> m_transfer;
     bool m_shown = false;
     bool m_quitRequested = false;
 };

@@ -1,19 +1,22 @@
 #include "app/version.h"
 
-#include "platform/fileversion.h"
-#include "texts/messagetable.h"
+#include "files/fileversion.h"
+#include "model/messagetable.h"
 
 namespace ocm::app {
 
-QString fileVersionString(const QString &path, const texts::MessageTable &messages)
+using namespace ocm::files;
+using namespace ocm::model;
+
+QString fileVersionString(const QString &path, const model::MessageTable &messages)
 {
-    const platform::VersionInfo info = platform::readVersionResource(path);
+    const files::VersionInfo info = files::readVersionResource(path);
     switch (info.status) {
-    case platform::VersionInfo::Status::NoResource:
+    case files::VersionInfo::Status::NoResource:
         return messages.str("Unknown");
-    case platform::VersionInfo::Status::NoFixedInfo:
+    case files::VersionInfo::Status::NoFixedInfo:
         return QString();
-    case platform::VersionInfo::Status::Found:
+    case files::VersionInfo::Status::Found:
         break;
     }
     return QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.release);

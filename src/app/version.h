@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace ocm::texts {
+namespace ocm::model {
 class MessageTable;
 }
 
@@ -11,7 +11,7 @@ namespace ocm::app {
 // "major.minor.release" of an executable's version resource; the `Unknown`
 // entry when it has none or does not exist; empty text when the resource has
 // no readable fixed file information.
-QString fileVersionString(const QString &path, const texts::MessageTable &messages);
+QString fileVersionString(const QString &path, const model::MessageTable &messages);
 
 // The version built into this program, "major.minor.release".
 QString ownVersionString();

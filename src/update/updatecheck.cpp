@@ -1,7 +1,6 @@
 #include "update/updatecheck.h"
 
-#include "platform/errors.h"
-#include "platform/uiseam.h"
+#include "files/errors.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -16,6 +15,9 @@
 
 #ifndef OCM_PROJECT_HOST
 #define OCM_PROJECT_HOST "orrerium.example"
+#endif
+#ifndef OCM_BUILD_NUMBER
+#error "OCM_BUILD_NUMBER comes from the project's version"
 #endif
 #ifndef OCM_CATALOG_HOST
 #define OCM_CATALOG_HOST "addons.orrerium.example"
@@ -33,6 +35,11 @@ QUrl below(const QUrl &base, const QString &path)
 }
 
 } // namespace
+
+QString ownBuildNumber()
+{
+    return QString::number(OCM_BUILD_NUMBER);
+}
 
 Settings defaultSettings()
 {
@@ -133,7 +140,7 @@ namespace {
 
 // Compares the answer with the own build and asks; never throws.
 void answerUpdate(const Settings &settings, const std::optional<QByteArray> &body, const QString &ownBuild,
-                  ocm::UiSeam &seam, QWidget *owner, const QString &caption, const QString &message11,
+                  const Prompt &prompt, const QString &caption, const QString &message11,
                   const std::function<void()> &requestQuit)
 {
     try {
@@ -143,10 +150,11 @@ void answerUpdate(const Settings &settings, const std::optional<QByteArray> &bod
         const std::optional<qint32> own = parseBuildNumber(ownBuild);
         if (!latest || !own || *latest <= *own)
             return;
-        if (!seam.messageBox(owner, ocm::BoxKind::Question, caption, message11))
+        if (!prompt.ask || !prompt.ask(caption, message11))
             return;
         try {
-            seam.openUrl(downloadTopicUrl(settings).toString());
+            if (prompt.openUrl)
+                prompt.openUrl(downloadTopicUrl(settings).toString());
         } catch (...) {
             // A browser that cannot be started does not keep the program running.
         }
@@ -203,13 +211,13 @@ std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings)
     return std::make_shared<EarlyFetch>(settings);
 }
 
-void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+void runUpdateCheck(const Settings &settings, const QString &ownBuild, const Prompt &prompt,
                     const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
 {
-    answerUpdate(settings, fetchQuietly(settings), ownBuild, seam, owner, caption, message11, requestQuit);
+    answerUpdate(settings, fetchQuietly(settings), ownBuild, prompt, caption, message11, requestQuit);
 }
 
-void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, const Prompt &prompt,
                     const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
 {
     std::optional<QByteArray> body;
@@ -217,7 +225,7 @@ void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, ocm::UiSeam &sea
         body = fetch.take();
     } catch (...) {
     }
-    answerUpdate(fetch.settings(), body, ownBuild, seam, owner, caption, message11, requestQuit);
+    answerUpdate(fetch.settings(), body, ownBuild, prompt, caption, message11, requestQuit);
 }
 
 } // namespace ocm::update

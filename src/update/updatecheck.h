@@ -11,13 +11,15 @@
 #include <optional>
 
 class QThread;
-class QWidget;
-
-namespace ocm {
-class UiSeam;
-}
 
 namespace ocm::update {
+
+// What the check asks of the desktop: the question whether to open the
+// download page (true: Yes), with its caption, and the browser.
+struct Prompt {
+    std::function<bool(const QString &caption, const QString &question)> ask;
+    std::function<void(const QString &url)> openUrl;
+};
 
 // Where the program looks for news of itself and what its links point at.
 struct Settings {
@@ -31,8 +33,8 @@ struct Settings {
 // The hosts the program was built with.
 Settings defaultSettings();
 
-// The program's own build number, as text.
-inline constexpr const char *ownBuildNumber = "12";
+// The program's own build number, the fourth number of its version.
+QString ownBuildNumber();
 
 // The file that holds the number of the latest build, and the forum post that
 // serves as the download page.
@@ -77,10 +79,10 @@ std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings);
 // The whole check: fetch, compare with ownBuild, ask Message11 as a question;
 // on Yes open the download topic page and call requestQuit. Every failure is
 // silent. Never throws.
-void runUpdateCheck(const Settings &settings, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+void runUpdateCheck(const Settings &settings, const QString &ownBuild, const Prompt &prompt,
                     const QString &caption, const QString &message11, const std::function<void()> &requestQuit);
 // The same check with the answer of a fetch started earlier.
-void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, ocm::UiSeam &seam, QWidget *owner,
+void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, const Prompt &prompt,
                     const QString &caption, const QString &message11, const std::function<void()> &requestQuit);
 
 } // namespace ocm::update

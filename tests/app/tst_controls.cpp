@@ -1,4 +1,4 @@
-#include "platform/highlight.h"
+#include "widgets/highlight.h"
 #include "support/modalanswer.h"
 #include "support/simconfig_fixture.h"
 
@@ -14,6 +14,9 @@
 #include <QtTest>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 namespace {
@@ -228,13 +231,13 @@ void TestControls::highlightTakenOff()
     QLineEdit *field = edit(f.ui(), name);
     QVERIFY(field);
 
-    platform::setErrorHighlight(field, true);
+    widgets::setErrorHighlight(field, true);
     field->setText(field->text() + QStringLiteral("1"));
-    QVERIFY(!platform::hasErrorHighlight(field));
+    QVERIFY(!widgets::hasErrorHighlight(field));
 
-    platform::setErrorHighlight(field, true);
+    widgets::setErrorHighlight(field, true);
     QTest::mouseClick(field, Qt::LeftButton);
-    QVERIFY(!platform::hasErrorHighlight(field));
+    QVERIFY(!widgets::hasErrorHighlight(field));
 }
 
 void TestControls::rotationScrollBar()

@@ -1,5 +1,5 @@
 #include "app/entry.h"
-#include "platform/errors.h"
+#include "files/errors.h"
 #include "support/formharness.h"
 #include "support/httpsserver.h"
 #include "support/modalanswer.h"
@@ -12,6 +12,9 @@
 #include <stdexcept>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 namespace {

@@ -4,13 +4,15 @@
 // needs (the radio group and the cursor pictures) behave.
 #include "ui_tmainform.h"
 
-#include "app/cursorpictures.h"
-#include "platform/radiogroup.h"
+#include "widgets/cursorpictures.h"
+#include "widgets/radiogroup.h"
 
 #include <QtTest>
 #include <QtWidgets>
 
 #include <memory>
+
+using namespace ocm::widgets;
 
 namespace {
 
@@ -93,7 +95,7 @@ void TestForm::controlExists_data()
     add("QWidget", {"MainTab", "ObjectTab", "LuaTab", "SettingTab", "AboutTab", "Page1", "Page2"});
     add("QGroupBox", {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox7", "GroupBox8",
                       "GroupBox9", "GroupBox10", "GroupBox11", "GroupBox12", "GroupBox13"});
-    add("RadioGroup", {"RadioGroup1"});
+    add("ocm::widgets::RadioGroup", {"RadioGroup1"});
     add("QLineEdit", {"EditDir1", "EditDir2", "EditDir3", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
                       "EditScreenDir", "EditStartScript", "EditDemoScript"});
     add("QPushButton", {"ButtonDir1", "ButtonDir2", "ButtonDir3", "Button1", "Button3", "Button4", "BitBtn1",

@@ -2,7 +2,7 @@
 // where files should be, a disk that fills up under a save, add-on folders
 // that cannot be moved. Nothing hangs, nothing is half-written, and no failure
 // ends in a success message.
-#include "platform/fileio.h"
+#include "files/fileio.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/sample.h"
@@ -15,6 +15,9 @@
 #include <QtTest>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 class TestHostile : public QObject
@@ -197,7 +200,7 @@ void TestHostile::luaSaveWithoutDetection()
     {
         QFile cfg(path(QStringLiteral("orrerium.cfg")));
         QVERIFY(cfg.open(QIODevice::ReadWrite));
-        QVERIFY(cfg.resize(platform::kMaxFileSize + 1));
+        QVERIFY(cfg.resize(files::kMaxFileSize + 1));
     }
     FormHarness h(m_dir->path());
     h.show();

@@ -3,7 +3,7 @@
 // "Temp/", "CONFIG.LUA"), starts, loads, saves and parks exactly as the same
 // installation in the program's own spelling. Run on a case-sensitive
 // temporary folder.
-#include "platform/textcodec.h"
+#include "files/textcodec.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -21,6 +21,9 @@
 #include <algorithm>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 namespace {
@@ -117,7 +120,7 @@ Run drive(const QString &dir)
         }
 
         ui->Edit2->setText(round == 0 ? QStringLiteral("200") : QStringLiteral("240"));
-        for (const addons::AddonRow &row : addons::addonTable()) {
+        for (const model::AddonRow &row : model::addonTable()) {
             auto *box = h.form->findChild<QCheckBox *>(QLatin1String(row.checkBox));
             if (box->isEnabled())
                 box->setChecked(!box->isChecked());
@@ -160,7 +163,7 @@ private slots:
 
 void TestLetterCase::initTestCase()
 {
-    platform::setAnsiCodePageName("windows-1252");
+    files::setAnsiCodePageName("windows-1252");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     writeFile(dir.filePath(QStringLiteral("a")), "x");

@@ -1,6 +1,6 @@
 // Other writers: a file changed outside the program after it was loaded is
 // not silently written over, and export and import touch only settings files.
-#include "platform/uiseam.h"
+#include "widgets/uiseam.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
 #include "support/sample.h"
@@ -14,6 +14,9 @@
 #include <QtTest>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 namespace {

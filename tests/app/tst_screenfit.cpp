@@ -20,6 +20,9 @@
 #include <QtWidgets>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/textcodec.h"
+#include "files/textcodec.h"
 #include "support/formharness.h"
 #include "support/httpsserver.h"
 #include "support/sample.h"
@@ -9,6 +9,9 @@
 #include <QtTest>
 
 using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 using MaybeVersion = std::optional<std::array<quint16, 4>>;
@@ -149,7 +152,7 @@ private slots:
     // system, gives Cyrillic captions; a missing item keeps its English text.
     void russianLanguageFile()
     {
-        platform::setAnsiCodePageName("windows-1251");
+        files::setAnsiCodePageName("windows-1251");
         QTemporaryDir dir;
         InstallationOptions options;
         options.languageFiles.insert(QStringLiteral("Russian"),
@@ -159,7 +162,7 @@ private slots:
                                      "[Messages]\r\nMessage1=\xce\xf8\xe8\xe1\xea\xe0\r\n");
         makeInstallation(dir.path(), options);
         FormHarness h(dir.path(), QStringLiteral("Russian"));
-        platform::setAnsiCodePageName({});
+        files::setAnsiCodePageName({});
         QCOMPARE(h.form->windowTitle(), QStringLiteral("Менеджер v2.0.0"));
         QCOMPARE(h.ui()->PageControl1->tabText(0), QStringLiteral("Главная"));
         QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));

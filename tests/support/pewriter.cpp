@@ -1,6 +1,6 @@
 #include "support/pewriter.h"
 
-#include "platform/errors.h"
+#include "files/errors.h"
 
 #include <QSaveFile>
 

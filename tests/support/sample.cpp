@@ -1,6 +1,6 @@
 #include "support/sample.h"
 
-#include "platform/errors.h"
+#include "files/errors.h"
 #include "support/pewriter.h"
 
 #include <QDir>

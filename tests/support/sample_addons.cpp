@@ -1,6 +1,6 @@
 #include "support/sample_addons.h"
 
-#include "platform/errors.h"
+#include "files/errors.h"
 #include "support/sample.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ QString root(const QString &dir)
     return QDir(dir).absolutePath() + QLatin1Char('/');
 }
 
-void layOutCopy(const QString &folder, const addons::AddonRow &row, const char *origin, bool withMarker)
+void layOutCopy(const QString &folder, const model::AddonRow &row, const char *origin, bool withMarker)
 {
     QDir().mkpath(folder);
     if (withMarker)
@@ -29,9 +29,9 @@ void layOutCopy(const QString &folder, const addons::AddonRow &row, const char *
 
 } // namespace
 
-const addons::AddonRow &addonRow(const char *checkBox, int which)
+const model::AddonRow &addonRow(const char *checkBox, int which)
 {
-    for (const addons::AddonRow &row : addons::addonTable()) {
+    for (const model::AddonRow &row : model::addonTable()) {
         if (qstrcmp(row.checkBox, checkBox) == 0 && which-- == 0)
             return row;
     }
@@ -40,20 +40,20 @@ const addons::AddonRow &addonRow(const char *checkBox, int which)
 
 void layOutFolderAddon(const QString &dir, const char *checkBox, AddonPlace place, bool withMarker)
 {
-    const addons::AddonRow &row = addonRow(checkBox);
+    const model::AddonRow &row = addonRow(checkBox);
     const QString base = root(dir);
     if (place == AddonPlace::Extras || place == AddonPlace::Both)
-        layOutCopy(addons::activeFolderPath(base, row), row, "extras", withMarker);
+        layOutCopy(model::activeFolderPath(base, row), row, "extras", withMarker);
     if (place == AddonPlace::Temp || place == AddonPlace::Both)
-        layOutCopy(addons::parkedFolderPath(base, row), row, "temp", withMarker);
+        layOutCopy(model::parkedFolderPath(base, row), row, "temp", withMarker);
 }
 
-QString addonFile(const QString &dir, const addons::AddonRow &row)
+QString addonFile(const QString &dir, const model::AddonRow &row)
 {
-    return addons::activeFilePath(root(dir), row);
+    return model::activeFilePath(root(dir), row);
 }
 
-void writeCatalogue(const QString &dir, const addons::AddonRow &row, const QByteArray &bytes)
+void writeCatalogue(const QString &dir, const model::AddonRow &row, const QByteArray &bytes)
 {
     writeFile(addonFile(dir, row), bytes);
 }
@@ -64,33 +64,6 @@ QByteArray spacecraftCatalogue(const char *name, bool commented)
     const QByteArray ending = commented ? "\t#Ending \"2001 03 23\"" : "\tEnding \"2001 03 23\"";
     return crlf({"# Spacecraft that is no longer in service", object.constData(), "{", "\tClass \"spacecraft\"",
                  "\tRadius 0.05", "\tBeginning \"1986 02 20\"", ending.constData(), "}"});
-}
-
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> out;
-    const QDir base(dir);
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString relative = base.relativeFilePath(path);
-        // The program's undo snapshots are not part of the installation,
-        // whatever the letter case of the folders they are kept in.
-        if (info.isDir() && (relative.compare(QLatin1String("manager"), Qt::CaseInsensitive) == 0
-                             || relative.startsWith(QLatin1String("manager/backups"), Qt::CaseInsensitive)))
-            continue;
-        if (relative.startsWith(QLatin1String("manager/backups/"), Qt::CaseInsensitive))
-            continue;
-        if (info.isDir())
-            out.insert(relative + QLatin1Char('/'), QByteArray());
-        else if (info.isFile())
-            out.insert(relative, readFile(path));
-        else   // a pipe or a device: never opened
-            out.insert(relative, QByteArrayLiteral("<special file>"));
-    }
-    return out;
 }
 
 void makeDemoAddons(const QString &dir)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "addons/addontable.h"
+#include "model/addontable.h"
+#include "support/treecompare.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -10,7 +11,7 @@ namespace ocm::testsupport {
 
 // The first (or, with which = 1, the second) row of the add-on table that a
 // checkbox drives.
-const addons::AddonRow &addonRow(const char *checkBox, int which = 0);
+const model::AddonRow &addonRow(const char *checkBox, int which = 0);
 
 // Where a folder add-on is laid out.
 enum class AddonPlace { Nowhere, Extras, Temp, Both };
@@ -22,19 +23,13 @@ enum class AddonPlace { Nowhere, Extras, Temp, Both };
 void layOutFolderAddon(const QString &dir, const char *checkBox, AddonPlace place, bool withMarker = true);
 
 // Writes the catalogue of an ending-switch row at its place below `dir`.
-void writeCatalogue(const QString &dir, const addons::AddonRow &row, const QByteArray &bytes);
+void writeCatalogue(const QString &dir, const model::AddonRow &row, const QByteArray &bytes);
 // The path of a row's marker file or catalogue below `dir`.
-QString addonFile(const QString &dir, const addons::AddonRow &row);
+QString addonFile(const QString &dir, const model::AddonRow &row);
 
 // A small spacecraft catalogue, CR LF, with one Ending entry, commented out
 // ("#Ending") or active.
 QByteArray spacecraftCatalogue(const char *name, bool commented);
-
-// Every file below `dir` by relative path, with its bytes; folders end with
-// "/" and map to an empty array. For comparing whole trees before and after.
-// The program's undo snapshots (manager/backups) are left out, and the folder
-// manager itself, which holds them.
-QMap<QString, QByteArray> snapshot(const QString &dir);
 
 // A rich demo of the add-ons in an installation at `dir`: some folder add-ons
 // installed, some parked in temp, some missing; spacecraft catalogues with

@@ -2,6 +2,9 @@
 
 namespace ocm::testsupport {
 
+using widgets::BoxKind;
+using widgets::UiSeam;
+
 QString kindName(ScriptedSeam::Kind kind)
 {
     switch (kind) {

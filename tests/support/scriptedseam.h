@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uiseam.h"
+#include "widgets/uiseam.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +8,9 @@
 #include <optional>
 
 namespace ocm::testsupport {
+
+using widgets::BoxKind;
+using widgets::UiSeam;
 
 // The dialog seam of the tests: records every box and answers questions,
 // file dialogs and folder pickers from a script. Unscripted questions are

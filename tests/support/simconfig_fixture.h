@@ -26,7 +26,7 @@ struct MainTabFixture
 
     Ui::TMainForm *ui() const { return harness->ui(); }
     ScriptedSeam &seam() const { return harness->seam; }
-    AppState &state() const { return harness->form->state(); }
+    widgets::AppState &state() const { return harness->form->state(); }
     QByteArray cfgBytes() const { return readFile(cfg); }
     // Presses BitBtn1 after forgetting the boxes shown so far.
     QStringList save() const

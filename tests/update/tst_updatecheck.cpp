@@ -1,5 +1,3 @@
-#include "platform/uiseam.h"
-#include "support/scriptedseam.h"
 #include "support/httpsserver.h"
 #include "update/updatecheck.h"
 
@@ -20,8 +18,36 @@ namespace {
 
 const QByteArray updatePath = "/files/manager/update.ini";
 
-// Records the question boxes and the addresses handed to the browser.
-using RecordingSeam = ocm::testsupport::ScriptedSeam;
+// Records the questions and the addresses handed to the browser, and answers
+// the questions from a script (unscripted: No).
+struct RecordingSeam {
+    enum class Kind { Question };
+    struct Box
+    {
+        Kind kind;
+        QString caption;
+        QString text;
+    };
+    QList<bool> answers;
+    QList<Box> boxes;
+    QStringList openedUrls;
+
+    QStringList log() const
+    {
+        QStringList lines;
+        for (const Box &box : boxes)
+            lines << QStringLiteral("Question: ") + box.text;
+        return lines;
+    }
+    Prompt prompt()
+    {
+        return {[this](const QString &caption, const QString &text) {
+                    boxes.append({Kind::Question, caption, text});
+                    return answers.isEmpty() ? false : answers.takeFirst();
+                },
+                [this](const QString &url) { openedUrls << url; }};
+    }
+};
 
 struct CheckResult {
     RecordingSeam seam;
@@ -47,7 +73,7 @@ private:
     void check(const Settings &s, CheckResult &result, bool answer = false)
     {
         result.seam.answers = {answer};
-        runUpdateCheck(s, QStringLiteral("12"), result.seam, nullptr, QStringLiteral("Title v2.0.0"),
+        runUpdateCheck(s, QStringLiteral("12"), result.seam.prompt(), QStringLiteral("Title v2.0.0"),
                        QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
     }
 
@@ -324,7 +350,7 @@ private slots:
 
         CheckResult result;
         result.seam.answers = {yes};
-        runUpdateCheck(*fetch, QStringLiteral("12"), result.seam, nullptr, QStringLiteral("Title v2.0.0"),
+        runUpdateCheck(*fetch, QStringLiteral("12"), result.seam.prompt(), QStringLiteral("Title v2.0.0"),
                        QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
         const bool asked = latest == "13";
         QCOMPARE(result.seam.log(), asked ? QStringList{QStringLiteral("Question: Newer build. Open?")} : QStringList{});
@@ -344,7 +370,7 @@ private slots:
         s.timeoutMs = 300;
         const std::shared_ptr<EarlyFetch> fetch = startUpdateFetch(s);
         CheckResult result;
-        runUpdateCheck(*fetch, QStringLiteral("12"), result.seam, nullptr, QStringLiteral("Title v2.0.0"),
+        runUpdateCheck(*fetch, QStringLiteral("12"), result.seam.prompt(), QStringLiteral("Title v2.0.0"),
                        QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
         QVERIFY(result.seam.boxes.isEmpty());
         QCOMPARE(result.quitRequests, 0);

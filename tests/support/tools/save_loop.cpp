@@ -3,13 +3,13 @@
 // Loads the file once, prints "ready", then switches every "Visible false"
 // line to "Visible true" and saves, switches them back and saves again, and
 // so on until it is killed. Prints "saved <n>" after every completed save.
-#include "platform/errors.h"
-#include "platform/linelist.h"
+#include "files/errors.h"
+#include "files/linelist.h"
 
 #include <QFile>
 #include <cstdio>
 
-using ocm::platform::LineList;
+using ocm::files::LineList;
 
 int main(int argc, char *argv[])
 {

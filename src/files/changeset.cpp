@@ -1,0 +1,254 @@
+#include "files/changeset.h"
+
+#include "files/errors.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ocm::files {
+
+void ChangeSet::writeFile(const QString &path, QByteArray bytes)
+{
+    m_changes.push_back(FileWrite{path, [bytes = std::move(bytes)](QByteArray &piece) {
+                                      piece = bytes;
+                                      return true;
+                                  }});
+}
+
+void ChangeSet::writeFile(const QString &path, Producer produce)
+{
+    m_changes.push_back(FileWrite{path, std::move(produce)});
+}
+
+void ChangeSet::moveFolder(const QString &from, const QString &to, const QString &name)
+{
+    m_changes.push_back(FolderMove{from, to, name});
+}
+
+void ChangeSet::expect(const QString &path, const FileStamp &seen)
+{
+    m_expected.push_back(Expectation{path, seen});
+}
+
+QStringList ChangeSet::changedSinceLoad() const
+{
+    QStringList changed;
+    for (const Expectation &e : m_expected) {
+        const QString shown = displayPath(e.path);
+        if (!e.seen.matches(e.path) && !changed.contains(shown))
+            changed.append(shown);
+    }
+    return changed;
+}
+
+void ChangeSet::append(ChangeSet &&other)
+{
+    for (Change &change : other.m_changes)
+        m_changes.push_back(std::move(change));
+    for (Expectation &e : other.m_expected)
+        m_expected.push_back(std::move(e));
+    other.m_changes.clear();
+    other.m_expected.clear();
+}
+
+void SavePlan::append(SavePlan &&next)
+{
+    changes.append(std::move(next.changes));
+    complete = complete && next.complete;
+    if (!failure)
+        failure = next.failure;
+    const auto chain = [](std::function<void()> &first, std::function<void()> second) {
+        if (!second)
+            return;
+        if (!first) {
+            first = std::move(second);
+            return;
+        }
+        first = [a = std::move(first), b = std::move(second)] {
+            a();
+            b();
+        };
+    };
+    chain(applied, std::move(next.applied));
+    chain(reload, std::move(next.reload));
+}
+
+void SeenFiles::see(const QString &path)
+{
+    m_seen.push_back(ChangeSet::Expectation{path, FileStamp::of(path)});
+}
+
+QByteArray SeenFiles::read(const QString &path)
+{
+    // The time is taken before the read: a change in between then shows as a
+    // newer time, and the hash of the bytes read decides.
+    FileStamp stamp = FileStamp::of(path, false);
+    QByteArray bytes = readWholeFile(path);
+    stamp.kind = FileStamp::Kind::File;
+    stamp.size = bytes.size();
+    if (bytes.size() <= kLargestHashedFile)
+        stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    m_seen.push_back(ChangeSet::Expectation{path, stamp});
+    return bytes;
+}
+
+void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
+{
+    for (const ChangeSet::Expectation &e : m_seen)
+        plan.changes.expect(e.path, e.seen);
+    // The program's own writes are not read back to be hashed.
+    plan.applied = [this] {
+        for (ChangeSet::Expectation &e : m_seen)
+            e.seen = FileStamp::of(e.path, false);
+    };
+    plan.reload = std::move(reload);
+}
+
+namespace {
+
+QByteArray hashOf(const QString &path)
+{
+    try {
+        return sha256OfFile(path);
+    } catch (const FileError &) {
+        return {};   // an unreadable file matches no stamp of a readable one
+    }
+}
+
+FileStamp stampWithoutHash(const QString &path)
+{
+    FileStamp stamp;
+    const PathInfo info = pathInfo(path);
+    switch (info.kind) {
+    case PathInfo::Kind::Missing:
+        return stamp;
+    case PathInfo::Kind::Folder:
+        stamp.kind = FileStamp::Kind::Folder;
+        return stamp;
+    case PathInfo::Kind::Other:
+        stamp.kind = FileStamp::Kind::Other;
+        return stamp;
+    case PathInfo::Kind::File:
+        stamp.kind = FileStamp::Kind::File;
+        stamp.size = info.size;
+        stamp.modified = info.modified;
+        return stamp;
+    }
+    return stamp;
+}
+
+} // namespace
+
+FileStamp FileStamp::of(const QString &path, bool hashed)
+{
+    FileStamp stamp = stampWithoutHash(path);
+    if (hashed && stamp.kind == Kind::File && stamp.size <= kLargestHashedFile)
+        stamp.hash = hashOf(path);
+    return stamp;
+}
+
+bool FileStamp::matches(const QString &path) const
+{
+    const FileStamp now = stampWithoutHash(path);
+    if (now.kind != kind)
+        return false;
+    if (kind != Kind::File)
+        return true;
+    if (now.size != size)
+        return false;
+    return now.modified == modified || (!hash.isEmpty() && hashOf(path) == hash);
+}
+
+namespace {
+
+// The reason a move failed, in words a user can act on.
+QString moveFailure(const QString &to, int error)
+{
+    const QFileInfo target(to);
+    const QString folder = target.dir().dirName();
+    if (pathOccupied(to))
+        return QStringLiteral("a folder of that name is already in %1").arg(folder);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(folder);
+#if defined(Q_OS_WIN)
+    return qt_error_string(error);
+#else
+    return QString::fromLocal8Bit(std::strerror(error)).toLower();
+#endif
+}
+
+} // namespace
+
+bool moveFolder(const QString &from, const QString &to, QString *reason)
+{
+    const auto failed = [&](int error) {
+        if (reason)
+            *reason = moveFailure(to, error);
+        return false;
+    };
+#if defined(Q_OS_WIN)
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (::MoveFileExW(source.c_str(), target.c_str(), 0))
+        return true;
+    return failed(int(::GetLastError()));
+#else
+    if (pathOccupied(to))
+        return failed(EEXIST);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    // The kernel refuses to replace an existing target, with no window
+    // between the check above and the move.
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(errno);
+#endif
+    // A plain rename would also replace an empty folder: the check above
+    // comes first where the file system cannot refuse by itself.
+    if (::rename(source.constData(), target.constData()) == 0)
+        return true;
+    return failed(errno);
+#endif
+}
+
+ApplyResult apply(const ChangeSet &changes)
+{
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change))
+            checkWritable(write->path);
+    }
+    ApplyResult result;
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
+            writeFileAtomically(write->path, write->produce);
+            continue;
+        }
+        const auto &move = std::get<ChangeSet::FolderMove>(change);
+        // Nothing to move is the usual case: the add-on is already where
+        // the switch wants it.
+        if (!pathOccupied(move.from))
+            continue;
+        QString reason;
+        if (!moveFolder(move.from, move.to, &reason))
+            result.failedMoves.push_back(FailedMove{move.name, reason});
+    }
+    return result;
+}
+
+} // namespace ocm::files

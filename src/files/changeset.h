@@ -1,0 +1,147 @@
+#pragma once
+
+#include "files/fileio.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include <exception>
+#include <variant>
+#include <vector>
+
+// What a save changes on disk, decided whole before anything is written, and
+// the one place where it is applied.
+namespace ocm::files {
+
+// What a load saw of a file or folder, to tell later whether something else
+// changed it since.
+struct FileStamp
+{
+    enum class Kind { Missing, File, Folder, Other };
+    Kind kind = Kind::Missing;
+    qint64 size = 0;
+    qint64 modified = 0;   // milliseconds since the epoch
+    QByteArray hash;       // of the bytes, for files
+
+    // Reads what is at `path` now; a file's bytes are hashed when `hashed`
+    // and it is no larger than kLargestHashedFile. Without a hash, a file
+    // whose modification time changed counts as changed even when its bytes
+    // did not.
+    static FileStamp of(const QString &path, bool hashed = true);
+    // True when `path` still holds what this stamp saw: same kind, and for a
+    // file the same size and either the same modification time or the same
+    // bytes.
+    bool matches(const QString &path) const;
+};
+
+class ChangeSet
+{
+public:
+    // A file replaced whole through the checked write path.
+    struct FileWrite
+    {
+        QString path;
+        Producer produce;
+    };
+    // A folder moved in one rename that never replaces anything. `name` is
+    // what the user calls it, for the report of a move that failed.
+    struct FolderMove
+    {
+        QString from;
+        QString to;
+        QString name;
+    };
+    using Change = std::variant<FileWrite, FolderMove>;
+
+    void writeFile(const QString &path, QByteArray bytes);
+    void writeFile(const QString &path, Producer produce);
+    void moveFolder(const QString &from, const QString &to, const QString &name);
+    // What the tab's load saw of a file or folder this change set rests on.
+    void expect(const QString &path, const FileStamp &seen);
+
+    struct Expectation
+    {
+        QString path;
+        FileStamp seen;
+    };
+    // The files and folders that changed since the load saw them.
+    QStringList changedSinceLoad() const;
+    // Appends the changes of `other` after this set's own.
+    void append(ChangeSet &&other);
+
+    bool isEmpty() const { return m_changes.empty(); }
+    const std::vector<Change> &changes() const { return m_changes; }
+
+private:
+    std::vector<Change> m_changes;
+    std::vector<Expectation> m_expected;
+};
+
+// What a tab's save decided: the changes, and whether the save ran to its end
+// (false when a check refused a value). A save that must keep what it planned
+// before an error (the changes up to that point are written, then the error
+// is shown) carries the error in `failure`.
+struct SavePlan
+{
+    ChangeSet changes;
+    bool complete = true;
+    std::exception_ptr failure;
+    // Run once the changes are applied: the tab remembers what is on disk now.
+    std::function<void()> applied;
+    // Run when the user chose not to write over an outside change: the tab
+    // shows the files as they are now.
+    std::function<void()> reload;
+    // What the user did, as the undo snapshot names it ("objects", "import").
+    QString action;
+
+    // Appends the changes of `next`; the first failure is kept.
+    void append(SavePlan &&next);
+};
+
+// What a tab's load saw of the files and folders its save rests on.
+class SeenFiles
+{
+public:
+    void clear() { m_seen.clear(); }
+    // Takes the stamp of `path` as it is now.
+    void see(const QString &path);
+    // Reads the whole file (as readWholeFile does) and remembers the bytes
+    // read as what the load saw, so that the file is read once.
+    QByteArray read(const QString &path);
+    // Hands a save plan what was seen, so that applying it first asks about
+    // outside changes; once applied, what is on disk then is what was seen;
+    // `reload` shows the files again when the user keeps the outside change.
+    void attachTo(SavePlan &plan, std::function<void()> reload);
+
+private:
+    std::vector<ChangeSet::Expectation> m_seen;
+};
+
+// A folder that could not be moved, with the reason in words.
+struct FailedMove
+{
+    QString name;
+    QString reason;
+};
+
+struct ApplyResult
+{
+    std::vector<FailedMove> failedMoves;
+};
+
+// Applies the changes in their order. Every file target is checked first
+// (nothing there, or a regular file in an existing, writable folder): when one
+// fails the check, FileError names it and nothing has changed. Files are then
+// written through writeFileAtomically; an error part-way (a disk filling up)
+// raises FileError naming the file, and the files written before it stay
+// written, each whole. A folder move whose source is not there is left out
+// without a word; any other move that fails is listed in the result.
+ApplyResult apply(const ChangeSet &changes);
+
+// Moves `from` to `to` in one rename that never replaces or merges into an
+// existing `to`. Returns false with the reason in words when it did not move.
+bool moveFolder(const QString &from, const QString &to, QString *reason = nullptr);
+
+} // namespace ocm::files

@@ -1,0 +1,421 @@
+#include "files/fileio.h"
+
+#include "files/errors.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#if defined(Q_OS_WIN)
+#include <QSaveFile>
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ocm::files {
+
+namespace {
+
+#if defined(Q_OS_LINUX)
+// How much of a new file is written before the disk is asked to start on it.
+constexpr qint64 kWriteBehind = qint64(4) << 20;
+#endif
+
+QString folderReason()
+{
+    return QStringLiteral("It is a folder, not a file.");
+}
+
+QString specialReason()
+{
+    return QStringLiteral("It is not a regular file.");
+}
+
+QString tooLargeReason()
+{
+    return QStringLiteral("The file is larger than %1 MiB.").arg(kMaxFileSize >> 20);
+}
+
+#if !defined(Q_OS_WIN)
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The reason why a file of this type cannot be read or replaced as a file.
+QString typeReason(mode_t mode)
+{
+    return S_ISDIR(mode) ? folderReason() : specialReason();
+}
+
+// write(2) until every byte is out; false with errno set on failure.
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+mode_t currentUmask()
+{
+    // umask can only be read by setting it; the program sets it nowhere else.
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+#endif
+
+// Where a write to `path` really goes: a link is followed to the file it
+// names, so that the link stays.
+QString writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    return path;
+}
+
+} // namespace
+
+QString displayPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool isRegularFile(const QString &path)
+{
+#if defined(Q_OS_WIN)
+    return QFileInfo(path).isFile();
+#else
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#endif
+}
+
+bool pathOccupied(const QString &path)
+{
+#if defined(Q_OS_WIN)
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+#else
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+#endif
+}
+
+PathInfo pathInfo(const QString &path)
+{
+    PathInfo info;
+#if defined(Q_OS_WIN)
+    const QFileInfo file(path);
+    if (!file.exists())
+        return info;
+    info.kind = file.isDir() ? PathInfo::Kind::Folder : file.isFile() ? PathInfo::Kind::File : PathInfo::Kind::Other;
+    if (info.kind == PathInfo::Kind::File) {
+        info.size = file.size();
+        info.modified = file.lastModified().toMSecsSinceEpoch();
+    }
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return info;
+    info.kind = S_ISREG(st.st_mode) ? PathInfo::Kind::File
+        : S_ISDIR(st.st_mode)       ? PathInfo::Kind::Folder
+                                    : PathInfo::Kind::Other;
+    if (info.kind == PathInfo::Kind::File) {
+        info.size = st.st_size;
+        info.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    }
+#endif
+    return info;
+}
+
+InputFile::InputFile(const QString &path) : m_path(path)
+{
+    const auto fail = [&](const QString &reason) { return FileError::cannotOpen(displayPath(path), reason); };
+#if defined(Q_OS_WIN)
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw fail(folderReason());
+    if (info.exists() && !info.isFile())
+        throw fail(specialReason());
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    HANDLE handle = ::CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw fail(qt_error_string(int(::GetLastError())));
+    // Only disk files: no pipes, consoles or devices.
+    LARGE_INTEGER size;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {
+        ::CloseHandle(handle);
+        throw fail(specialReason());
+    }
+    if (size.QuadPart > kMaxFileSize) {
+        ::CloseHandle(handle);
+        throw fail(tooLargeReason());
+    }
+    m_handle = handle;
+    m_size = size.QuadPart;
+#else
+    // Non-blocking, so that opening a named pipe cannot wait for a writer;
+    // the type is checked on the open file, so nothing can swap it in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw fail(systemReason(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw fail(systemReason(error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw fail(typeReason(st.st_mode));
+    }
+    if (st.st_size > kMaxFileSize) {
+        ::close(fd);
+        throw fail(tooLargeReason());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    m_size = st.st_size;
+#endif
+}
+
+InputFile::~InputFile()
+{
+#if defined(Q_OS_WIN)
+    if (m_handle)
+        ::CloseHandle(HANDLE(m_handle));
+#else
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+qint64 InputFile::read(QByteArray &out, qint64 max)
+{
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+#if defined(Q_OS_WIN)
+    DWORD n = 0;
+    if (!::ReadFile(HANDLE(m_handle), out.data() + old, DWORD(max), &n, nullptr)) {
+        out.resize(old);
+        throw FileError::cannotOpen(displayPath(m_path), qt_error_string(int(::GetLastError())));
+    }
+#else
+    ssize_t n = 0;
+    do {
+        n = ::read(m_fd, out.data() + old, size_t(max));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        out.resize(old);
+        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
+    }
+#endif
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    InputFile file(path);
+    QByteArray bytes;
+    // The size read at opening is only a hint: the file may grow or shrink.
+    bytes.reserve(qsizetype(file.size()));
+    constexpr qint64 chunk = qint64(1) << 20;
+    while (file.read(bytes, chunk) > 0) {
+        if (bytes.size() > kMaxFileSize)
+            throw FileError::cannotOpen(displayPath(path), tooLargeReason());
+    }
+    return bytes;
+}
+
+QByteArray sha256OfFile(const QString &path)
+{
+    InputFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece;
+    constexpr qint64 chunk = qint64(1) << 20;
+    for (;;) {
+        piece.resize(0);
+        if (file.read(piece, chunk) == 0)
+            break;
+        hash.addData(piece);
+    }
+    return hash.result();
+}
+
+void checkWritable(const QString &path)
+{
+    const QString target = writeTarget(path);
+    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+#if defined(Q_OS_WIN)
+    const QFileInfo info(target);
+    if (info.isDir())
+        throw fail(folderReason());
+    if (info.exists() && !info.isFile())
+        throw fail(specialReason());
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(info.absolutePath())));
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            throw fail(typeReason(st.st_mode));
+    } else if (errno != ENOENT) {
+        throw fail(systemReason(errno));
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    if (::stat(nativeFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(folder)));
+    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
+        throw fail(systemReason(errno));
+#endif
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    writeFileAtomically(path, [&](QByteArray &piece) {
+        piece = bytes;
+        return true;
+    });
+}
+
+void writeFileAtomically(const QString &path, const Producer &produce)
+{
+    checkWritable(path);
+    const QString target = writeTarget(path);
+    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+
+#if defined(Q_OS_WIN)
+    // QSaveFile writes a temporary file and renames it over the target. Its
+    // buffer is flushed and checked here, before commit, so that a write that
+    // fails late (a full disk) is seen. The new file takes the folder's
+    // inherited permissions.
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail(file.errorString());
+    QByteArray piece;
+    bool last = false;
+    while (!last) {
+        piece.resize(0);
+        last = produce(piece);
+        if (file.write(piece) != piece.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw fail(reason);
+        }
+    }
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw fail(reason);
+    }
+    if (!file.commit())
+        throw fail(file.errorString());
+#else
+    const QFileInfo info(target);
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    struct stat old;
+    const bool hadFile = ::stat(nativeTarget.constData(), &old) == 0;
+
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                        + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw fail(systemReason(errno));
+
+    // Every failure from here on removes the temporary file and leaves the
+    // target as it was.
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(systemReason(error));
+    };
+    try {
+        QByteArray piece;
+        bool last = false;
+#if defined(Q_OS_LINUX)
+        qint64 written = 0;
+        qint64 sent = 0;
+#endif
+        while (!last) {
+            piece.resize(0);
+            last = produce(piece);
+            if (!writeAll(fd, piece.constData(), piece.size()))
+                throw abandon(errno);
+#if defined(Q_OS_LINUX)
+            // A large file goes to the disk while the rest is still being
+            // made, so that the flush at the end has little left to wait for.
+            written += piece.size();
+            if (written - sent >= kWriteBehind) {
+                (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
+                sent = written;
+            }
+#endif
+        }
+    } catch (const FileError &) {
+        throw;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        throw;
+    }
+
+    // The old file's owner and group where the program may set them, and its
+    // mode; a new file gets the mode any new file would.
+    if (hadFile) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            throw abandon(errno);
+    } else if (::fchmod(fd, 0666 & ~currentUmask()) != 0) {
+        throw abandon(errno);
+    }
+    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        throw abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw fail(systemReason(error));
+    }
+    if (::rename(temp.constData(), nativeTarget.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw fail(systemReason(error));
+    }
+#endif
+}
+
+} // namespace ocm::files

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// The one way the program reads and writes whole files.
+//
+// Reading opens only regular files, without ever blocking on a pipe or a
+// device, and refuses files larger than kMaxFileSize.
+//
+// Writing goes to a temporary file beside the target; every byte is written
+// and checked, the file is flushed to disk and given the old file's owner,
+// group and mode, and only then renamed over the target. When anything fails
+// the temporary file is removed, the old file stays as it was, and a FileError
+// names the file and the system's reason ("No space left on device"). A
+// symbolic link stays a link: the file it points to is replaced.
+namespace ocm::files {
+
+// Files larger than this are refused when read.
+inline constexpr qint64 kMaxFileSize = qint64(1) << 30;
+
+// Hands the writer the next piece of a file: appends it to `piece` (handed
+// over empty) and returns true with the last one.
+using Producer = std::function<bool(QByteArray &piece)>;
+
+// The path as the user's system writes it.
+QString displayPath(const QString &path);
+
+// True when `path` is a regular file, or a link to one. Folders, pipes,
+// devices and sockets do not count; nothing is opened.
+bool isRegularFile(const QString &path);
+
+// Something of that name is there, a dangling link included.
+bool pathOccupied(const QString &path);
+
+// What is at a path (a link followed), learnt in one look.
+struct PathInfo
+{
+    enum class Kind { Missing, File, Folder, Other };
+    Kind kind = Kind::Missing;
+    qint64 size = 0;       // files only
+    qint64 modified = 0;   // files only: milliseconds since the epoch, UTC
+};
+PathInfo pathInfo(const QString &path);
+
+// Reads a whole regular file; throws FileError naming the file and the reason
+// when it is missing, not a regular file, too large or unreadable.
+QByteArray readWholeFile(const QString &path);
+
+// The SHA-256 of a regular file's bytes, read a piece at a time; throws
+// FileError as readWholeFile does.
+QByteArray sha256OfFile(const QString &path);
+
+// The largest file whose bytes are hashed to tell whether it changed; a larger
+// one (an asteroid belt of many megabytes) is known by its size and time, so
+// that loading and saving it do not read it all again only to hash it.
+inline constexpr qint64 kLargestHashedFile = qint64(1) << 20;
+
+// A regular file opened for reading in pieces, with the checks of
+// readWholeFile. Throws FileError from the constructor and from read().
+class InputFile
+{
+public:
+    explicit InputFile(const QString &path);
+    ~InputFile();
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    qint64 size() const { return m_size; }
+    // Appends up to `max` bytes to `out`; returns how many (0 at the end).
+    qint64 read(QByteArray &out, qint64 max);
+
+private:
+    QString m_path;
+    qint64 m_size = 0;
+#if defined(Q_OS_WIN)
+    void *m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// Checks that `path` can be replaced by the writer: nothing is there, or a
+// regular file (or a link to one); and its folder exists. Throws FileError
+// naming the file otherwise. Nothing is changed.
+void checkWritable(const QString &path);
+
+// Writes the pieces to `path`, replacing the file atomically; throws
+// FileError. The old file stays whole when anything fails.
+void writeFileAtomically(const QString &path, const Producer &produce);
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+} // namespace ocm::files

@@ -1,0 +1,403 @@
+#include "files/snapshots.h"
+
+#include "files/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ocm::files {
+
+namespace {
+
+const QLatin1String kManifest("manifest.txt");
+const QLatin1String kFiles("files/");
+const QLatin1String kHeader("Orrerium Config Manager snapshot");
+const QLatin1String kStampFormat("yyyyMMdd-HHmmss");
+
+constexpr qint64 kChunk = qint64(1) << 20;
+
+// A hard link at `link` to the file `target` names (a symbolic link is
+// followed). False where the file system cannot link.
+bool hardLink(const QString &target, const QString &link)
+{
+#if defined(Q_OS_WIN)
+    const QString real = QFileInfo(target).isSymLink() ? QFileInfo(target).canonicalFilePath() : target;
+    const std::wstring from = QDir::toNativeSeparators(real).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(link).toStdWString();
+    return ::CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != 0;
+#else
+    return ::linkat(AT_FDCWD, QFile::encodeName(target).constData(), AT_FDCWD, QFile::encodeName(link).constData(),
+                    AT_SYMLINK_FOLLOW)
+        == 0;
+#endif
+}
+
+// Hands the writer the bytes of `source` a piece at a time.
+Producer copyOf(const QString &source)
+{
+    auto file = std::make_shared<InputFile>(source);
+    return [file](QByteArray &piece) { return file->read(piece, kChunk) == 0; };
+}
+
+QString cannotWrite(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("Cannot write the snapshot folder \"%1\". %2").arg(displayPath(folder), reason);
+}
+
+QString stateText(const FileState &state)
+{
+    if (!state.exists)
+        return QStringLiteral("none");
+    // "-" stands for a file too large to be hashed.
+    return QStringLiteral("%1 %2 %3")
+        .arg(state.size)
+        .arg(state.modified)
+        .arg(state.hash.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(state.hash));
+}
+
+FileState parseState(const QString &text)
+{
+    FileState state;
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() == 3) {
+        state.exists = true;
+        state.size = parts[0].toLongLong();
+        state.modified = parts[1].toLongLong();
+        if (parts[2] != QLatin1String("-"))
+            state.hash = parts[2].toLatin1();
+    }
+    return state;
+}
+
+bool removeName(const QString &path, bool folder)
+{
+#if defined(Q_OS_WIN)
+    return folder ? QDir().rmdir(path) : QFile::remove(path);
+#else
+    const QByteArray native = QFile::encodeName(path);
+    return (folder ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0;
+#endif
+}
+
+// Deletes a snapshot folder: its kept files lie side by side, so a listing
+// of files/ and one removal each is enough; anything else in it (a snapshot
+// of an earlier version keeps nested folders) is removed the general way.
+void removeFolder(const QString &folder)
+{
+    const QString files = folder + kFiles;
+    const QStringList kept = QDir(files).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : kept)
+        removeName(files + name, false);
+    removeName(files, true);
+    removeName(folder + kManifest, false);
+    if (!removeName(folder, true))
+        QDir(folder).removeRecursively();
+}
+
+} // namespace
+
+FileState fileState(const QString &path)
+{
+    FileState state;
+    const PathInfo info = pathInfo(path);
+    if (info.kind != PathInfo::Kind::File)
+        return state;
+    if (info.size <= kLargestHashedFile)
+        state.hash = sha256OfFile(path).toHex();
+    state.exists = true;
+    state.size = info.size;
+    state.modified = info.modified;
+    return state;
+}
+
+int Snapshot::fileCount() const
+{
+    return int(std::count_if(entries.begin(), entries.end(), [](const Entry &e) { return e.isFile; }));
+}
+
+int Snapshot::moveCount() const
+{
+    return int(entries.size()) - fileCount();
+}
+
+SnapshotStore::SnapshotStore(QString installation, QString root)
+    : m_installation(std::move(installation)), m_root(std::move(root))
+{
+    if (!m_root.endsWith(QLatin1Char('/')))
+        m_root += QLatin1Char('/');
+}
+
+QStringList SnapshotStore::folders() const
+{
+    QStringList names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // Only the program's own folders: "yyyyMMdd-HHmmss", perhaps followed by
+    // "-" and a number.
+    const auto isStamp = [](const QString &name) {
+        if (name.size() < 15 || (name.size() > 15 && name[15] != QLatin1Char('-')))
+            return false;
+        for (qsizetype i = 0; i < 15; ++i) {
+            const QChar c = name[i];
+            if (i == 8 ? c != QLatin1Char('-') : (c < QLatin1Char('0') || c > QLatin1Char('9')))
+                return false;
+        }
+        return true;
+    };
+    names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &name) { return !isStamp(name); }),
+                names.end());
+    return names;
+}
+
+Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) const
+{
+    Snapshot snapshot;
+    snapshot.action = action;
+    snapshot.time = QDateTime::currentDateTime();
+
+    // A name that sorts after every snapshot there is, even when the clock
+    // was set back or two actions fall in one second.
+    const QStringList existing = folders();
+    QString base = snapshot.time.toString(kStampFormat);
+    if (!existing.isEmpty() && existing.last().left(15) >= base)
+        base = existing.last().left(15);
+    QString name = base;
+    for (int n = 2; (!existing.isEmpty() && name <= existing.last()) || pathOccupied(m_root + name); ++n)
+        name = base + QStringLiteral("-%1").arg(n, 2, 10, QLatin1Char('0'));
+    snapshot.folder = m_root + name + QLatin1Char('/');
+
+    if (!QDir().mkpath(snapshot.folder))
+        throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
+    try {
+        QSet<QString> seen;
+        QSet<QString> arriving;
+        bool filesFolderMade = false;
+        for (const ChangeSet::Change &change : changes.changes()) {
+            Snapshot::Entry entry;
+            if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
+                entry.path = QDir(m_installation).relativeFilePath(write->path);
+                // Written twice in one action: what was there before the first write counts.
+                if (seen.contains(entry.path))
+                    continue;
+                seen.insert(entry.path);
+                entry.before = fileState(write->path);
+                if (entry.before.exists) {
+                    // Side by side, numbered: "files/3 Hubble.ssc".
+                    if (!filesFolderMade && !QDir().mkdir(snapshot.folder + kFiles))
+                        throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
+                    entry.kept = kFiles + QString::number(seen.size()) + QLatin1Char(' ')
+                        + QFileInfo(entry.path).fileName();
+                    filesFolderMade = true;
+                    const QString kept = snapshot.folder + entry.kept;
+                    if (!hardLink(write->path, kept))
+                        writeFileAtomically(kept, copyOf(write->path));
+                }
+            } else {
+                // Only a move that can happen is kept: one whose folder is
+                // there (or is brought there by an earlier move of the action)
+                // and whose place is free. The applier never replaces, so a
+                // folder already at the place is not the one moved.
+                const auto &move = std::get<ChangeSet::FolderMove>(change);
+                const bool there = pathOccupied(move.from) || arriving.contains(move.from);
+                if (!there || pathOccupied(move.to))
+                    continue;
+                arriving.insert(move.to);
+                entry.isFile = false;
+                entry.path = QDir(m_installation).relativeFilePath(move.from);
+                entry.to = QDir(m_installation).relativeFilePath(move.to);
+            }
+            snapshot.entries.push_back(std::move(entry));
+        }
+        writeManifest(snapshot);
+    } catch (const FileError &e) {
+        removeFolder(snapshot.folder);
+        const QString reason = e.reason().isEmpty() ? e.message() : e.reason();
+        throw FileError(cannotWrite(snapshot.folder, reason), reason);
+    }
+    return snapshot;
+}
+
+void SnapshotStore::finish(Snapshot &snapshot) const
+{
+    bool changed = false;
+    std::vector<Snapshot::Entry> done;
+    for (Snapshot::Entry &entry : snapshot.entries) {
+        if (entry.isFile) {
+            entry.after = fileState(absolute(entry.path));
+            entry.afterKnown = true;
+            changed = changed || !entry.after.sameBytes(entry.before);
+            done.push_back(entry);
+        } else if (pathOccupied(absolute(entry.to)) && !pathOccupied(absolute(entry.path))) {
+            // Only the moves that happened: an add-on already in its place
+            // is not moved, and a move may fail.
+            changed = true;
+            done.push_back(entry);
+        }
+    }
+    snapshot.entries = std::move(done);
+    if (!changed) {
+        removeFolder(snapshot.folder);
+        return;
+    }
+    writeManifest(snapshot);
+    prune();
+}
+
+void SnapshotStore::writeManifest(const Snapshot &snapshot) const
+{
+    QString text = kHeader + QLatin1Char('\n');
+    text += QStringLiteral("action\t%1\n").arg(snapshot.action);
+    text += QStringLiteral("time\t%1\n").arg(snapshot.time.toString(Qt::ISODate));
+    text += QStringLiteral("folder\t%1\n").arg(QDir::cleanPath(m_installation));
+    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
+                           "# move <from> | <to>\n");
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        if (entry.isFile)
+            text += QStringLiteral("file\t%1\t%2\t%3\t%4\n")
+                        .arg(entry.path, stateText(entry.before),
+                             entry.afterKnown ? stateText(entry.after) : QStringLiteral("pending"), entry.kept);
+        else
+            text += QStringLiteral("move\t%1\t%2\n").arg(entry.path, entry.to);
+    }
+    writeFileAtomically(snapshot.folder + kManifest, text.toUtf8());
+}
+
+std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
+{
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(folder + kManifest);
+    } catch (const FileError &) {
+        return std::nullopt;
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.isEmpty() || lines.first() != kHeader)
+        return std::nullopt;
+    Snapshot snapshot;
+    snapshot.folder = folder;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString &kind = fields.first();
+        if (kind == QLatin1String("action") && fields.size() == 2) {
+            snapshot.action = fields[1];
+        } else if (kind == QLatin1String("time") && fields.size() == 2) {
+            snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
+        } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
+            Snapshot::Entry entry;
+            entry.path = fields[1];
+            entry.before = parseState(fields[2]);
+            entry.afterKnown = fields[3] != QLatin1String("pending");
+            entry.after = parseState(fields[3]);
+            // Snapshots of earlier versions keep each file under its own path.
+            entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
+            snapshot.entries.push_back(entry);
+        } else if (kind == QLatin1String("move") && fields.size() == 3) {
+            Snapshot::Entry entry;
+            entry.isFile = false;
+            entry.path = fields[1];
+            entry.to = fields[2];
+            snapshot.entries.push_back(entry);
+        }
+    }
+    return snapshot;
+}
+
+std::optional<Snapshot> SnapshotStore::newest() const
+{
+    const QStringList names = folders();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        // An action that never finished (the program was ended during it)
+        // still has its old files; it counts like any other.
+        if (std::optional<Snapshot> found = readManifest(m_root + *it + QLatin1Char('/')))
+            return found;
+    }
+    return std::nullopt;
+}
+
+QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
+{
+    QStringList changed;
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        if (!entry.isFile || !entry.afterKnown)
+            continue;
+        const QString path = absolute(entry.path);
+        FileState now;
+        try {
+            now = fileState(path);
+        } catch (const FileError &) {
+            changed << path;
+            continue;
+        }
+        if (!now.sameBytes(entry.after))
+            changed << path;
+    }
+    return changed;
+}
+
+void SnapshotStore::undo(const Snapshot &snapshot) const
+{
+    // Every file the undo writes is checked before anything is changed.
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        if (entry.isFile && entry.before.exists)
+            checkWritable(absolute(entry.path));
+    }
+    for (auto it = snapshot.entries.rbegin(); it != snapshot.entries.rend(); ++it) {
+        const Snapshot::Entry &entry = *it;
+        const QString path = absolute(entry.path);
+        if (!entry.isFile) {
+            const QString to = absolute(entry.to);
+            // Already back where it was (an earlier undo got this far), or
+            // gone since.
+            if (!pathOccupied(to))
+                continue;
+            QString reason;
+            if (!moveFolder(to, path, &reason))
+                throw FileError(QStringLiteral("Cannot move the folder \"%1\" back to \"%2\". %3")
+                                    .arg(displayPath(to), displayPath(path), reason),
+                                reason);
+            continue;
+        }
+        if (entry.before.exists) {
+            writeFileAtomically(path, copyOf(snapshot.folder + entry.kept));
+        } else if (pathOccupied(path) && !QFile::remove(path)) {
+            throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(path)));
+        }
+    }
+    removeFolder(snapshot.folder);
+}
+
+void SnapshotStore::prune() const
+{
+    QStringList names = folders();
+    // The saved files of each snapshot, newest first.
+    qint64 total = 0;
+    int kept = 0;
+    bool full = false;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const QString folder = m_root + *it + QLatin1Char('/');
+        qint64 bytes = 0;
+        if (std::optional<Snapshot> snapshot = readManifest(folder)) {
+            for (const Snapshot::Entry &entry : snapshot->entries)
+                bytes += entry.isFile && entry.before.exists ? entry.before.size : 0;
+        }
+        // Once one snapshot is beyond the limits, every older one goes too.
+        full = full || (kept > 0 && (kept >= kMaxSnapshots || total + bytes > kMaxSnapshotBytes));
+        if (!full) {
+            ++kept;
+            total += bytes;
+        } else {
+            removeFolder(folder);
+        }
+    }
+}
+
+} // namespace ocm::files

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "files/changeset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// What each user action changed, kept so that it can be taken back.
+//
+// Before an action's changes are applied, a snapshot folder
+// `<root>/<date>-<time>/` receives the current bytes of every file the action
+// will write (in `files/`, numbered and with their own names) and a
+// manifest `manifest.txt` that a person can read: the action, its time, each
+// file with its state before and after, and each folder move. A file's old
+// bytes are kept by a hard link made before the file is replaced (a save
+// renames a new file over the old one, so the link keeps the old version at
+// no cost); where no link can be made, they are copied. The newest snapshots
+// are kept, up to kMaxSnapshots and kMaxSnapshotBytes of saved files, the
+// oldest dropped first; the newest is always kept.
+namespace ocm::files {
+
+inline constexpr int kMaxSnapshots = 20;
+inline constexpr qint64 kMaxSnapshotBytes = qint64(512) << 20;
+
+// What a file was: absent, or its size, modification time and hash.
+struct FileState
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0;   // milliseconds since the epoch, UTC
+    QByteArray hash;       // SHA-256 of the bytes, in hex; empty for a file larger than kLargestHashedFile
+
+    // Without both hashes the same size and time count as the same bytes.
+    bool sameBytes(const FileState &other) const
+    {
+        if (exists != other.exists)
+            return false;
+        if (!exists)
+            return true;
+        if (size != other.size)
+            return false;
+        if (hash.isEmpty() || other.hash.isEmpty())
+            return modified == other.modified;
+        return hash == other.hash;
+    }
+};
+
+struct Snapshot
+{
+    // One change of the action, in the order it was made.
+    struct Entry
+    {
+        bool isFile = true;
+        // File: its path below the installation. Move: the folder's place
+        // before (`path`) and after (`to`) the action.
+        QString path;
+        QString to;
+        // Files: where the old bytes are kept, below the snapshot folder.
+        QString kept;
+        FileState before;   // files: absent when the action created the file
+        FileState after;    // files: what the action left; unknown until the action ended
+        bool afterKnown = false;
+    };
+
+    QString folder;     // absolute, ending with "/"
+    QString action;     // what the user did, a word of the program ("objects", "import")
+    QDateTime time;     // local time of the action
+    std::vector<Entry> entries;
+
+    int fileCount() const;
+    int moveCount() const;
+};
+
+class SnapshotStore
+{
+public:
+    // `installation`: the folder the changes lie below, ending with "/";
+    // `root`: where the snapshot folders live.
+    SnapshotStore(QString installation, QString root);
+
+    // Keeps what `changes` is about to change. Raises FileError naming the
+    // snapshot folder when it cannot be written; nothing of the installation
+    // has changed then, and no half snapshot is left behind.
+    Snapshot take(const ChangeSet &changes, const QString &action) const;
+    // Completes a snapshot once its action was applied (or ended part-way):
+    // the moves that really happened and what each file is now. A snapshot
+    // of an action that changed nothing is dropped, and the oldest beyond
+    // the limits are deleted.
+    void finish(Snapshot &snapshot) const;
+
+    // The newest complete snapshot, if any.
+    std::optional<Snapshot> newest() const;
+    // The files of `snapshot` that changed since its action.
+    QStringList changedSince(const Snapshot &snapshot) const;
+    // Puts every file of `snapshot` back and every folder back where it was,
+    // the last change first, through the checked write path; then deletes
+    // the snapshot. A file that cannot be put back raises FileError naming
+    // it, a folder that cannot be moved back raises FileError naming it with
+    // the reason; the snapshot stays in place so that undo can run again.
+    void undo(const Snapshot &snapshot) const;
+
+    QString root() const { return m_root; }
+
+private:
+    QString absolute(const QString &relative) const { return m_installation + relative; }
+    void writeManifest(const Snapshot &snapshot) const;
+    std::optional<Snapshot> readManifest(const QString &folder) const;
+    QStringList folders() const;
+    void prune() const;
+
+    QString m_installation;
+    QString m_root;
+};
+
+// The current state of a file (absent when nothing regular is there).
+FileState fileState(const QString &path);
+
+} // namespace ocm::files

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace ocm::model {
+
+enum class AddonKind {
+    Folder,        // the whole folder is parked in temp and brought back
+    EndingSwitch   // the Ending entries of a catalogue are commented out or in
+};
+
+// One row of the add-on table. Directories end with "/"; an empty folder
+// means the file lies directly in the directory.
+struct AddonRow
+{
+    const char *checkBox;
+    AddonKind kind;
+    const char *directory;
+    const char *folder;
+    const char *file;            // marker file of a folder add-on, else the catalogue
+    const char *downloadLabel;   // only folder add-ons may have one; nullptr: none
+};
+
+// A checkbox that stands for no file: it cannot be switched and keeps its
+// start state.
+struct FixedEntry
+{
+    const char *checkBox;
+    bool checked;
+};
+
+inline constexpr int kFolderRows = 7;
+inline constexpr int kAddonRows = 35;
+
+// The rows in the order in which loading and saving run them: the seven
+// folder add-ons first, then the 28 catalogues of the spacecraft. CheckBox28
+// and CheckBox55 drive two rows each.
+const std::array<AddonRow, kAddonRows> &addonTable();
+
+// The entries without a file, with the state they start in.
+const std::array<FixedEntry, 15> &fixedEntries();
+
+// The 26 checkboxes of the switchable spacecraft, in the order Select all sets them.
+QStringList switchableSpacecraft();
+
+// The folder of the running executable is the base of every path here; it
+// ends with "/".
+// exeDir + directory + folder: where a folder add-on is active.
+QString activeFolderPath(const QString &exeDir, const AddonRow &row);
+// exeDir + "temp/" + folder: where a folder add-on is parked.
+QString parkedFolderPath(const QString &exeDir, const AddonRow &row);
+// The marker file or catalogue in its active place.
+QString activeFilePath(const QString &exeDir, const AddonRow &row);
+// The marker file in the parking folder.
+QString parkedFilePath(const QString &exeDir, const AddonRow &row);
+
+} // namespace ocm::model

@@ -1,0 +1,102 @@
+#include "model/messagetable.h"
+
+#include "files/languagefile.h"
+
+namespace ocm::model {
+
+using namespace ocm::files;
+
+const std::vector<MessageTable::Entry> &MessageTable::entries()
+{
+    static const std::vector<Entry> table = {
+        {"Strings", "Unknown", "unknown", "", ""},
+        {"Strings", "Outdated", "(outdated)", " ", ""},
+        {"Strings", "Version", "Version", "", ""},
+        {"Strings", "LKT2Notice", "In Lua Kestrel Tools v1.5/2.0 some parameters are not used.", "         ", ""},
+        {"Strings", "LuaTools", "Lua Tools", "", ""},
+        {"Strings", "ExtrasDir", "Choose folder with the addons for Orrerium", "", ":"},
+        {"Strings", "ScreenDir", "Choose folder to save screenshots", "", ":"},
+        {"Strings", "AltAzimuthOn", "Alt-azimuth mode enabled", "", ""},
+        {"Strings", "AltAzimuthOff", "Alt-azimuth mode disabled", "", ""},
+        // Tooltips of the objects tab's checkboxes: why one is greyed, or
+        // where the add-on's files are (%1: the folder or catalogue files).
+        {"Strings", "AddonMissing", "This add-on is not installed.", "", ""},
+        {"Strings", "AddonActive", "The add-on's files are in %1", "", ""},
+        {"Strings", "AddonParked", "The add-on's files are parked in %1", "", ""},
+        {"Strings", "AddonCatalogue", "Catalogue file: %1", "", ""},
+        {"Strings", "AddonFixed", "This entry cannot be switched on or off.", "", ""},
+        // What the undo snapshots hold, and the undo's own question and confirmation.
+        {"Strings", "UndoMain", "Main settings saved", "", ""},
+        {"Strings", "UndoObjects", "Objects saved", "", ""},
+        {"Strings", "UndoLua", "Lua tools saved", "", ""},
+        {"Strings", "UndoImport", "Settings imported", "", ""},
+        {"Strings", "UndoRestore", "Default settings restored", "", ""},
+        // %1 the action, %2 its time, %3 and %4 how many files and folders it changed.
+        {"Strings", "UndoSummary", "%1, %2 \u2013 %3 files, %4 folders", "", ""},
+        {"Strings", "UndoLast", "The last change:", "", ""},
+        {"Strings", "UndoNone", "There is no change to undo.", "", ""},
+        // %1 the summary of the change.
+        {"Strings", "UndoQuestion",
+         "Undo the last change (%1)? Every file and add-on folder it changed goes back to how it was before.", "",
+         ""},
+        // Followed by one line per file.
+        {"Strings", "UndoChanged", "These files were changed again since then; those newer changes will be lost:",
+         "", ""},
+        {"Strings", "UndoDone", "The last change was undone.", "", ""},
+        {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
+        {"Messages", "Message2", "Invalid value!", "", ""},
+        {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},
+        {"Messages", "Message4", "The 'Init script' must be specified!", "", ""},
+        {"Messages", "Message5", "The 'Demo script' must be specified!", "", ""},
+        {"Messages", "Message6", "Settings were saved successfully!", "", ""},
+        {"Messages", "Message7", "Do you really want to restore default settings?", "", ""},
+        {"Messages", "Message8", "Default settings were restored successfully!", "", ""},
+        {"Messages", "Message9", "Settings were imported successfully!", "", ""},
+        {"Messages", "Message10", "Settings were successfully exported to a file", "", ""},
+        {"Messages", "Message11",
+         "Available Update for Orrerium Config Manager. Open download page in your browser?", "", ""},
+        // Shown, followed by one space and the path, when an import cannot read its file.
+        {"Messages", "Message12", "The settings file cannot be read:", "", ""},
+        // Shown instead of a confirmation when add-on folders could not be
+        // moved, followed by one line per add-on with the reason.
+        {"Messages", "Message13", "Settings were saved, but these add-ons could not be switched:", "", ""},
+        // Asked before a save writes over files that changed since they were
+        // loaded: Message14, the files one per line, an empty line, Message15.
+        {"Messages", "Message14", "These files were changed by another program after they were loaded:", "", ""},
+        {"Messages", "Message15",
+         "Save your settings anyway? Every line the program does not write keeps the other program's change. "
+         "Choose No to see the files as they are now.", "", ""},
+        // Export and import refuse a file that is no settings file, followed
+        // by one space and the path.
+        {"Messages", "Message16", "This is not a settings file of the program, so it was left alone:", "", ""},
+    };
+    return table;
+}
+
+void MessageTable::fill(const LanguageFile &language)
+{
+    m_values.clear();
+    for (const Entry &e : entries()) {
+        const QString text = language.readString(QLatin1String(e.section), QLatin1String(e.key),
+                                                 QString::fromUtf8(e.englishDefault));
+        m_values.push_back(QLatin1String(e.prefix) + text + QLatin1String(e.suffix));
+    }
+}
+
+QString MessageTable::get(const QString &section, const QString &key) const
+{
+    const auto &table = entries();
+    for (size_t i = 0; i < table.size() && i < m_values.size(); ++i) {
+        if (section.compare(QLatin1String(table[i].section), Qt::CaseInsensitive) == 0
+            && key.compare(QLatin1String(table[i].key), Qt::CaseInsensitive) == 0)
+            return m_values[i];
+    }
+    return {};
+}
+
+QString MessageTable::message(int number) const
+{
+    return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(number));
+}
+
+} // namespace ocm::model

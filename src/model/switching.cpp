@@ -1,0 +1,84 @@
+#include "model/switching.h"
+
+#include "files/linelist.h"
+
+namespace ocm::model {
+
+using namespace ocm::files;
+
+namespace {
+
+const QString kCommented = QStringLiteral("#Ending");
+const QString kActive = QStringLiteral("Ending");
+
+using files::isRegularFile;
+
+} // namespace
+
+QString switchEndings(QString text, bool checked)
+{
+    text.replace(kCommented, kActive);
+    if (checked)
+        text.replace(kActive, kCommented);
+    return text;
+}
+
+void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row)
+{
+    const QString active = activeFilePath(exeDir, row);
+    const bool present = isRegularFile(active) || isRegularFile(parkedFilePath(exeDir, row));
+    if (present) {
+        box.enabled = true;
+        box.checked = isRegularFile(active);
+    } else {
+        box.checked = false;
+        box.enabled = false;
+        if (row.downloadLabel)
+            box.downloadVisible = true;
+    }
+}
+
+void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row, const QString &name,
+                     files::ChangeSet &changes)
+{
+    const QString active = activeFolderPath(exeDir, row);
+    const QString parked = parkedFolderPath(exeDir, row);
+    // An add-on that is in extras already is switched on, whatever copy is
+    // parked besides: that move would only fail on the folder in its way.
+    if (box.checked && files::pathOccupied(active))
+        return;
+    if (box.checked)
+        changes.moveFolder(parked, active, name);
+    else
+        changes.moveFolder(active, parked, name);
+}
+
+void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen)
+{
+    const QString file = activeFilePath(exeDir, row);
+    if (!isRegularFile(file)) {
+        if (seen)
+            seen->see(file);
+        box.enabled = false;
+        return;
+    }
+    const files::LineList list =
+        seen ? files::LineList::fromBytes(seen->read(file)) : files::LineList::load(file);
+    bool commented = false;
+    for (qsizetype i = 0; i < list.count() && !commented; ++i)
+        commented = list.line(i).contains(kCommented);
+    box.checked = commented;
+}
+
+void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
+                       files::ChangeSet &changes)
+{
+    if (!box.enabled)
+        return;
+    const QString file = activeFilePath(exeDir, row);
+    files::LineList list = files::LineList::load(file);
+    list.setText(switchEndings(list.text(), box.checked));
+    changes.writeFile(file, files::LineList::producer(std::move(list)));
+}
+
+} // namespace ocm::model

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "files/languagefile.h"
+#include "model/messagetable.h"
+
+#include <QString>
+#include <array>
+
+namespace ocm::widgets {
+
+// The values the whole program shares beside the main window.
+struct AppState
+{
+    bool startupFlag = false;      // the simulator installation was found
+    bool silentSave = false;       // import and restore raise it around their saves
+    QString languageName;
+    QString languagePath;
+    files::LanguageFile language;
+    model::MessageTable messages;
+    QString appTitle = QStringLiteral("OrreriumConfig Manager");
+
+    // The directories of the ExtrasDirectories line and the working copies of
+    // the three quoted values of orrerium.cfg.
+    std::array<QString, 3> extrasDirs;
+    QString screenDir;
+    QString initScript;
+    QString demoScript;
+    QString workingLine;
+
+    // Folder of the detected Lua tools variant, relative to the executable
+    // folder and ending with "/", or "none".
+    QString luaToolsFolder;
+
+    // Folder of the running executable, ending with "/".
+    QString exeDir;
+};
+
+} // namespace ocm::widgets

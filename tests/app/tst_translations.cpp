@@ -1,0 +1,266 @@
+// The language files that ship with the program, loaded through the real
+// main window on their language: every text translated, every text fitting
+// its control.
+#include "files/textcodec.h"
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
+#include "widgets/captions.h"
+#include "files/languagefile.h"
+#include "model/messagetable.h"
+#include "ui_tmainform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+
+#include "widgets/radiogroup.h"
+
+using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::model;
+using namespace ocm::widgets;
+using namespace ocm::testsupport;
+
+namespace {
+
+QByteArray shippedFile(const QString &language)
+{
+    QFile file(QStringLiteral(OCM_TRANSLATIONS_DIR "/") + language + QStringLiteral(".lng"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// What a control shows: a label's or button's text, a group's title, a tab's caption.
+QString shownText(QWidget *root, const QString &name)
+{
+    QWidget *control = root->findChild<QWidget *>(name);
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return button->text();
+    if (auto *group = qobject_cast<QGroupBox *>(control))
+        return group->title();
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        if (const int index = tabs->indexOf(control); index >= 0)
+            return tabs->tabText(index);
+    }
+    return QStringLiteral("<no control %1>").arg(name);
+}
+
+QStringList listItems(QWidget *root, const QString &name)
+{
+    if (auto *combo = root->findChild<QComboBox *>(name)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    if (auto *group = root->findChild<RadioGroup *>(name))
+        return group->items();
+    return {};
+}
+
+// Every text of the window that is wider than its control, as
+// "name: text (needed > width)". Labels are measured line by line, or, when
+// they wrap, by the height their text needs at their width.
+QStringList overflows(QWidget *root)
+{
+    QStringList found;
+    const auto report = [&](const QWidget *w, const QString &text, int needed, int room) {
+        if (needed > room)
+            found << QStringLiteral("%1: \"%2\" (%3 > %4)").arg(w->objectName(), text).arg(needed).arg(room);
+    };
+    // Pages not yet shown have not laid out their children.
+    for (QLayout *layout : root->findChildren<QLayout *>())
+        layout->activate();
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        const QFontMetrics fm(w->font());
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->wordWrap()) {
+                report(label, label->text(), label->heightForWidth(label->contentsRect().width()),
+                       label->contentsRect().height());
+            } else {
+                for (const QString &line : label->text().split(QLatin1Char('\n')))
+                    report(label, line, fm.horizontalAdvance(line), label->contentsRect().width());
+            }
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            report(w, static_cast<QAbstractButton *>(w)->text(), w->sizeHint().width(), w->width());
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            const int padding = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                + 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            report(button, button->text(), fm.horizontalAdvance(button->text()) + padding, button->width());
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            // The title sits between the frame's corners, a few pixels in from each side.
+            report(group, group->title(), fm.horizontalAdvance(group->title()) + 16, group->width());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // The widest item plus the drop-down button, as the style sizes the box.
+            report(combo, combo->objectName(), combo->sizeHint().width(), combo->width());
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            report(tabs, tabs->objectName(), tabs->tabBar()->sizeHint().width(), tabs->width());
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A failed check must not leave its code page to the next case.
+    void cleanup() { files::setAnsiCodePageName({}); }
+
+    void shippedFiles_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251");
+        QTest::newRow("German") << "German" << QByteArray("windows-1252");
+    }
+
+    // The file is stored as the program reads it on a system of its language:
+    // the ANSI code page without a byte-order mark, CR LF after every line.
+    void shippedFiles()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
+        const QByteArray bytes = shippedFile(language);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF"));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+        QStringDecoder decode(codePage.constData());
+        QVERIFY(decode.isValid());
+        const QString text = decode(bytes);
+        QVERIFY(!decode.hasError());
+        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+        // Pure ASCII would mean the translation is missing its own letters.
+        QVERIFY(std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; }));
+    }
+
+    void everyTextTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QStringList>("writtenAsInEnglish");
+        // Names the language writes exactly as English does.
+        QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251")
+                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox40", "CheckBox44",
+                                                "CheckBox46", "CheckBox49", "CheckBox50"};
+        QTest::newRow("German") << "German" << QByteArray("windows-1252")
+                                << QStringList{"CheckBox9", "CheckBox3", "CheckBox23", "CheckBox28", "CheckBox29",
+                                               "CheckBox32", "CheckBox34", "CheckBox35", "CheckBox36", "CheckBox37",
+                                               "CheckBox38", "CheckBox40", "CheckBox41", "CheckBox42", "CheckBox44",
+                                               "CheckBox46", "CheckBox47", "CheckBox48", "CheckBox49", "CheckBox50",
+                                               "CheckBox52", "CheckBox55", "CheckBox56", "CheckBox57", "CheckBox58",
+                                               "CheckBox59", "Download"};
+    }
+
+    // Loaded by the window on its language, the file holds every text and
+    // leaves no caption, list item, message or title at its English text,
+    // except the few names the language writes as English does.
+    void everyTextTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
+        QFETCH(QStringList, writtenAsInEnglish);
+        files::setAnsiCodePageName(codePage);
+        const QByteArray bytes = shippedFile(language);
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.languageFiles[language] = bytes;
+        makeInstallation(dir.path(), options);
+        FormHarness english(dir.path(), QStringLiteral("English"));
+        FormHarness translated(dir.path(), language);
+        english.show();
+        translated.show();
+        const files::LanguageFile file = files::LanguageFile::fromBytes(bytes, codePage);
+        const QString absent = QStringLiteral("\x01absent");
+
+        for (const widgets::Caption &c : widgets::captionTable()) {
+            if (!c.englishDefault)
+                continue;   // the forum address, not a text
+            const QString where = QStringLiteral("%1/%2").arg(QLatin1String(c.section), QLatin1String(c.key));
+            QVERIFY2(file.readString(QLatin1String(c.section), QLatin1String(c.key), absent) != absent,
+                     qPrintable(where + QStringLiteral(" missing")));
+            if (writtenAsInEnglish.contains(QLatin1String(c.key)))
+                continue;
+            const QString name = QLatin1String(c.control ? c.control : c.key);
+            const QString shown = shownText(translated.form.get(), name);
+            QVERIFY2(shown != shownText(english.form.get(), name),
+                     qPrintable(where + QStringLiteral(" left in English: ") + shown));
+        }
+        for (const widgets::ItemList &list : widgets::itemLists()) {
+            const QString name = QLatin1String(list.control);
+            const QStringList shown = listItems(translated.form.get(), name);
+            const QStringList inEnglish = listItems(english.form.get(), name);
+            QCOMPARE(shown.size(), int(list.englishDefaults.size()));
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                QVERIFY2(shown[i] != inEnglish[i], qPrintable(name + QStringLiteral(" item ") + shown[i]));
+        }
+        for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
+            const QString section = QLatin1String(e.section);
+            const QString key = QLatin1String(e.key);
+            const QString text = translated.form->state().messages.get(section, key);
+            QVERIFY2(text != english.form->state().messages.get(section, key),
+                     qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" left in English: ") + text));
+        }
+        QVERIFY(translated.form->windowTitle() != english.form->windowTitle());
+        QVERIFY(widgets::dialogFilter(file) != widgets::dialogFilter(files::LanguageFile()));
+    }
+
+    void everyTextFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::newRow("English") << "English" << QByteArray("windows-1252");
+        shippedFiles_data();
+    }
+
+    // Every text of the window, in the states that change texts (an outdated
+    // simulator, no Lua tools or the v1.5/2.0 notice, the alt-azimuth switch
+    // either way), is no wider than its control in the control's font.
+    void everyTextFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
+        files::setAnsiCodePageName(codePage);
+        for (const int luaVariant : {0, 1}) {
+            QTemporaryDir dir;
+            InstallationOptions options;
+            options.exeVersion = std::array<quint16, 4>{1, 5, 0, 0};
+            options.languageFiles[language] = shippedFile(language);
+            makeInstallation(dir.path(), options);
+            if (luaVariant)
+                makeLuaTools(dir.path(), luaVariant);
+            FormHarness harness(dir.path(), language);
+            harness.show();
+            QVERIFY(harness.ui()->Label32->isVisibleTo(harness.form.get()));
+            for (const bool altAzimuth : {true, false}) {
+                harness.ui()->CheckBox16->setChecked(altAzimuth);
+                const QStringList tooWide = overflows(harness.form.get());
+                QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestTranslations)
+#include "tst_translations.moc"

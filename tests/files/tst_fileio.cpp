@@ -1,0 +1,300 @@
+// The checked file path and the change-set applier, on real files: a full
+// disk, special files where files should be, owners and modes, links, and a
+// change set whose targets fail their check.
+#include "files/changeset.h"
+#include "files/errors.h"
+#include "files/fileio.h"
+#include "support/hostile.h"
+#include "support/sample.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ocm;
+using namespace ocm::files;
+using namespace ocm::testsupport;
+
+class TestFileIo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
+    void readRefuses_data();
+    void readRefuses();
+    void writeRefusesSpecialTargets_data();
+    void writeRefusesSpecialTargets();
+    void keepsOwnerAndMode();
+    void newFileTakesUsualMode();
+    void linkStaysLink();
+
+    void applyChecksEveryTargetFirst();
+    void applyRefusesReadOnlyFolder();
+    void applyReportsFailedMoves();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileIo::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestFileIo::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("small file, nothing fits") << 100 << 0;
+    QTest::newRow("small file, part fits") << 100 << 10;
+    QTest::newRow("large file, in pieces") << (4 << 20) << (1 << 20);
+}
+
+void TestFileIo::fullDiskKeepsOldFile()
+{
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    const QString file = path(QStringLiteral("orrerium.cfg"));
+    const QByteArray old("old contents\r\n");
+    writeFile(file, old);
+
+    const QByteArray bytes(size, 'x');
+    QString message;
+    {
+        const FileSizeLimit full{rlim_t(limit)};
+        try {
+            // The producer hands over 64 KiB at a time, as the line list does in pieces.
+            qsizetype given = 0;
+            writeFileAtomically(file, [&](QByteArray &piece) {
+                const qsizetype n = std::min<qsizetype>(64 << 10, bytes.size() - given);
+                piece = bytes.mid(given, n);
+                given += n;
+                return given == bytes.size();
+            });
+        } catch (const FileError &e) {
+            message = e.message();
+        }
+    }
+    QVERIFY2(message.contains(QDir::toNativeSeparators(file)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("File too large")), qPrintable(message));
+    QCOMPARE(readFile(file), old);
+    QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
+}
+
+void TestFileIo::readRefuses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
+    QTest::newRow("link to /dev/zero") << "zero" << "It is not a regular file.";
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
+    QTest::newRow("missing") << "missing" << "No such file or directory";
+    QTest::newRow("over 1 GiB") << "huge" << "The file is larger than 1024 MiB.";
+}
+
+void TestFileIo::readRefuses()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString file = path(QStringLiteral("config.lua"));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(makeFifo(file));
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(file));
+    else if (kind == QLatin1String("huge")) {
+        QFile sparse(file);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(kMaxFileSize + 1));
+    }
+
+    QCOMPARE(isRegularFile(file), kind == QLatin1String("huge"));
+    // Neither blocks on the pipe nor reads the device until memory runs out.
+    try {
+        readWholeFile(file);
+        QFAIL("read");
+    } catch (const FileError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), reason));
+    }
+    QVERIFY_THROWS_EXCEPTION(FileError, InputFile{file});
+}
+
+void TestFileIo::writeRefusesSpecialTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("no such folder") << "nofolder";
+}
+
+void TestFileIo::writeRefusesSpecialTargets()
+{
+    QFETCH(QString, kind);
+    QString file = path(QStringLiteral("settings.cfg"));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(makeFifo(file));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(file));
+    else
+        file = path(QStringLiteral("missing/settings.cfg"));
+
+    QVERIFY_THROWS_EXCEPTION(FileError, checkWritable(file));
+    QVERIFY_THROWS_EXCEPTION(FileError, writeFileAtomically(file, QByteArray("[Main]\r\n")));
+    // The special file is still what it was; nothing was left beside it.
+    if (kind == QLatin1String("fifo")) {
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+    QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
+}
+
+void TestFileIo::keepsOwnerAndMode()
+{
+    const QString file = path(QStringLiteral("mir.ssc"));
+    writeFile(file, "Ending \"2001\"\r\n");
+    const QByteArray native = QFile::encodeName(file);
+    QVERIFY(::chmod(native.constData(), 0640) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+
+    writeFileAtomically(file, QByteArray("#Ending \"2001\"\r\n"));
+
+    struct stat st;
+    QVERIFY(::stat(native.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    if (root) {
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+    }
+    QCOMPARE(readFile(file), QByteArray("#Ending \"2001\"\r\n"));
+}
+
+void TestFileIo::newFileTakesUsualMode()
+{
+    const mode_t mask = ::umask(022);
+    const QString file = path(QStringLiteral("settings.cfg"));
+    writeFileAtomically(file, QByteArray("[Main]\r\n"));
+    ::umask(mask);
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+}
+
+void TestFileIo::linkStaysLink()
+{
+    const QString target = path(QStringLiteral("real.cfg"));
+    const QString link = path(QStringLiteral("orrerium.cfg"));
+    writeFile(target, "old\r\n");
+    QVERIFY(QFile::link(target, link));
+    writeFileAtomically(link, QByteArray("new\r\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(target), QByteArray("new\r\n"));
+}
+
+void TestFileIo::applyChecksEveryTargetFirst()
+{
+    const QString first = path(QStringLiteral("orrerium.cfg"));
+    const QString second = path(QStringLiteral("config.lua"));
+    writeFile(first, "old\r\n");
+    QVERIFY(makeFifo(second));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("extras/Oort_Cloud"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("temp"))));
+
+    ChangeSet changes;
+    changes.writeFile(first, QByteArray("new\r\n"));
+    changes.moveFolder(path(QStringLiteral("extras/Oort_Cloud")), path(QStringLiteral("temp/Oort_Cloud")),
+                       QStringLiteral("Oort Cloud"));
+    changes.writeFile(second, QByteArray("x\r\n"));
+    try {
+        apply(changes);
+        QFAIL("applied");
+    } catch (const FileError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(second)), qPrintable(e.message()));
+    }
+    QCOMPARE(readFile(first), QByteArray("old\r\n"));
+    QVERIFY(QFileInfo(path(QStringLiteral("extras/Oort_Cloud"))).isDir());
+}
+
+void TestFileIo::applyRefusesReadOnlyFolder()
+{
+    // The second target's folder cannot be written: the first file stays too.
+    const QString open = path(QStringLiteral("open"));
+    const QString locked = path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(open) && QDir().mkpath(locked));
+    const QString first = open + QStringLiteral("/a.ssc");
+    const QString second = locked + QStringLiteral("/b.ssc");
+    writeFile(first, "old a\r\n");
+    writeFile(second, "old b\r\n");
+    for (const QString &p : {m_dir->path(), open})
+        QVERIFY(::chmod(QFile::encodeName(p).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(first).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+
+    ChangeSet changes;
+    changes.writeFile(first, QByteArray("new a\r\n"));
+    changes.writeFile(second, QByteArray("new b\r\n"));
+
+    // Root may write anywhere: the refusal is tried as an ordinary user.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        try {
+            apply(changes);
+        } catch (const FileError &e) {
+            ::_exit(e.message().contains(QStringLiteral("b.ssc")) ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readFile(first), QByteArray("old a\r\n"));
+    QCOMPARE(readFile(second), QByteArray("old b\r\n"));
+}
+
+void TestFileIo::applyReportsFailedMoves()
+{
+    for (const char *folder : {"extras/Oort_Cloud", "temp/Oort_Cloud", "extras/Kuiper_Belt", "extras/iovolcanoes"})
+        QVERIFY(QDir().mkpath(path(QLatin1String(folder))));
+    writeFile(path(QStringLiteral("extras/Oort_Cloud/origin.txt")), "extras");
+    writeFile(path(QStringLiteral("temp/Oort_Cloud/origin.txt")), "temp");
+
+    ChangeSet changes;
+    changes.moveFolder(path(QStringLiteral("extras/Oort_Cloud")), path(QStringLiteral("temp/Oort_Cloud")),
+                       QStringLiteral("Oort Cloud"));
+    changes.moveFolder(path(QStringLiteral("extras/Kuiper_Belt")), path(QStringLiteral("temp/Kuiper_Belt")),
+                       QStringLiteral("Kuiper Belt"));
+    changes.moveFolder(path(QStringLiteral("temp/Space Lift")), path(QStringLiteral("extras/Space Lift")),
+                       QStringLiteral("Space lift"));   // nothing to move: not reported
+    changes.moveFolder(path(QStringLiteral("extras/iovolcanoes")), path(QStringLiteral("parked/iovolcanoes")),
+                       QStringLiteral("Io 3D volcanoes"));
+    const ApplyResult result = apply(changes);
+
+    QCOMPARE(result.failedMoves.size(), size_t(2));
+    QCOMPARE(result.failedMoves[0].name, QStringLiteral("Oort Cloud"));
+    QCOMPARE(result.failedMoves[0].reason, QStringLiteral("a folder of that name is already in temp"));
+    QCOMPARE(result.failedMoves[1].name, QStringLiteral("Io 3D volcanoes"));
+    QCOMPARE(result.failedMoves[1].reason, QStringLiteral("the folder parked does not exist"));
+    // Nothing was merged or replaced.
+    QCOMPARE(readFile(path(QStringLiteral("temp/Oort_Cloud/origin.txt"))), QByteArray("temp"));
+    QCOMPARE(readFile(path(QStringLiteral("extras/Oort_Cloud/origin.txt"))), QByteArray("extras"));
+    QVERIFY(QFileInfo(path(QStringLiteral("temp/Kuiper_Belt"))).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestFileIo)
+#include "tst_fileio.moc"

@@ -10,6 +10,7 @@
 #include "model/addontable.h"
 #include "app/tmainform.h"
 #include "benchutil.h"
+#include "support/objectnames.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -43,7 +44,7 @@ void makeFullInstallation(const QString &dir)
     QDir().mkpath(dir + QStringLiteral("/temp"));
     for (const model::AddonRow &row : model::addonTable()) {
         if (row.kind == model::AddonKind::Folder)
-            layOutFolderAddon(dir, row.checkBox, AddonPlace::Extras);
+            layOutFolderAddon(dir, checkBoxOf(row.id), AddonPlace::Extras);
         else
             writeCatalogue(dir, row, spacecraftCatalogue(row.file, false));
     }
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
         h.show();
         QSet<QString> names;
         for (const model::AddonRow &row : model::addonTable())
-            names.insert(QLatin1String(row.checkBox));
+            names.insert(QLatin1String(checkBoxOf(row.id)));
         QList<QCheckBox *> boxes;
         for (const QString &name : names) {
             auto *box = h.form->findChild<QCheckBox *>(name);
@@ -127,10 +128,10 @@ int main(int argc, char *argv[])
         // The saves did their work: every folder lies where its checkbox says.
         const QString exeDir = programDir.path() + QLatin1Char('/');
         for (const model::AddonRow &row : model::addonTable()) {
-            const auto *box = h.form->findChild<QCheckBox *>(QLatin1String(row.checkBox));
+            const auto *box = h.form->findChild<QCheckBox *>(QLatin1String(checkBoxOf(row.id)));
             if (row.kind == model::AddonKind::Folder
                 && QFileInfo(model::activeFolderPath(exeDir, row)).isDir() != box->isChecked()) {
-                std::fprintf(stderr, "the folder of %s is not where its checkbox says\n", row.checkBox);
+                std::fprintf(stderr, "the folder of %s is not where its checkbox says\n", checkBoxOf(row.id));
                 return 1;
             }
         }

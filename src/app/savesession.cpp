@@ -16,7 +16,7 @@ files::SnapshotStore SaveSession::snapshots() const
     return files::SnapshotStore(m_context.state->exeDir, m_context.path(QStringLiteral("manager/backups/")));
 }
 
-void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool askFirst) const
+void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool askFirst)
 {
     if (askFirst && !plan.changes.isEmpty()) {
         const QStringList changed = plan.changes.changedSinceLoad();
@@ -30,6 +30,12 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
             }
         }
     }
+    // Whatever happens from here, what is on disk is shown again afterwards.
+    struct Changed
+    {
+        SaveSession *session;
+        ~Changed() { emit session->filesChanged(); }
+    } changed{this};
     // What the action is about to change is kept first, so that it can be
     // taken back; a snapshot that cannot be written stops the action here.
     std::optional<files::Snapshot> snapshot;
@@ -65,6 +71,16 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
     }
     if (plan.complete && success > 0 && !m_context.state->silentSave)
         m_context.showMessage(BoxKind::Information, success);
+}
+
+void SaveSession::undo(const files::Snapshot &snapshot)
+{
+    struct Changed
+    {
+        SaveSession *session;
+        ~Changed() { emit session->filesChanged(); }
+    } changed{this};
+    snapshots().undo(snapshot);
 }
 
 } // namespace ocm::app

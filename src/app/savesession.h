@@ -4,12 +4,18 @@
 #include "files/snapshots.h"
 #include "widgets/tabcontext.h"
 
+#include <QObject>
+
 namespace ocm::app {
 
 // The one way a user action reaches the disk: the question about outside
-// changes, the undo snapshot, the applier and the report.
-class SaveSession
+// changes, the undo snapshot, the applier and the report. After an action
+// that may have changed files it says so once (filesChanged), for everything
+// that shows what is on disk.
+class SaveSession : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit SaveSession(const widgets::TabContext &context) : m_context(context) {}
 
@@ -28,7 +34,14 @@ public:
     // since the tab loaded it, it first asks whether to write over it
     // (`askFirst`; import and restore replace settings on purpose and do not
     // ask): No writes nothing and reloads the tab.
-    void applyAndReport(const files::SavePlan &plan, int success, bool askFirst = true) const;
+    void applyAndReport(const files::SavePlan &plan, int success, bool askFirst = true);
+
+    // Takes back the action of `snapshot`; raises what stopped it part-way.
+    void undo(const files::Snapshot &snapshot);
+
+signals:
+    // Files or folders may have changed.
+    void filesChanged();
 
 private:
     const widgets::TabContext &m_context;

@@ -4,6 +4,7 @@
 #include "widgets/objectstab.h"
 #include "app/controls.h"
 #include "app/savesession.h"
+#include "app/tabcontrols.h"
 #include "widgets/cursorpictures.h"
 #include "app/version.h"
 #include "widgets/luatab.h"
@@ -65,30 +66,18 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_controls = std::make_unique<ControlBehaviour>(m_context);
     // Each tab gets its own controls.
     Ui::TMainForm *ui = m_ui.get();
-    m_mainTab = std::make_unique<widgets::MainTab>(
-        m_context,
-        widgets::MainControls{ui->EditDir1, ui->EditDir2, ui->EditDir3, ui->Edit2, ui->Edit3, ui->RadioButton1,
-                                ui->RadioButton2, ui->RadioButton3, ui->EditScreenDir, ui->ComboBox1,
-                                ui->EditStartScript, ui->EditDemoScript, ui->Edit5, ui->Edit1, ui->ScrollBar1,
-                                ui->ScrollBar2});
-    m_objectsTab = std::make_unique<widgets::ObjectsTab>(m_context, ui->ObjectTab);
-    m_luaTab = std::make_unique<widgets::LuaTab>(
-        m_context,
-        widgets::LuaControls{ui->PageControl1, ui->LuaTab, ui->CheckBox4, ui->CheckBox5, ui->CheckBox6, ui->CheckBox7,
-                              ui->CheckBox8, ui->CheckBox11, ui->CheckBox12, ui->CheckBox13, ui->CheckBox14,
-                              ui->CheckBox15, ui->CheckBox16, ui->CheckBox63, ui->ComboBox2, ui->Edit4,
-                              ui->RadioGroup1, ui->GroupBox8, ui->Label11, ui->Label12, ui->Label14, ui->BitBtn3});
+    m_mainTab = std::make_unique<widgets::MainTab>(m_context, mainControls(ui));
+    m_objectsTab = std::make_unique<widgets::ObjectsTab>(m_context, objectsControls(ui));
+    m_luaTab = std::make_unique<widgets::LuaTab>(m_context, luaControls(ui));
     m_transfer = std::make_unique<app::Transfer>(
-        m_context, app::OtherTabs{[this] { return m_mainTab->planSave(); },
-                                       [this] { return m_objectsTab->planSave(); },
-                                       [this] { return m_luaTab->planSave(); },
-                                       [this] { return m_luaTab->settingsApply(); },
-                                       [this] { return m_luaTab->colourSchemeApplies(); },
-                                       [this] {
-                                           m_mainTab->load();
-                                           m_objectsTab->reload();
-                                           m_luaTab->load();
-                                       }});
+        m_context, m_session,
+        TransferParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
+    // After every action that may have changed files: the Undo button and the
+    // add-on tooltips show what is on disk now.
+    connect(&m_session, &SaveSession::filesChanged, this, [this] {
+        guarded([this] { m_transfer->showUndoState(); });
+        guarded([this] { m_objectsTab->showWhereFilesAre(); });
+    });
 
     // 2-3. The system language and its language file.
     m_state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
@@ -366,45 +355,32 @@ void TMainForm::Button1Click() { guarded([this] { m_controls->pickScreenshotDire
 void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
 
 // Tab saves
-void TMainForm::runSave(const QString &action, const std::function<files::SavePlan()> &plan)
+template<class Tab>
+void TMainForm::runSave(const QString &action, Tab &tab)
 {
-    runAndShowUndo([&] {
-        files::SavePlan planned = plan();
-        planned.action = action;
-        m_session.applyAndReport(planned, 6);
+    guarded([&] {
+        model::TabSave save = tab.planSave(tab.settings());
+        if constexpr (requires { tab.showRefusal(*save.refused); }) {
+            if (save.refused)
+                tab.showRefusal(*save.refused);
+        }
+        save.plan.action = action;
+        m_session.applyAndReport(save.plan, 6);
     });
 }
 
-void TMainForm::runAndShowUndo(const std::function<void()> &body)
-{
-    guarded(body);
-    guarded([this] { m_transfer->showUndoState(); });
-}
-
-void TMainForm::BitBtn1Click() { runSave(QStringLiteral("main"), [this] { return m_mainTab->planSave(); }); }
-void TMainForm::BitBtn2Click()
-{
-    runSave(QStringLiteral("objects"), [this] { return m_objectsTab->planSave(); });
-    m_objectsTab->showWhereFilesAre();
-}
+void TMainForm::BitBtn1Click() { runSave(QStringLiteral("main"), *m_mainTab); }
+void TMainForm::BitBtn2Click() { runSave(QStringLiteral("objects"), *m_objectsTab); }
 void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
-void TMainForm::BitBtn3Click() { runSave(QStringLiteral("lua"), [this] { return m_luaTab->planSave(); }); }
+void TMainForm::BitBtn3Click() { runSave(QStringLiteral("lua"), *m_luaTab); }
 
 // Settings tab
 void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
-// Import, restore and undo switch add-ons too: the objects tab's tooltips follow.
-void TMainForm::Button3Click()
+void TMainForm::Button3Click() { guarded([this] { m_transfer->importSettings(); }); }
+void TMainForm::BitBtn4Click() { guarded([this] { m_transfer->restoreDefaults(); }); }
+void TMainForm::ButtonUndoClick() { guarded([this] { m_transfer->undoLastChange(); }); }
+
+QString TMainForm::luaToolsFolder() const
 {
-    runAndShowUndo([this] { m_transfer->importSettings(); });
-    m_objectsTab->showWhereFilesAre();
-}
-void TMainForm::BitBtn4Click()
-{
-    runAndShowUndo([this] { m_transfer->restoreDefaults(); });
-    m_objectsTab->showWhereFilesAre();
-}
-void TMainForm::ButtonUndoClick()
-{
-    runAndShowUndo([this] { m_transfer->undoLastChange(); });
-    m_objectsTab->showWhereFilesAre();
+    return m_luaTab->toolsFolder();
 }

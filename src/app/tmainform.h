@@ -61,6 +61,9 @@ public:
     ~TMainForm() override;
 
     ocm::widgets::AppState &state() { return m_state; }
+    // The Lua tools folder the Lua tab detected: "none" without any, empty
+    // before the detection ran.
+    QString luaToolsFolder() const;
     Ui::TMainForm *ui() const { return m_ui.get(); }
     ocm::widgets::UiSeam &seam() const { return *m_context.seam; }
 
@@ -126,11 +129,11 @@ private:
     void guarded(const std::function<void()> &body);
     void requestQuit();
     void setTransparent(bool on);
-    // A tab's Save button: applies what the tab decided and reports it;
+    // A tab's Save button: plans the save of what the tab shows, shows a
+    // refused value, and applies the rest through the save session;
     // `action` names it in the undo snapshot.
-    void runSave(const QString &action, const std::function<ocm::files::SavePlan()> &plan);
-    // Runs a handler that may change files, then shows the newest undo snapshot.
-    void runAndShowUndo(const std::function<void()> &body);
+    template<class Tab>
+    void runSave(const QString &action, Tab &tab);
 
     ocm::app::Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;

@@ -1,25 +1,20 @@
 #include "app/transfer.h"
 
+#include "files/errors.h"
+#include "files/fileio.h"
+#include "files/settingsfile.h"
+#include "files/snapshots.h"
 #include "model/addontable.h"
 #include "model/luavariants.h"
-#include "widgets/radiogroup.h"
-#include "files/errors.h"
-#include "files/linelist.h"
-#include "files/snapshots.h"
+#include "model/settingsmap.h"
 #include "widgets/captions.h"
-#include "files/settingsfile.h"
-#include "model/settingskeys.h"
-#include "model/stockvalues.h"
+#include "widgets/luatab.h"
+#include "widgets/maintab.h"
+#include "widgets/objectstab.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -48,23 +43,6 @@ private:
     AppState &m_state;
 };
 
-// What a drop-down list shows for a number read from the file: an index that
-// is not one of its items leaves the list without a selection.
-int listIndexFor(const QComboBox *list, int number)
-{
-    return number >= 0 && number < list->count() ? number : -1;
-}
-
-// What a radio group shows for a number read from the file: below -1 counts as
-// no selection, beyond the last item selects the last one.
-int groupIndexFor(const RadioGroup *group, int number)
-{
-    const int last = int(group->items().size()) - 1;
-    if (number < -1 || last < 0)
-        return -1;
-    return std::min(number, last);
-}
-
 // What a snapshot holds, for the label and the question:
 // "Objects saved, 14:32 – 12 files, 2 folders".
 QString snapshotSummary(const model::MessageTable &messages, const files::Snapshot &snapshot)
@@ -87,120 +65,29 @@ QString snapshotSummary(const model::MessageTable &messages, const files::Snapsh
 
 } // namespace
 
-Transfer::Transfer(TabContext &context, OtherTabs tabs) : m_context(context), m_tabs(std::move(tabs)) {}
-
-template<class Control>
-Control *Transfer::control(const char *name) const
+Transfer::Transfer(widgets::TabContext &context, SaveSession &session, TransferParts parts)
+    : m_context(context), m_session(session), m_parts(parts)
 {
-    auto *found = m_context.window->findChild<Control *>(QLatin1String(name));
-    if (!found)
-        throw Error(QStringLiteral("The window has no control %1.").arg(QLatin1String(name)));
-    return found;
 }
 
-void Transfer::writeSection(SettingsFile &file, const SettingsSection &section, bool withColourScheme) const
+namespace {
+
+// Appends a tab's save to an action's plan; a refused value is shown by the tab.
+template<class Tab>
+void appendSave(files::SavePlan &plan, Tab &tab, model::TabSave save)
 {
-    const QString sectionName = QLatin1String(section.name);
-    for (const SettingKey &entry : section.keys) {
-        if (!withColourScheme && qstrcmp(entry.key, kColourSchemeKey) == 0)
-            continue;
-        const QString key = QLatin1String(entry.key);
-        switch (entry.kind) {
-        case ValueKind::Text:
-            file.writeString(sectionName, key, control<QLineEdit>(entry.control)->text());
-            break;
-        case ValueKind::Check:
-            file.writeBool(sectionName, key, control<QCheckBox>(entry.control)->isChecked());
-            break;
-        case ValueKind::ListIndex:
-            file.writeInteger(sectionName, key, control<QComboBox>(entry.control)->currentIndex());
-            break;
-        case ValueKind::GroupIndex:
-            file.writeInteger(sectionName, key, control<RadioGroup>(entry.control)->itemIndex());
-            break;
-        case ValueKind::Cursor: {
-            QString value;
-            for (int i = 0; i < cursorValues().size(); ++i) {
-                if (control<QRadioButton>(kCursorButtons[i])->isChecked()) {
-                    value = cursorValues().at(i);
-                    break;
-                }
-            }
-            file.writeString(sectionName, key, value);
-            break;
-        }
-        }
-    }
+    if (save.refused)
+        tab.showRefusal(*save.refused);
+    plan.append(std::move(save.plan));
 }
 
-void Transfer::readSection(const SettingsFile &file, const SettingsSection &section, bool withColourScheme) const
-{
-    const QString sectionName = QLatin1String(section.name);
-    for (const SettingKey &entry : section.keys) {
-        if (!withColourScheme && qstrcmp(entry.key, kColourSchemeKey) == 0)
-            continue;
-        const QString key = QLatin1String(entry.key);
-        switch (entry.kind) {
-        case ValueKind::Text:
-            control<QLineEdit>(entry.control)->setText(file.readString(sectionName, key));
-            break;
-        case ValueKind::Check:
-            control<QCheckBox>(entry.control)->setChecked(file.readBool(sectionName, key));
-            break;
-        case ValueKind::ListIndex: {
-            auto *list = control<QComboBox>(entry.control);
-            list->setCurrentIndex(listIndexFor(list, file.readInteger(sectionName, key)));
-            break;
-        }
-        case ValueKind::GroupIndex: {
-            auto *group = control<RadioGroup>(entry.control);
-            group->setItemIndex(groupIndexFor(group, file.readInteger(sectionName, key)));
-            break;
-        }
-        case ValueKind::Cursor: {
-            // Only the exact names choose a cursor; anything else, the empty
-            // value included, leaves the buttons as they are.
-            const qsizetype which = cursorValues().indexOf(file.readString(sectionName, key));
-            if (which >= 0)
-                control<QRadioButton>(kCursorButtons[which])->setChecked(true);
-            break;
-        }
-        }
-    }
-}
+} // namespace
 
-void Transfer::applyStock(const StockValue &value) const
+void Transfer::reloadAll() const
 {
-    switch (value.kind) {
-    case StockKind::Text:
-        control<QLineEdit>(value.control)->setText(QLatin1String(value.text));
-        break;
-    case StockKind::Check:
-        control<QCheckBox>(value.control)->setChecked(value.number != 0);
-        break;
-    case StockKind::ListIndex:
-        control<QComboBox>(value.control)->setCurrentIndex(value.number);
-        break;
-    case StockKind::Position:
-        control<QScrollBar>(value.control)->setValue(value.number);
-        break;
-    case StockKind::Select:
-        control<QRadioButton>(value.control)->setChecked(true);
-        break;
-    case StockKind::GroupIndex:
-        control<RadioGroup>(value.control)->setItemIndex(value.number);
-        break;
-    }
-}
-
-bool Transfer::looksLikeSettings(const SettingsFile &file)
-{
-    for (const SettingsSection *section :
-         {&mainSection(), &objectsTimeSection(), &spacecraftsSection(), &luaToolsSection()}) {
-        if (file.hasSection(QLatin1String(section->name)))
-            return true;
-    }
-    return false;
+    m_parts.main->load();
+    m_parts.objects->reload();
+    m_parts.lua->load();
 }
 
 bool Transfer::isManagedFile(const QString &path) const
@@ -233,9 +120,9 @@ void Transfer::exportSettings()
 
     // Export updates an existing settings file key by key; it never writes
     // into a file of the simulator's or one that is no settings file.
-    SettingsFile file(*chosen);
+    files::SettingsFile file(*chosen);
     const QFileInfo target(*chosen);
-    if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !looksLikeSettings(file))) {
+    if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {
         m_context.showBox(BoxKind::Error,
                           state.messages.message(16) + QLatin1Char(' ') + files::displayPath(*chosen));
         return;
@@ -243,11 +130,9 @@ void Transfer::exportSettings()
 
     // Each key reaches the file as it is written; an error ends the export at
     // the key that failed and leaves the keys before it in the file.
-    writeSection(file, mainSection(), false);
-    writeSection(file, objectsTimeSection(), false);
-    writeSection(file, spacecraftsSection(), false);
-    if (m_tabs.luaSettingsApply())
-        writeSection(file, luaToolsSection(), m_tabs.colourSchemeApplies());
+    const model::LuaSettings lua = m_parts.lua->settings();
+    model::writeSettings(file, m_parts.main->settings(), m_parts.objects->settings(),
+                         m_parts.lua->settingsApply() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
 
     m_context.showBox(BoxKind::Information,
                       state.messages.message(10) + QLatin1Char(' ') + files::displayPath(*chosen));
@@ -273,8 +158,8 @@ void Transfer::importSettings()
                           state.messages.message(12) + QLatin1Char(' ') + files::displayPath(*chosen));
         return;
     }
-    const SettingsFile file(*chosen, bytes);
-    if (!looksLikeSettings(file)) {
+    const files::SettingsFile file(*chosen, bytes);
+    if (!model::looksLikeSettings(file)) {
         m_context.showBox(BoxKind::Error,
                           state.messages.message(16) + QLatin1Char(' ') + files::displayPath(*chosen));
         return;
@@ -284,16 +169,19 @@ void Transfer::importSettings()
     // messages; an error raised there ends the import.
     SilentSaves silent(state);
 
-    readSection(file, mainSection(), false);
-    files::SavePlan plan = m_tabs.planMain();
+    widgets::MainTab &main = *m_parts.main;
+    widgets::ObjectsTab &objects = *m_parts.objects;
+    widgets::LuaTab &lua = *m_parts.lua;
+    files::SavePlan plan;
+    main.show(model::readMainSettings(file, main.settings()));
+    appendSave(plan, main, main.planSave(main.settings()));
 
-    readSection(file, objectsTimeSection(), false);
-    readSection(file, spacecraftsSection(), false);
-    plan.append(m_tabs.planObjects());
+    objects.show(model::readObjectsSettings(file, objects.settings()));
+    plan.append(objects.planSave(objects.settings()).plan);
 
-    if (m_tabs.luaSettingsApply()) {
-        readSection(file, luaToolsSection(), m_tabs.colourSchemeApplies());
-        plan.append(m_tabs.planLua());
+    if (lua.settingsApply()) {
+        lua.show(model::readLuaSettings(file, lua.settings(), lua.colourSchemeApplies()));
+        appendSave(plan, lua, lua.planSave(lua.settings()));
     }
 
     // A refused value was reported by its tab; the import still ends with
@@ -312,20 +200,20 @@ void Transfer::restoreDefaults()
     AppState &state = *m_context.state;
     SilentSaves silent(state);
 
-    for (const StockValue &value : mainStockValues())
-        applyStock(value);
-    files::SavePlan plan = m_tabs.planMain();
+    widgets::MainTab &main = *m_parts.main;
+    widgets::ObjectsTab &objects = *m_parts.objects;
+    widgets::LuaTab &lua = *m_parts.lua;
+    files::SavePlan plan;
+    main.show(model::stockMainSettings());
+    main.takeSliders();
+    appendSave(plan, main, main.planSave(main.settings()));
 
-    for (const StockValue &value : objectsStockValues())
-        applyStock(value);
-    plan.append(m_tabs.planObjects());
+    objects.show(model::stockObjectsSettings(objects.settings()));
+    plan.append(objects.planSave(objects.settings()).plan);
 
-    if (state.luaToolsFolder != QLatin1String("none")) {
-        for (const StockValue &value : luaStockValues())
-            applyStock(value);
-        if (m_tabs.colourSchemeApplies())
-            applyStock(colourSchemeStockValue());
-        plan.append(m_tabs.planLua());
+    if (lua.toolsFolder() != QLatin1String("none")) {
+        lua.show(model::stockLuaSettings(lua.settings(), lua.colourSchemeApplies()));
+        appendSave(plan, lua, lua.planSave(lua.settings()));
     }
 
     silent.end();
@@ -357,14 +245,12 @@ void Transfer::undoLastChange()
     // The tabs show what is on disk afterwards, also when the undo stopped
     // part-way; its snapshot then stays for another try.
     try {
-        store.undo(*last);
+        m_session.undo(*last);
     } catch (...) {
-        m_tabs.reloadAll();
-        showUndoState();
+        reloadAll();
         throw;
     }
-    m_tabs.reloadAll();
-    showUndoState();
+    reloadAll();
     m_context.showBox(BoxKind::Information, state.messages.str("UndoDone"));
 }
 
@@ -372,10 +258,10 @@ void Transfer::showUndoState() const
 {
     const model::MessageTable &messages = m_context.state->messages;
     const std::optional<files::Snapshot> last = m_session.snapshots().newest();
-    control<QLabel>("LabelUndo")->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')
+    m_parts.LabelUndo->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')
                                                      + snapshotSummary(messages, *last)
                                                : messages.str("UndoNone"));
-    control<QPushButton>("ButtonUndo")->setEnabled(last.has_value());
+    m_parts.ButtonUndo->setEnabled(last.has_value());
 }
 
 } // namespace ocm::app

@@ -1,46 +1,38 @@
 #pragma once
 
-#include "files/changeset.h"
 #include "app/savesession.h"
 #include "widgets/tabcontext.h"
 
-#include <functional>
+class QLabel;
+class QPushButton;
 
-class QWidget;
-
-namespace ocm::files {
-class SettingsFile;
-}
-namespace ocm::model {
-struct SettingsSection;
-struct StockValue;
+namespace ocm::widgets {
+class LuaTab;
+class MainTab;
+class ObjectsTab;
 }
 
 namespace ocm::app {
 
-// What the settings tab uses of the other tabs: their saves, and what the Lua
-// tab's load found out. The settings themselves are reached through the
-// settings-file key table, by the designer names of the controls.
-struct OtherTabs
+// The tabs whose settings the settings tab carries, and its own controls.
+struct TransferParts
 {
-    std::function<files::SavePlan()> planMain;
-    std::function<files::SavePlan()> planObjects;
-    std::function<files::SavePlan()> planLua;
-    std::function<bool()> luaSettingsApply;
-    std::function<bool()> colourSchemeApplies;
-    // Loads all three tabs afresh from the files.
-    std::function<void()> reloadAll;
+    widgets::MainTab *main;
+    widgets::ObjectsTab *objects;
+    widgets::LuaTab *lua;
+    QLabel *LabelUndo;
+    QPushButton *ButtonUndo;
 };
 
-// The settings tab: export to and import from a settings file, and restore
-// of the stock settings. Import and restore set the other tabs' controls and
-// run their saves as one action: every change is decided first and applied
-// once, so a file that cannot be read or written stops the action before
-// anything was changed.
+// The settings tab: export to and import from a settings file, restore of the
+// stock settings, and undo. Import and restore show each tab its new settings
+// and plan its save from them, then apply all three as one action: every
+// change is decided first and applied once, so a file that cannot be read or
+// written stops the action before anything was changed.
 class Transfer
 {
 public:
-    Transfer(widgets::TabContext &context, OtherTabs tabs);
+    Transfer(widgets::TabContext &context, SaveSession &session, TransferParts parts);
     void exportSettings();    // Button4
     void importSettings();    // Button3
     void restoreDefaults();   // BitBtn4
@@ -52,21 +44,16 @@ public:
     void showUndoState() const;
 
 private:
-
-    void writeSection(files::SettingsFile &file, const model::SettingsSection &section, bool withColourScheme) const;
-    void readSection(const files::SettingsFile &file, const model::SettingsSection &section, bool withColourScheme) const;
-    void applyStock(const model::StockValue &value) const;
-    // A settings file has at least one of the four sections the program writes.
-    static bool looksLikeSettings(const files::SettingsFile &file);
     // One of the files the program reads or writes besides settings files.
     bool isManagedFile(const QString &path) const;
-
-    template<class Control>
-    Control *control(const char *name) const;
+    // Plans the three tabs' saves from what they show, each refusal shown
+    // by its tab; the Lua tab only when `withLua`.
+    files::SavePlan planAll(bool withLua) const;
+    void reloadAll() const;
 
     widgets::TabContext &m_context;
-    SaveSession m_session{m_context};
-    OtherTabs m_tabs;
+    SaveSession &m_session;
+    TransferParts m_parts;
 };
 
 } // namespace ocm::app

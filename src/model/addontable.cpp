@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace ocm::model {
 
 using namespace ocm::files;
@@ -13,61 +15,62 @@ namespace {
 constexpr const char *kExtras = "extras/";
 constexpr const char *kExtrasStandard = "extras-standard/";
 
-constexpr AddonRow folderAddon(const char *checkBox, const char *folder, const char *marker,
-                               const char *downloadLabel = nullptr)
+constexpr AddonRow folderAddon(ObjectId id, const char *folder, const char *marker, bool downloadPage = false)
 {
-    return AddonRow{checkBox, AddonKind::Folder, kExtras, folder, marker, downloadLabel};
+    return AddonRow{id, AddonKind::Folder, kExtras, folder, marker, downloadPage};
 }
 
-constexpr AddonRow catalogue(const char *checkBox, const char *directory, const char *folder, const char *file)
+constexpr AddonRow catalogue(ObjectId id, const char *directory, const char *folder, const char *file)
 {
-    return AddonRow{checkBox, AddonKind::EndingSwitch, directory, folder, file, nullptr};
+    return AddonRow{id, AddonKind::EndingSwitch, directory, folder, file, false};
 }
+
+using enum ObjectId;
 
 const std::array<AddonRow, kAddonRows> kTable = {{
-    folderAddon("CheckBox1", "sun_flares", "sun flares.ssc"),
-    folderAddon("CheckBox2", "Jupiter Rings", "Jupiter.ssc"),
-    folderAddon("CheckBox17", "Kuiper_Belt", "Kuiper_Belt.ssc", "Label13"),
-    folderAddon("CheckBox18", "Jupiter_Clouds", "JupClouds.ssc", "Label33"),
-    folderAddon("CheckBox19", "iovolcanoes", "volcanoes.ssc"),
-    folderAddon("CheckBox20", "Space Lift", "Space Lift.ssc", "Label15"),
-    folderAddon("CheckBox61", "Oort_Cloud", "OC.dsc", "Label8"),
+    folderAddon(SunFlares, "sun_flares", "sun flares.ssc"),
+    folderAddon(JupiterRings, "Jupiter Rings", "Jupiter.ssc"),
+    folderAddon(KuiperBelt, "Kuiper_Belt", "Kuiper_Belt.ssc", true),
+    folderAddon(JupiterClouds, "Jupiter_Clouds", "JupClouds.ssc", true),
+    folderAddon(IoVolcanoes, "iovolcanoes", "volcanoes.ssc"),
+    folderAddon(SpaceLift, "Space Lift", "Space Lift.ssc", true),
+    folderAddon(OortCloud, "Oort_Cloud", "OC.dsc", true),
 
-    catalogue("CheckBox9", kExtrasStandard, "mir", "mir.ssc"),
-    catalogue("CheckBox24", kExtras, "Sputnik 1", "sputnik-1.ssc"),
-    catalogue("CheckBox25", kExtras, "Spoutnik 2", "Spoutnik.ssc"),
-    catalogue("CheckBox26", kExtras, "Sputnik 3", "Spoutnik3.ssc"),
-    catalogue("CheckBox27", kExtras, "", "ZORBsalyut7.ssc"),
-    catalogue("CheckBox28", kExtras, "Mariner2", "ZORBmariner2-xyz.ssc"),
-    catalogue("CheckBox28", kExtras, "Mariner9", "mariner 9.ssc"),
-    catalogue("CheckBox29", kExtras, "venus_express", "venus_express.ssc"),
-    catalogue("CheckBox34", kExtras, "new_horizons_jpg_v2_small", "new_horizons.ssc"),
-    catalogue("CheckBox35", kExtras, "Spitzer", "ZORBspitzer-xyz.ssc"),
-    catalogue("CheckBox36", kExtras, "ISO", "ZORBiso.ssc"),
-    catalogue("CheckBox37", kExtras, "envisat", "envisat.ssc"),
-    catalogue("CheckBox40", kExtras, "Dawn", "dawn.ssc"),
-    catalogue("CheckBox41", kExtras, "DeepImpact", "DeepImpact.ssc"),
-    catalogue("CheckBox42", kExtras, "Giotto", "ZORBgiottoflyby-xyz-ssc.ssc"),
-    catalogue("CheckBox43", kExtras, "Helios", "ZORBheliosSolarProbe-xyz.ssc"),
-    catalogue("CheckBox44", kExtras, "ice", "ice-xyz.ssc"),
-    catalogue("CheckBox47", kExtras, "Magellan-full", "ZORBmagellan_venus.ssc"),
-    catalogue("CheckBox48", kExtras, "Mars Express", "mars express.ssc"),
-    catalogue("CheckBox52", kExtras, "Nozomi", "ZORBplanet-bfull-xyz.ssc"),
-    catalogue("CheckBox54", kExtras, "Pioneers", "ZORBearly_pioneers-xyz.ssc"),
-    catalogue("CheckBox55", kExtras, "planck", "planck.ssc"),
-    catalogue("CheckBox55", kExtras, "planck", "planck_fov.ssc"),
-    catalogue("CheckBox56", kExtras, "rosetta_vexlor", "rosetta.ssc"),
-    catalogue("CheckBox57", kExtras, "Ulysses-full", "ZORBulysses-xyz.ssc"),
-    catalogue("CheckBox58", kExtras, "Venera", "ZORBveneraUSSR-xyz.ssc"),
-    catalogue("CheckBox59", kExtras, "Viking-full", "viking.ssc"),
-    catalogue("CheckBox60", kExtras, "Zond 3", "ZORBzondUSSR-xyz.ssc"),
+    catalogue(Mir, kExtrasStandard, "mir", "mir.ssc"),
+    catalogue(Sputnik1, kExtras, "Sputnik 1", "sputnik-1.ssc"),
+    catalogue(Sputnik2, kExtras, "Spoutnik 2", "Spoutnik.ssc"),
+    catalogue(Sputnik3, kExtras, "Sputnik 3", "Spoutnik3.ssc"),
+    catalogue(Salyut7, kExtras, "", "ZORBsalyut7.ssc"),
+    catalogue(Mariner, kExtras, "Mariner2", "ZORBmariner2-xyz.ssc"),
+    catalogue(Mariner, kExtras, "Mariner9", "mariner 9.ssc"),
+    catalogue(VenusExpress, kExtras, "venus_express", "venus_express.ssc"),
+    catalogue(NewHorizons, kExtras, "new_horizons_jpg_v2_small", "new_horizons.ssc"),
+    catalogue(Spitzer, kExtras, "Spitzer", "ZORBspitzer-xyz.ssc"),
+    catalogue(Iso, kExtras, "ISO", "ZORBiso.ssc"),
+    catalogue(Envisat, kExtras, "envisat", "envisat.ssc"),
+    catalogue(Dawn, kExtras, "Dawn", "dawn.ssc"),
+    catalogue(DeepImpact, kExtras, "DeepImpact", "DeepImpact.ssc"),
+    catalogue(Giotto, kExtras, "Giotto", "ZORBgiottoflyby-xyz-ssc.ssc"),
+    catalogue(Helios, kExtras, "Helios", "ZORBheliosSolarProbe-xyz.ssc"),
+    catalogue(Ice, kExtras, "ice", "ice-xyz.ssc"),
+    catalogue(Magellan, kExtras, "Magellan-full", "ZORBmagellan_venus.ssc"),
+    catalogue(MarsExpress, kExtras, "Mars Express", "mars express.ssc"),
+    catalogue(Nozomi, kExtras, "Nozomi", "ZORBplanet-bfull-xyz.ssc"),
+    catalogue(Pioneers, kExtras, "Pioneers", "ZORBearly_pioneers-xyz.ssc"),
+    catalogue(Planck, kExtras, "planck", "planck.ssc"),
+    catalogue(Planck, kExtras, "planck", "planck_fov.ssc"),
+    catalogue(Rosetta, kExtras, "rosetta_vexlor", "rosetta.ssc"),
+    catalogue(Ulysses, kExtras, "Ulysses-full", "ZORBulysses-xyz.ssc"),
+    catalogue(Venera, kExtras, "Venera", "ZORBveneraUSSR-xyz.ssc"),
+    catalogue(Viking, kExtras, "Viking-full", "viking.ssc"),
+    catalogue(Zond3, kExtras, "Zond 3", "ZORBzondUSSR-xyz.ssc"),
 }};
 
 const std::array<FixedEntry, 15> kFixed = {{
-    {"CheckBox3", true},  {"CheckBox23", true}, {"CheckBox30", true}, {"CheckBox31", true},
-    {"CheckBox32", true}, {"CheckBox33", true}, {"CheckBox38", true}, {"CheckBox39", true},
-    {"CheckBox45", true}, {"CheckBox46", true}, {"CheckBox49", true}, {"CheckBox50", true},
-    {"CheckBox51", true}, {"CheckBox53", true}, {"CheckBox62", false},
+    {Galileo, true},  {CassiniHuygens, true}, {Chandra, true}, {Corot, true},
+    {Herschel, true}, {Voyager, true}, {AmsatOscar7, true}, {Apollo, true},
+    {LunaLunokhod, true}, {Lro, true}, {Mgs, true}, {Mro, true},
+    {Messenger, true}, {PhoenixLander, true}, {HighlightSaturnRings, false},
 }};
 
 // executable folder + directory + folder [+ "/" + file], the names found
@@ -94,15 +97,14 @@ const std::array<FixedEntry, 15> &fixedEntries()
     return kFixed;
 }
 
-QStringList switchableSpacecraft()
+std::vector<ObjectId> switchableSpacecraft()
 {
-    QStringList names;
+    std::vector<ObjectId> ids;
     for (const AddonRow &row : kTable) {
-        const QString name = QString::fromLatin1(row.checkBox);
-        if (row.kind == AddonKind::EndingSwitch && !names.contains(name))
-            names.append(name);
+        if (row.kind == AddonKind::EndingSwitch && std::find(ids.begin(), ids.end(), row.id) == ids.end())
+            ids.push_back(row.id);
     }
-    return names;
+    return ids;
 }
 
 QString activeFolderPath(const QString &exeDir, const AddonRow &row)

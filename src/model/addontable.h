@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/objects.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace ocm::model {
 
@@ -16,19 +19,19 @@ enum class AddonKind {
 // means the file lies directly in the directory.
 struct AddonRow
 {
-    const char *checkBox;
+    ObjectId id;                 // the checkbox that switches it
     AddonKind kind;
     const char *directory;
     const char *folder;
     const char *file;            // marker file of a folder add-on, else the catalogue
-    const char *downloadLabel;   // only folder add-ons may have one; nullptr: none
+    bool downloadPage;           // only folder add-ons may have one: its Download link
 };
 
 // A checkbox that stands for no file: it cannot be switched and keeps its
 // start state.
 struct FixedEntry
 {
-    const char *checkBox;
+    ObjectId id;
     bool checked;
 };
 
@@ -36,15 +39,15 @@ inline constexpr int kFolderRows = 7;
 inline constexpr int kAddonRows = 35;
 
 // The rows in the order in which loading and saving run them: the seven
-// folder add-ons first, then the 28 catalogues of the spacecraft. CheckBox28
-// and CheckBox55 drive two rows each.
+// folder add-ons first, then the 28 catalogues of the spacecraft. Mariner and
+// Planck drive two rows each.
 const std::array<AddonRow, kAddonRows> &addonTable();
 
 // The entries without a file, with the state they start in.
 const std::array<FixedEntry, 15> &fixedEntries();
 
-// The 26 checkboxes of the switchable spacecraft, in the order Select all sets them.
-QStringList switchableSpacecraft();
+// The 26 switchable spacecraft, in the order Select all sets them.
+std::vector<ObjectId> switchableSpacecraft();
 
 // The folder of the running executable is the base of every path here; it
 // ends with "/".

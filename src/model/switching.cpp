@@ -33,7 +33,7 @@ void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &r
     } else {
         box.checked = false;
         box.enabled = false;
-        if (row.downloadLabel)
+        if (row.downloadPage)
             box.downloadVisible = true;
     }
 }
@@ -79,6 +79,51 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
     files::LineList list = files::LineList::load(file);
     list.setText(switchEndings(list.text(), box.checked));
     changes.writeFile(file, files::LineList::producer(std::move(list)));
+}
+
+ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles &seen)
+{
+    for (const AddonRow &row : addonTable()) {
+        CheckState box{view.enabled[row.id], view.checked[row.id], view.downloadShown[row.id]};
+        if (row.kind == AddonKind::Folder) {
+            seen.see(activeFolderPath(exeDir, row));
+            seen.see(parkedFolderPath(exeDir, row));
+            DetectFolderAddon(box, exeDir, row);
+        } else {
+            DetectEndingSwitch(box, exeDir, row, &seen);
+        }
+        view.enabled[row.id] = box.enabled;
+        view.checked[row.id] = box.checked;
+        view.downloadShown[row.id] = box.downloadVisible;
+    }
+    return view;
+}
+
+files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
+                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name)
+{
+    files::ChangeSet changes;
+    for (const AddonRow &row : addonTable()) {
+        const CheckState box{enabled[row.id], checked[row.id], false};
+        if (row.kind == AddonKind::Folder)
+            MoveFolderAddon(box, exeDir, row, name(row.id), changes);
+        else
+            ApplyEndingSwitch(box, exeDir, row, changes);
+    }
+    return changes;
+}
+
+ObjectsSettings stockObjectsSettings(ObjectsSettings s)
+{
+    using enum ObjectId;
+    for (const ObjectId id : {SunFlares, KuiperBelt, IoVolcanoes, SpaceLift, OortCloud, HighlightSaturnRings})
+        s[id] = false;
+    for (const ObjectId id : {JupiterRings, JupiterClouds})
+        s[id] = true;
+    // Every spacecraft off, the fixed entries that stand for a mission among them.
+    for (int i = int(Mir); i <= int(Zond3); ++i)
+        s[ObjectId(i)] = false;
+    return s;
 }
 
 } // namespace ocm::model

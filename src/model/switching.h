@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ocm::model {
 
 // What the switching operations read and set of one checkbox of the objects
@@ -44,5 +46,31 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
 // catalogue is not opened. Raises FileError when the catalogue cannot be read.
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
                        files::ChangeSet &changes);
+
+// What the objects tab shows of each of its checkboxes.
+struct ObjectsView
+{
+    ObjectsSettings checked;
+    ObjectsSettings enabled;
+    ObjectsSettings downloadShown;   // the add-on's Download link
+};
+
+// Detects every row of the add-on table in order, starting from what the tab
+// shows (`view`), and notes in `seen` what the load saw of each folder and
+// catalogue. Raises FileError when a catalogue cannot be read.
+ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles &seen);
+
+// What the objects save changes: the folder moves and catalogue rewrites of
+// every row, in the table's order, for the ticks in `checked`; a catalogue
+// whose checkbox is not `enabled` is not opened. `name` is what the user
+// calls an add-on, for the report of a move that failed. Raises FileError
+// when a catalogue cannot be read.
+files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
+                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name);
+
+// The stock settings: every add-on and spacecraft the settings file keeps
+// set as in a new installation; the fixed entries it does not keep stay as
+// in `current`.
+ObjectsSettings stockObjectsSettings(ObjectsSettings current);
 
 } // namespace ocm::model

@@ -27,9 +27,6 @@ struct AppState
     QString demoScript;
     QString workingLine;
 
-    // Folder of the detected Lua tools variant, relative to the executable
-    // folder and ending with "/", or "none".
-    QString luaToolsFolder;
 
     // Folder of the running executable, ending with "/".
     QString exeDir;

@@ -1,10 +1,9 @@
 #include "widgets/luatab.h"
 
-#include "model/luarules.h"
-#include "model/luavariants.h"
 #include "files/errors.h"
-#include "widgets/highlight.h"
 #include "files/pathcase.h"
+#include "model/luarules.h"
+#include "widgets/highlight.h"
 #include "widgets/radiogroup.h"
 
 #include <QCheckBox>
@@ -17,33 +16,28 @@
 
 namespace ocm::widgets {
 
-using namespace ocm::files;
-using namespace ocm::model;
-
 namespace {
 
-// The switches of the tab in the order they are read and written, split where
-// the asteroid belt catalogue comes in between.
-struct SwitchControl
+// Each switch's checkbox, in the order of the settings.
+struct SwitchBox
 {
     QCheckBox *LuaControls::*box;
-    const char *key;
+    bool model::LuaSettings::*value;
 };
 
-const SwitchControl kShownSwitches[] = {
-    {&LuaControls::CheckBox5, kEnableInfo},
-    {&LuaControls::CheckBox6, kEnableCoordinates},
-    {&LuaControls::CheckBox11, kEnableMagnification},
-    {&LuaControls::CheckBox12, kEnableHR},
-    {&LuaControls::CheckBox7, kEnableKeplerParam},
-    {&LuaControls::CheckBox13, kEnableVirtualPad},
-    {&LuaControls::CheckBox8, kEnableCompass},
-};
-
-const SwitchControl kAdvancedSwitches[] = {
-    {&LuaControls::CheckBox14, kShowLocalTime},
-    {&LuaControls::CheckBox15, kCenterCompass},
-    {&LuaControls::CheckBox16, kAltAzimuthalMode},
+const SwitchBox kSwitches[] = {
+    {&LuaControls::CheckBox4, &model::LuaSettings::showTools},
+    {&LuaControls::CheckBox5, &model::LuaSettings::info},
+    {&LuaControls::CheckBox6, &model::LuaSettings::coordinates},
+    {&LuaControls::CheckBox11, &model::LuaSettings::magnification},
+    {&LuaControls::CheckBox12, &model::LuaSettings::hr},
+    {&LuaControls::CheckBox7, &model::LuaSettings::keplerParam},
+    {&LuaControls::CheckBox13, &model::LuaSettings::virtualPad},
+    {&LuaControls::CheckBox8, &model::LuaSettings::compass},
+    {&LuaControls::CheckBox63, &model::LuaSettings::asteroidBelt},
+    {&LuaControls::CheckBox14, &model::LuaSettings::localTime},
+    {&LuaControls::CheckBox15, &model::LuaSettings::centerCompass},
+    {&LuaControls::CheckBox16, &model::LuaSettings::altAzimuthal},
 };
 
 void disable(std::initializer_list<QWidget *> widgets)
@@ -52,24 +46,41 @@ void disable(std::initializer_list<QWidget *> widgets)
         w->setEnabled(false);
 }
 
-std::optional<int> selection(int index)
-{
-    return index >= 0 ? std::optional<int>(index) : std::nullopt;
-}
-
 } // namespace
 
 LuaTab::LuaTab(TabContext &context, const LuaControls &controls) : m_context(context), m_controls(controls) {}
+
+model::LuaSettings LuaTab::settings() const
+{
+    const LuaControls &ui = m_controls;
+    model::LuaSettings s;
+    for (const SwitchBox &sw : kSwitches)
+        s.*sw.value = (ui.*sw.box)->isChecked();
+    s.dateFormat = ui.ComboBox2->currentIndex();
+    s.gotoDuration = ui.Edit4->text();
+    s.colourScheme = ui.RadioGroup1->itemIndex();
+    return s;
+}
+
+void LuaTab::show(const model::LuaSettings &s)
+{
+    const LuaControls &ui = m_controls;
+    for (const SwitchBox &sw : kSwitches)
+        (ui.*sw.box)->setChecked(s.*sw.value);
+    ui.ComboBox2->setCurrentIndex(s.dateFormat);
+    ui.Edit4->setText(s.gotoDuration);
+    ui.RadioGroup1->setItemIndex(s.colourScheme);
+}
 
 void LuaTab::load()
 {
     // Nothing on disk changes while the tab loads: each folder is looked at once.
     const files::PathScan scan;
     const LuaControls &ui = m_controls;
-    AppState &state = *m_context.state;
+    const AppState &state = *m_context.state;
 
-    const LuaToolsDetection found = DetectLuaTools(state.exeDir);
-    state.luaToolsFolder = found.folder;
+    m_found = model::DetectLuaTools(state.exeDir);
+    const model::LuaToolsDetection &found = *m_found;
 
     if (found.colourSchemesOffered) {
         ui.GroupBox8->resize(ui.GroupBox8->width(), 281);
@@ -83,7 +94,7 @@ void LuaTab::load()
     }
 
     const int tabIndex = ui.PageControl1->indexOf(ui.LuaTab);
-    const LuaVariant *variant = found.detected();
+    const model::LuaVariant *variant = found.detected();
     if (!variant) {
         ui.PageControl1->setTabText(tabIndex, state.messages.str("LuaTools"));
         disable({ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.CheckBox11,
@@ -99,105 +110,56 @@ void LuaTab::load()
     readFiles(*variant);
 }
 
-void LuaTab::readFiles(const LuaVariant &variant)
+void LuaTab::readFiles(const model::LuaVariant &variant)
 {
-    const LuaControls &ui = m_controls;
     const AppState &state = *m_context.state;
-    const QString configPath = configLuaPath(state.exeDir, state.luaToolsFolder);
-    const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
+    const QString folder = toolsFolder();
+    const QString configPath = model::configLuaPath(state.exeDir, folder);
+    const QString beltPath = model::asteroidBeltPath(state.exeDir, folder);
     m_seen.clear();
     m_seen.see(beltPath);
-    const LineList config = LineList::fromBytes(m_seen.read(configPath));
-
-    ui.CheckBox4->setChecked(readShow(config, QLatin1String(variant.showKey)));
-    for (const SwitchControl &s : kShownSwitches)
-        (ui.*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
-
-    ui.CheckBox63->setChecked(readAsteroidBelt(beltPath));
-
-    for (const SwitchControl &s : kAdvancedSwitches)
-        (ui.*s.box)->setChecked(readSwitch(config, QLatin1String(s.key)));
-    ui.CheckBox16->setText(state.messages.str(ui.CheckBox16->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
-
-    ui.ComboBox2->setCurrentIndex(readDateFormat(config).value_or(-1));
-    ui.Edit4->setText(readGotoDuration(config));
-    ui.RadioGroup1->setItemIndex(readColourScheme(config).value_or(-1));
+    const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath));
+    // A catalogue that cannot be read stops the load there: the settings
+    // before it are shown, the controls after it keep what they show.
+    model::LuaSettings read = settings();
+    try {
+        model::readLuaConfig(config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
+    } catch (...) {
+        show(read);
+        throw;
+    }
+    show(read);
+    m_controls.CheckBox16->setText(
+        state.messages.str(m_controls.CheckBox16->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
 }
 
-files::SavePlan LuaTab::planSave()
+model::TabSave LuaTab::planSave(const model::LuaSettings &s)
 {
-    const LuaControls &ui = m_controls;
-    const AppState &state = *m_context.state;
-    files::SavePlan plan;
-
-    // Without installed Lua tools there is nothing to save: the Save button is
-    // disabled then, and import and restore leave the tab alone. A folder that
-    // was never detected (the load did not get that far) is an empty one: the
-    // files are looked for there, and the error names them.
-    if (state.luaToolsFolder == QLatin1String("none"))
-        return plan;
-    const std::optional<int> variantIndex = variantOfFolder(state.luaToolsFolder);
-    const QString configPath = configLuaPath(state.exeDir, state.luaToolsFolder);
-
-    LineList config = LineList::load(configPath);
-
-    if (variantIndex)
-        writeSwitch(config, QLatin1String(luaVariants()[size_t(*variantIndex)].showKey), ui.CheckBox4->isChecked());
-    for (const SwitchControl &s : kShownSwitches)
-        writeSwitch(config, QLatin1String(s.key), (ui.*s.box)->isChecked());
-
-    // The catalogue is written before the goto duration is checked, so a
-    // refused duration, and any error after this point, leaves it saved.
-    const QString beltPath = asteroidBeltPath(state.exeDir, state.luaToolsFolder);
-    plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, ui.CheckBox63->isChecked()));
-    if (variantIndex) {
-        const LuaVariant &variant = luaVariants()[size_t(*variantIndex)];
-        m_seen.attachTo(plan, [this, &variant] { readFiles(variant); });
+    const QString folder = toolsFolder();
+    model::TabSave save = model::planLuaSave(s, m_context.state->exeDir, folder);
+    if (const std::optional<int> index = model::variantOfFolder(folder)) {
+        const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
+        m_seen.attachTo(save.plan, [this, &variant] { readFiles(variant); });
     }
+    return save;
+}
 
-    try {
-        for (const SwitchControl &s : kAdvancedSwitches)
-            writeSwitch(config, QLatin1String(s.key), (ui.*s.box)->isChecked());
-        writeDateFormat(config, selection(ui.ComboBox2->currentIndex()));
-
-        // The goto duration: 0 to 20. A text that is no number at all raises
-        // a conversion error; an empty or out-of-range one is refused with
-        // Message2, shown also during import and restore.
-        const QString gotoDuration = ui.Edit4->text();
-        const bool valid = !gotoDuration.isEmpty() && [&] {
-            const int seconds = strToInt(gotoDuration);
-            return seconds >= 0 && seconds <= 20;
-        }();
-        if (!valid) {
-            m_context.showMessage(BoxKind::Error, 2);
-            widgets::setErrorHighlight(ui.Edit4, true);
-            plan.complete = false;
-            return plan;
-        }
-        writeGotoDuration(config, gotoDuration);
-
-        writeColourBlock(config, selection(ui.RadioGroup1->itemIndex()), configPath);
-    } catch (...) {
-        plan.complete = false;
-        plan.failure = std::current_exception();
-        return plan;
-    }
-
-    plan.changes.writeFile(configPath, LineList::producer(std::move(config)));
-    return plan;
+void LuaTab::showRefusal(const model::Refusal &refusal) const
+{
+    m_context.showMessage(BoxKind::Error, refusal.message);
+    if (model::LuaField(refusal.field) == model::LuaField::GotoDuration)
+        setErrorHighlight(m_controls.Edit4, true);
 }
 
 bool LuaTab::settingsApply() const
 {
-    // isHidden, not isVisible: the label counts as shown while its tab page or
-    // the window is not on screen.
-    return m_controls.Label11->isHidden();
+    return !m_found || (m_found->detected() && !m_found->limitedSettings);
 }
 
 bool LuaTab::colourSchemeApplies() const
 {
-    const QTabWidget *pages = m_controls.PageControl1;
-    return pages->tabText(pages->indexOf(m_controls.LuaTab)).contains(QLatin1String("Lua Kestrel Tools"));
+    const model::LuaVariant *variant = m_found ? m_found->detected() : nullptr;
+    return variant && variant->offersColourSchemes;
 }
 
 } // namespace ocm::widgets

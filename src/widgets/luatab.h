@@ -1,6 +1,8 @@
 #pragma once
 
 #include "files/changeset.h"
+#include "model/luasettings.h"
+#include "model/luavariants.h"
 #include "widgets/tabcontext.h"
 
 class QCheckBox;
@@ -12,9 +14,6 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-namespace ocm::model {
-struct LuaVariant;
-}
 namespace ocm::widgets {
 class RadioGroup;
 
@@ -35,21 +34,36 @@ struct LuaControls
 };
 
 // The Lua tab: detects the installed Lua tools variant, shapes the tab for it,
-// loads config.lua and the asteroid belt catalogue, and saves them (BitBtn3).
+// shows config.lua and the asteroid belt catalogue, and plans what BitBtn3
+// writes.
 class LuaTab
 {
 public:
     LuaTab(TabContext &context, const LuaControls &controls);
-    void load();
-    // What BitBtn3 writes: the asteroid belt catalogue, then config.lua. A
-    // refused goto duration ends the plan after the catalogue. Writes nothing
-    // itself; raises its errors.
-    files::SavePlan planSave();
 
-    // Once the load ran: whether import and export take part in the Lua
-    // settings (a variant with the full set of settings was found, so the
-    // notice label stays hidden), and whether the colour scheme belongs to
-    // them (the Lua Kestrel Tools variants).
+    // The settings as the controls show them.
+    model::LuaSettings settings() const;
+    // Puts settings into the controls as a user's edits would, so that each
+    // control's own reaction follows.
+    void show(const model::LuaSettings &settings);
+
+    void load();
+    // What a save of `settings` writes: the asteroid belt catalogue, then
+    // config.lua; a refused goto duration ends the plan after the catalogue.
+    // Writes nothing and shows nothing; raises its errors.
+    model::TabSave planSave(const model::LuaSettings &settings);
+    // Shows why a save was refused and marks the field.
+    void showRefusal(const model::Refusal &refusal) const;
+
+    // What the load's detection found; nothing before it ran.
+    const std::optional<model::LuaToolsDetection> &detection() const { return m_found; }
+    // The folder of the detected tools, "none" without any, empty before the
+    // detection ran.
+    QString toolsFolder() const { return m_found ? m_found->folder : QString(); }
+    // Whether import and export take part in the Lua settings: a variant with
+    // the full set of settings was found, or the detection never ran (its
+    // save then names the file it misses). Whether the colour scheme belongs
+    // to them: the tools offer colour schemes (the Lua Kestrel Tools).
     bool settingsApply() const;
     bool colourSchemeApplies() const;
 
@@ -60,6 +74,7 @@ private:
 
     TabContext &m_context;
     LuaControls m_controls;
+    std::optional<model::LuaToolsDetection> m_found;
     files::SeenFiles m_seen;   // config.lua and the catalogue as the load saw them
 };
 

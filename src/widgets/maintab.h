@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/changeset.h"
+#include "model/mainsettings.h"
 #include "widgets/tabcontext.h"
 
 class QComboBox;
@@ -23,26 +24,33 @@ struct MainControls
     QScrollBar *ScrollBar1, *ScrollBar2;
 };
 
-// The main tab: loads the ten settings of orrerium.cfg into its controls and
-// writes them back when BitBtn1 is pressed.
+// The main tab: shows the ten settings of orrerium.cfg and plans what
+// BitBtn1 writes.
 class MainTab
 {
 public:
     MainTab(TabContext &context, const MainControls &controls);
+
+    // The settings as the controls show them.
+    model::MainSettings settings() const;
+    // Puts settings into the controls as a user's edits would, so that each
+    // control's own reaction follows; the scroll bars are left where they are.
+    void show(const model::MainSettings &settings);
+    // The scroll bars move to the rotation and mouse values shown; they react
+    // only when their position really changes.
+    void takeSliders();
+
+    // Shows orrerium.cfg as it is on disk.
     void load();
-    // What BitBtn1 writes: the new orrerium.cfg, or nothing when a check
-    // refused a value (after showing why). Writes nothing itself; raises its
-    // errors (file errors, conversion errors) to the caller.
-    files::SavePlan planSave();
+    // What a save of `settings` writes: the new orrerium.cfg, or the value a
+    // check refused. Writes nothing and shows nothing; raises its errors
+    // (file errors, conversion errors) to the caller.
+    model::TabSave planSave(const model::MainSettings &settings);
+    // Shows why a save was refused and marks the field.
+    void showRefusal(const model::Refusal &refusal) const;
 
 private:
     QString cfgPath() const;
-    // A numeric field checked at saving: false (after showing Message2 and
-    // marking the field) when it is empty or outside [low, high]; a text that
-    // is not a whole number raises ConvertError.
-    bool checkRange(QLineEdit *field, int low, int high) const;
-    // The scroll bars take the values read; they react only when their
-    // position really changes.
     void takeRotation();
     void takeMouseSensitivity();
 

@@ -1,34 +1,22 @@
 #include "widgets/objectstab.h"
 
-#include "model/addontable.h"
-#include "model/switching.h"
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/pathcase.h"
+#include "model/addontable.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QMap>
-#include <QWidget>
 
 namespace ocm::widgets {
 
-using namespace ocm::files;
-using namespace ocm::model;
+using model::AddonKind;
+using model::AddonRow;
+using model::ObjectId;
 
 namespace {
-
-CheckState stateOf(const QCheckBox *box)
-{
-    return CheckState{box->isEnabled(), box->isChecked(), false};
-}
-
-void setState(QCheckBox *box, const CheckState &state)
-{
-    box->setEnabled(state.enabled);
-    box->setChecked(state.checked);
-}
 
 // A path below the executable folder as the user finds it from there.
 QString shownPath(const QString &exeDir, const QString &path)
@@ -38,48 +26,73 @@ QString shownPath(const QString &exeDir, const QString &path)
 
 } // namespace
 
-ObjectsTab::ObjectsTab(TabContext &context, QWidget *page) : m_context(context), m_page(page)
+ObjectsTab::ObjectsTab(TabContext &context, ObjectsControls controls)
+    : m_context(context), m_controls(std::move(controls))
 {
+    for (size_t i = 0; i < model::kObjectCount; ++i) {
+        if (!box(ObjectId(i)))
+            throw Error(QStringLiteral("The objects tab has no checkbox for object %1.").arg(i));
+    }
     setStartStates();
+}
+
+QCheckBox *ObjectsTab::box(ObjectId id) const
+{
+    for (const ObjectsControls::Entry &entry : m_controls.entries) {
+        if (entry.id == id)
+            return entry.box;
+    }
+    return nullptr;
+}
+
+model::ObjectsSettings ObjectsTab::settings() const
+{
+    model::ObjectsSettings s;
+    for (const ObjectsControls::Entry &entry : m_controls.entries)
+        s[entry.id] = entry.box->isChecked();
+    return s;
+}
+
+void ObjectsTab::show(const model::ObjectsSettings &s)
+{
+    for (const ObjectsControls::Entry &entry : m_controls.entries)
+        entry.box->setChecked(s[entry.id]);
+}
+
+void ObjectsTab::showView(const model::ObjectsView &view)
+{
+    m_view = view;
+    for (const ObjectsControls::Entry &entry : m_controls.entries) {
+        entry.box->setEnabled(view.enabled[entry.id]);
+        entry.box->setChecked(view.checked[entry.id]);
+        // A Download link, once shown, stays for the run.
+        if (entry.download && view.downloadShown[entry.id])
+            entry.download->setVisible(true);
+    }
 }
 
 void ObjectsTab::setStartStates()
 {
-    for (const AddonRow &row : addonTable())
-        setState(checkBox(row.checkBox), CheckState{true, false, false});
-    for (const FixedEntry &entry : fixedEntries())
-        setState(checkBox(entry.checkBox), CheckState{false, entry.checked, false});
-}
-
-QCheckBox *ObjectsTab::checkBox(const char *name) const
-{
-    auto *box = m_page->findChild<QCheckBox *>(QLatin1String(name));
-    if (!box)
-        throw Error(QStringLiteral("The window has no checkbox %1.").arg(QLatin1String(name)));
-    return box;
+    model::ObjectsView view;
+    for (const AddonRow &row : model::addonTable()) {
+        view.enabled[row.id] = true;
+        view.checked[row.id] = false;
+    }
+    for (const model::FixedEntry &entry : model::fixedEntries()) {
+        view.enabled[entry.id] = false;
+        view.checked[entry.id] = entry.checked;
+    }
+    showView(view);
 }
 
 void ObjectsTab::load()
 {
     const files::PathScan scan;
-    const QString &exeDir = m_context.state->exeDir;
     m_seen.clear();
-    for (const AddonRow &row : addonTable()) {
-        QCheckBox *box = checkBox(row.checkBox);
-        CheckState state = stateOf(box);
-        if (row.kind == AddonKind::Folder) {
-            m_seen.see(activeFolderPath(exeDir, row));
-            m_seen.see(parkedFolderPath(exeDir, row));
-            DetectFolderAddon(state, exeDir, row);
-            if (state.downloadVisible && row.downloadLabel) {
-                if (auto *label = m_page->findChild<QLabel *>(QLatin1String(row.downloadLabel)))
-                    label->setVisible(true);
-            }
-        } else {
-            DetectEndingSwitch(state, exeDir, row, &m_seen);
-        }
-        setState(box, state);
-    }
+    model::ObjectsView start = m_view;
+    start.checked = settings();
+    start.downloadShown = {};
+    showView(model::detectObjects(m_context.state->exeDir, start, m_seen));
     showWhereFilesAre();
 }
 
@@ -89,29 +102,28 @@ void ObjectsTab::showWhereFilesAre()
     const QString &exeDir = m_context.state->exeDir;
     const model::MessageTable &texts = m_context.state->messages;
     // A checkbox that drives two catalogues names both.
-    QMap<QString, QStringList> catalogues;
-    for (const AddonRow &row : addonTable()) {
+    QMap<ObjectId, QStringList> catalogues;
+    for (const AddonRow &row : model::addonTable()) {
         if (row.kind == AddonKind::EndingSwitch)
-            catalogues[QLatin1String(row.checkBox)] << shownPath(exeDir, activeFilePath(exeDir, row));
+            catalogues[row.id] << shownPath(exeDir, model::activeFilePath(exeDir, row));
     }
-    for (const AddonRow &row : addonTable()) {
-        QCheckBox *box = checkBox(row.checkBox);
+    for (const AddonRow &row : model::addonTable()) {
+        QCheckBox *checkBox = box(row.id);
         QString hint;
-        if (!box->isEnabled())
+        if (!checkBox->isEnabled())
             hint = texts.str("AddonMissing");
         else if (row.kind == AddonKind::EndingSwitch)
-            hint = texts.str("AddonCatalogue")
-                       .arg(catalogues.value(QLatin1String(row.checkBox)).join(QLatin1Char('\n')));
-        else if (files::isRegularFile(activeFilePath(exeDir, row)))
-            hint = texts.str("AddonActive").arg(shownPath(exeDir, activeFolderPath(exeDir, row)));
-        else if (files::isRegularFile(parkedFilePath(exeDir, row)))
-            hint = texts.str("AddonParked").arg(shownPath(exeDir, parkedFolderPath(exeDir, row)));
+            hint = texts.str("AddonCatalogue").arg(catalogues.value(row.id).join(QLatin1Char('\n')));
+        else if (files::isRegularFile(model::activeFilePath(exeDir, row)))
+            hint = texts.str("AddonActive").arg(shownPath(exeDir, model::activeFolderPath(exeDir, row)));
+        else if (files::isRegularFile(model::parkedFilePath(exeDir, row)))
+            hint = texts.str("AddonParked").arg(shownPath(exeDir, model::parkedFolderPath(exeDir, row)));
         else
             hint = texts.str("AddonMissing");
-        box->setToolTip(hint);
+        checkBox->setToolTip(hint);
     }
-    for (const FixedEntry &entry : fixedEntries())
-        checkBox(entry.checkBox)->setToolTip(texts.str("AddonFixed"));
+    for (const model::FixedEntry &entry : model::fixedEntries())
+        box(entry.id)->setToolTip(texts.str("AddonFixed"));
 }
 
 void ObjectsTab::reload()
@@ -120,34 +132,27 @@ void ObjectsTab::reload()
     load();
 }
 
-files::SavePlan ObjectsTab::planSave()
+model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
 {
     // Nothing on disk changes while the plan is made.
     const files::PathScan scan;
-    const QString &exeDir = m_context.state->exeDir;
-    files::SavePlan plan;
-    for (const AddonRow &row : addonTable()) {
-        const QCheckBox *box = checkBox(row.checkBox);
-        const CheckState state = stateOf(box);
-        if (row.kind == AddonKind::Folder)
-            MoveFolderAddon(state, exeDir, row, box->text(), plan.changes);
-        else
-            ApplyEndingSwitch(state, exeDir, row, plan.changes);
-    }
+    model::TabSave save;
+    save.plan.changes = model::planObjectsSave(m_context.state->exeDir, s, m_view.enabled,
+                                               [this](ObjectId id) { return box(id)->text(); });
     // Shown again from disk when the user keeps an outside change.
-    m_seen.attachTo(plan, [this] { reload(); });
-    return plan;
+    m_seen.attachTo(save.plan, [this] { reload(); });
+    return save;
 }
 
 void ObjectsTab::selectAllClicked()
 {
-    SetAllSpacecraft(checkBox("CheckBox22")->isChecked());
+    SetAllSpacecraft(m_controls.CheckBox22->isChecked());
 }
 
 void ObjectsTab::SetAllSpacecraft(bool value)
 {
-    for (const QString &name : switchableSpacecraft())
-        checkBox(name.toLatin1().constData())->setChecked(value);
+    for (const ObjectId id : model::switchableSpacecraft())
+        box(id)->setChecked(value);
 }
 
 } // namespace ocm::widgets

@@ -1,49 +1,71 @@
 #pragma once
 
 #include "files/changeset.h"
+#include "model/objects.h"
+#include "model/refusal.h"
+#include "model/switching.h"
 #include "widgets/tabcontext.h"
 
-class QCheckBox;
-class QWidget;
+#include <vector>
 
-namespace ocm::model {
-struct AddonRow;
-}
+class QCheckBox;
+class QLabel;
+
 namespace ocm::widgets {
 
-// The objects tab: detects the add-ons at start and applies the switches
-// when BitBtn2 is pressed.
+// The controls of the objects tab: a checkbox for each object, with the
+// Download link of an add-on that has one, and "Select all".
+struct ObjectsControls
+{
+    struct Entry
+    {
+        model::ObjectId id;
+        QCheckBox *box;
+        QLabel *download = nullptr;
+    };
+    std::vector<Entry> entries;
+    QCheckBox *CheckBox22;
+};
+
+// The objects tab: detects the add-ons at start and plans the switches that
+// BitBtn2 applies.
 class ObjectsTab
 {
 public:
-    // `page` holds the tab's controls: the checkboxes of the add-on table
-    // and of the fixed entries, CheckBox22 and the Download labels, found by
-    // their designer names. Puts the checkboxes into their start states.
-    ObjectsTab(TabContext &context, QWidget *page);
+    // Puts the checkboxes into their start states.
+    ObjectsTab(TabContext &context, ObjectsControls controls);
+
+    // Which boxes are ticked.
+    model::ObjectsSettings settings() const;
+    // Ticks the boxes as a user would, disabled ones included.
+    void show(const model::ObjectsSettings &settings);
+
     void load();
     // Shows the add-ons as they are on disk now: the start states, then a load.
     void reload();
     // Gives every add-on checkbox a tooltip that says why it is greyed (the
     // add-on is not installed) or where its files are now: in extras, parked
-    // in temp, or the catalogue files. Run by the load and after each save.
+    // in temp, or the catalogue files.
     void showWhereFilesAre();
-    // What BitBtn2 changes: the folder moves and catalogue rewrites of every
-    // row, in the table's order. Writes nothing itself; raises its errors.
-    files::SavePlan planSave();
+    // What a save of `settings` changes: the folder moves and catalogue
+    // rewrites of every row, in the table's order. Writes nothing; raises its
+    // errors.
+    model::TabSave planSave(const model::ObjectsSettings &settings);
     // CheckBox22 ("Select all") was clicked.
     void selectAllClicked();
     // Sets every switchable spacecraft checkbox, disabled ones included.
     void SetAllSpacecraft(bool value);
 
 private:
-    QCheckBox *checkBox(const char *name) const;
-
-    // The checkboxes of the table and the fixed entries in their start states.
+    QCheckBox *box(model::ObjectId id) const;
+    // The view on the boxes: ticks, enabled states and Download links.
+    void showView(const model::ObjectsView &view);
     void setStartStates();
 
     TabContext &m_context;
-    QWidget *m_page;
-    files::SeenFiles m_seen;   // add-on folders and catalogues as the load saw them
+    ObjectsControls m_controls;
+    model::ObjectsView m_view;     // what detection found
+    files::SeenFiles m_seen;       // add-on folders and catalogues as the load saw them
 };
 
 } // namespace ocm::widgets

@@ -205,7 +205,7 @@ void TestHostile::luaSaveWithoutDetection()
     FormHarness h(m_dir->path());
     h.show();
     QCOMPARE(h.seam.boxes.size(), 1);
-    QVERIFY(h.form->state().luaToolsFolder.isEmpty());
+    QVERIFY(h.form->luaToolsFolder().isEmpty());
     const auto before = snapshot(path(QStringLiteral("extras")));
 
     // The Lua save looks in an empty folder and names the file it cannot open.

@@ -4,6 +4,7 @@
 // installation in the program's own spelling. Run on a case-sensitive
 // temporary folder.
 #include "files/textcodec.h"
+#include "support/objectnames.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -121,7 +122,7 @@ Run drive(const QString &dir)
 
         ui->Edit2->setText(round == 0 ? QStringLiteral("200") : QStringLiteral("240"));
         for (const model::AddonRow &row : model::addonTable()) {
-            auto *box = h.form->findChild<QCheckBox *>(QLatin1String(row.checkBox));
+            auto *box = h.form->findChild<QCheckBox *>(QLatin1String(checkBoxOf(row.id)));
             if (box->isEnabled())
                 box->setChecked(!box->isChecked());
         }

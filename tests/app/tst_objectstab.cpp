@@ -4,6 +4,7 @@
 
 #include "model/addontable.h"
 #include "files/textcodec.h"
+#include "support/objectnames.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -98,14 +99,14 @@ void TestObjectsTab::nothingInstalled()
     QCOMPARE(h.seam.log(), QStringList());
 
     for (const model::AddonRow &row : model::addonTable()) {
-        QVERIFY2(!box(h, row.checkBox)->isEnabled(), row.checkBox);
-        QVERIFY2(!box(h, row.checkBox)->isChecked(), row.checkBox);
+        QVERIFY2(!box(h, checkBoxOf(row.id))->isEnabled(), checkBoxOf(row.id));
+        QVERIFY2(!box(h, checkBoxOf(row.id))->isChecked(), checkBoxOf(row.id));
     }
     for (QLabel *label : {h.ui()->Label13, h.ui()->Label33, h.ui()->Label15, h.ui()->Label8})
         QVERIFY2(!label->isHidden(), qPrintable(label->objectName()));
     for (const model::FixedEntry &entry : model::fixedEntries()) {
-        QVERIFY2(!box(h, entry.checkBox)->isEnabled(), entry.checkBox);
-        QCOMPARE(box(h, entry.checkBox)->isChecked(), entry.checked);
+        QVERIFY2(!box(h, checkBoxOf(entry.id))->isEnabled(), checkBoxOf(entry.id));
+        QCOMPARE(box(h, checkBoxOf(entry.id))->isChecked(), entry.checked);
     }
     QVERIFY(!h.ui()->CheckBox62->isChecked());
     QVERIFY(h.ui()->CheckBox3->isChecked());
@@ -274,7 +275,7 @@ void TestObjectsTab::selectAll()
     h.show();
     const Tree before = snapshot(m_dir);
     const bool firstBlock[] = {box(h, "CheckBox1")->isChecked(), box(h, "CheckBox2")->isChecked()};
-    const QStringList spacecraft = model::switchableSpacecraft();
+    const QStringList spacecraft = switchableSpacecraftNames();
 
     for (const bool value : {true, false}) {
         // As the user clicks it.
@@ -283,7 +284,7 @@ void TestObjectsTab::selectAll()
         for (const QString &name : spacecraft)
             QVERIFY2(box(h, name.toLatin1().constData())->isChecked() == value, qPrintable(name));
         for (const model::FixedEntry &entry : model::fixedEntries())
-            QCOMPARE(box(h, entry.checkBox)->isChecked(), entry.checked);
+            QCOMPARE(box(h, checkBoxOf(entry.id))->isChecked(), entry.checked);
         QCOMPARE(box(h, "CheckBox1")->isChecked(), firstBlock[0]);
         QCOMPARE(box(h, "CheckBox2")->isChecked(), firstBlock[1]);
         QVERIFY(!box(h, "CheckBox25")->isEnabled());   // disabled ones follow, and stay disabled
@@ -366,7 +367,7 @@ void TestObjectsTab::tooltips()
     // "catalogue": every catalogue of the checkbox; "first catalogue": only its first.
     int written = 0;
     for (const model::AddonRow &row : model::addonTable()) {
-        if (checkBox == QLatin1String(row.checkBox) && layout.endsWith(QLatin1String("catalogue"))
+        if (checkBox == QLatin1String(checkBoxOf(row.id)) && layout.endsWith(QLatin1String("catalogue"))
             && (layout == QLatin1String("catalogue") || written == 0)) {
             writeCatalogue(m_dir, row, spacecraftCatalogue("Probe", true));
             ++written;

@@ -8,7 +8,7 @@
 #include "files/errors.h"
 #include "files/textcodec.h"
 #include "files/settingsfile.h"
-#include "model/settingskeys.h"
+#include "support/objectnames.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
@@ -48,7 +48,7 @@ QString root(const QString &dir)
 const model::AddonRow &row(const char *checkBox)
 {
     for (const model::AddonRow &r : model::addonTable()) {
-        if (qstrcmp(r.checkBox, checkBox) == 0)
+        if (qstrcmp(checkBoxOf(r.id), checkBox) == 0)
             return r;
     }
     throw Error(QStringLiteral("no add-on row for %1").arg(QLatin1String(checkBox)));
@@ -84,6 +84,19 @@ QMap<QString, QByteArray> tree(const QString &dir)
     return snapshot(dir);
 }
 
+// The controls the settings file stands for, in the order of its keys.
+const QStringList kMainControls{"EditDir1",  "EditDir2",        "EditDir3",       "Edit2", "Edit3", "EditScreenDir",
+                                "ComboBox1", "EditStartScript", "EditDemoScript", "Edit5", "Edit1"};
+const QStringList kObjectsControls{
+    "CheckBox1",  "CheckBox2",  "CheckBox17", "CheckBox18", "CheckBox19", "CheckBox20", "CheckBox61", "CheckBox62",
+    "CheckBox9",  "CheckBox3",  "CheckBox23", "CheckBox24", "CheckBox25", "CheckBox26", "CheckBox27", "CheckBox28",
+    "CheckBox29", "CheckBox32", "CheckBox34", "CheckBox35", "CheckBox36", "CheckBox37", "CheckBox39", "CheckBox40",
+    "CheckBox41", "CheckBox42", "CheckBox43", "CheckBox44", "CheckBox46", "CheckBox47", "CheckBox48", "CheckBox52",
+    "CheckBox54", "CheckBox55", "CheckBox56", "CheckBox57", "CheckBox58", "CheckBox59", "CheckBox60"};
+const QStringList kLuaControls{"CheckBox4",  "CheckBox5",  "CheckBox6",  "CheckBox11", "CheckBox12",
+                               "CheckBox7",  "CheckBox13", "CheckBox8",  "CheckBox63", "CheckBox14",
+                               "CheckBox15", "CheckBox16", "ComboBox2",  "Edit4",      "RadioGroup1"};
+
 // The state of every control the settings file stands for, plus the cursor
 // buttons, the sliders and the enabled states: "name=value" in a fixed order.
 QStringList controlState(const TMainForm &form)
@@ -104,13 +117,9 @@ QStringList controlState(const TMainForm &form)
             value = QString::number(bar->value());
         out << name + QLatin1Char('=') + value + (w && !w->isEnabled() ? " (disabled)" : "");
     };
-    for (const model::SettingsSection *section :
-         {&model::mainSection(), &model::objectsTimeSection(), &model::spacecraftsSection(),
-          &model::luaToolsSection()}) {
-        for (const model::SettingKey &key : section->keys) {
-            if (key.control)
-                describe(QLatin1String(key.control));
-        }
+    for (const QStringList *names : {&kMainControls, &kObjectsControls, &kLuaControls}) {
+        for (const QString &name : *names)
+            describe(name);
     }
     for (const char *name : {"RadioButton1", "RadioButton2", "RadioButton3", "ScrollBar1", "ScrollBar2"})
         describe(QLatin1String(name));
@@ -630,8 +639,8 @@ void TestTransfer::restoreDefaults()
     const QStringList controlsAfter = controlState(*h.form);
     const auto luaPart = [](const QStringList &state) {
         QStringList out;
-        for (const model::SettingKey &key : model::luaToolsSection().keys) {
-            const QString prefix = QLatin1String(key.control) + QLatin1Char('=');
+        for (const QString &name : kLuaControls) {
+            const QString prefix = name + QLatin1Char('=');
             for (const QString &s : state) {
                 if (s.startsWith(prefix))
                     out << s;

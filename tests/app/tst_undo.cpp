@@ -7,6 +7,7 @@
 #include "model/addontable.h"
 #include "files/fileio.h"
 #include "files/textcodec.h"
+#include "support/objectnames.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -55,7 +56,7 @@ QStringList snapshotFolders(const QString &dir)
 void flipObjects(FormHarness &h)
 {
     for (const model::AddonRow &row : model::addonTable()) {
-        auto *box = h.form->findChild<QCheckBox *>(QLatin1String(row.checkBox));
+        auto *box = h.form->findChild<QCheckBox *>(QLatin1String(checkBoxOf(row.id)));
         if (box && box->isEnabled())
             box->setChecked(!box->isChecked());
     }

@@ -4,6 +4,7 @@
 #include "model/switching.h"
 #include "files/errors.h"
 #include "files/textcodec.h"
+#include "support/objectnames.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 
@@ -98,7 +99,7 @@ void TestSwitching::table()
             ++folders;
             QCOMPARE(QByteArray(row.directory), QByteArray("extras/"));
         } else {
-            QVERIFY(!row.downloadLabel);
+            QVERIFY(!row.downloadPage);
         }
     }
     QCOMPARE(folders, kFolderRows);
@@ -106,7 +107,7 @@ void TestSwitching::table()
     for (int i = 0; i < kAddonRows; ++i)
         QCOMPARE(rows[size_t(i)].kind == AddonKind::Folder, i < kFolderRows);
 
-    const QStringList spacecraft = switchableSpacecraft();
+    const QStringList spacecraft = switchableSpacecraftNames();
     QCOMPARE(spacecraft.size(), 26);
     QCOMPARE(spacecraft.first(), QStringLiteral("CheckBox9"));
     QCOMPARE(spacecraft.last(), QStringLiteral("CheckBox60"));
@@ -115,7 +116,7 @@ void TestSwitching::table()
 
     int checkedFixed = 0;
     for (const FixedEntry &entry : fixedEntries()) {
-        QVERIFY(!spacecraft.contains(QLatin1String(entry.checkBox)));
+        QVERIFY(!spacecraft.contains(QLatin1String(checkBoxOf(entry.id))));
         checkedFixed += entry.checked;
     }
     QCOMPARE(checkedFixed, 14);
@@ -239,7 +240,7 @@ void TestSwitching::moveFolderAddon()
     QFETCH(QString, reported);
 
     const AddonRow &row = addonRow("CheckBox20");   // "Space Lift": a name with a space
-    layOutFolderAddon(m_exe, row.checkBox, place, withMarker);
+    layOutFolderAddon(m_exe, checkBoxOf(row.id), place, withMarker);
     if (prepare == QLatin1String("no temp"))
         QVERIFY(QDir(m_exe + QStringLiteral("temp")).removeRecursively());
     if (prepare == QLatin1String("empty target"))

@@ -1,6 +1,7 @@
 #include "support/sample_addons.h"
 
 #include "files/errors.h"
+#include "support/objectnames.h"
 #include "support/sample.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void layOutCopy(const QString &folder, const model::AddonRow &row, const char *o
 const model::AddonRow &addonRow(const char *checkBox, int which)
 {
     for (const model::AddonRow &row : model::addonTable()) {
-        if (qstrcmp(row.checkBox, checkBox) == 0 && which-- == 0)
+        if (qstrcmp(checkBoxOf(row.id), checkBox) == 0 && which-- == 0)
             return row;
     }
     throw Error(QStringLiteral("no add-on row for %1").arg(QLatin1String(checkBox)));

@@ -1,0 +1,79 @@
+#include "app/tabcontrols.h"
+#include "ui_tmainform.h"
+
+namespace ocm::app {
+
+widgets::MainControls mainControls(Ui::TMainForm *ui)
+{
+    return {ui->EditDir1,      ui->EditDir2,  ui->EditDir3,        ui->Edit2,          ui->Edit3,
+            ui->RadioButton1,  ui->RadioButton2, ui->RadioButton3, ui->EditScreenDir,  ui->ComboBox1,
+            ui->EditStartScript, ui->EditDemoScript, ui->Edit5,    ui->Edit1,          ui->ScrollBar1,
+            ui->ScrollBar2};
+}
+
+widgets::ObjectsControls objectsControls(Ui::TMainForm *ui)
+{
+    using enum model::ObjectId;
+    // Column by column, as the tab shows them; an add-on with a Download link
+    // has it beside its checkbox.
+    return {{
+        {SunFlares, ui->CheckBox1},
+        {JupiterRings, ui->CheckBox2},
+        {KuiperBelt, ui->CheckBox17, ui->Label13},
+        {JupiterClouds, ui->CheckBox18, ui->Label33},
+        {IoVolcanoes, ui->CheckBox19},
+        {SpaceLift, ui->CheckBox20, ui->Label15},
+        {OortCloud, ui->CheckBox61, ui->Label8},
+        {HighlightSaturnRings, ui->CheckBox62},
+        {Mir, ui->CheckBox9},
+        {Galileo, ui->CheckBox3},
+        {CassiniHuygens, ui->CheckBox23},
+        {Sputnik1, ui->CheckBox24},
+        {Sputnik2, ui->CheckBox25},
+        {Sputnik3, ui->CheckBox26},
+        {Salyut7, ui->CheckBox27},
+        {Mariner, ui->CheckBox28},
+        {VenusExpress, ui->CheckBox29},
+        {Chandra, ui->CheckBox30},
+        {Corot, ui->CheckBox31},
+        {Herschel, ui->CheckBox32},
+        {Voyager, ui->CheckBox33},
+        {NewHorizons, ui->CheckBox34},
+        {Spitzer, ui->CheckBox35},
+        {Iso, ui->CheckBox36},
+        {Envisat, ui->CheckBox37},
+        {AmsatOscar7, ui->CheckBox38},
+        {Apollo, ui->CheckBox39},
+        {Dawn, ui->CheckBox40},
+        {DeepImpact, ui->CheckBox41},
+        {Giotto, ui->CheckBox42},
+        {Helios, ui->CheckBox43},
+        {Ice, ui->CheckBox44},
+        {LunaLunokhod, ui->CheckBox45},
+        {Lro, ui->CheckBox46},
+        {Magellan, ui->CheckBox47},
+        {MarsExpress, ui->CheckBox48},
+        {Mgs, ui->CheckBox49},
+        {Mro, ui->CheckBox50},
+        {Messenger, ui->CheckBox51},
+        {Nozomi, ui->CheckBox52},
+        {PhoenixLander, ui->CheckBox53},
+        {Pioneers, ui->CheckBox54},
+        {Planck, ui->CheckBox55},
+        {Rosetta, ui->CheckBox56},
+        {Ulysses, ui->CheckBox57},
+        {Venera, ui->CheckBox58},
+        {Viking, ui->CheckBox59},
+        {Zond3, ui->CheckBox60},
+    }, ui->CheckBox22};
+}
+
+widgets::LuaControls luaControls(Ui::TMainForm *ui)
+{
+    return {ui->PageControl1, ui->LuaTab,     ui->CheckBox4,  ui->CheckBox5,  ui->CheckBox6,  ui->CheckBox7,
+            ui->CheckBox8,    ui->CheckBox11, ui->CheckBox12, ui->CheckBox13, ui->CheckBox14, ui->CheckBox15,
+            ui->CheckBox16,   ui->CheckBox63, ui->ComboBox2,  ui->Edit4,      ui->RadioGroup1, ui->GroupBox8,
+            ui->Label11,      ui->Label12,    ui->Label14,    ui->BitBtn3};
+}
+
+} // namespace ocm::app

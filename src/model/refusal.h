@@ -1,0 +1,26 @@
+#pragma once
+
+#include "files/changeset.h"
+
+#include <optional>
+
+namespace ocm::model {
+
+// A value that a save check refused: `Messages`/`Message<message>` is shown
+// and, where the value is a number typed into a field, that field is marked.
+// `field` names the field in the tab's own terms; -1 marks none.
+struct Refusal
+{
+    int message = 0;
+    int field = -1;
+};
+
+// What a tab's save decided: the changes to apply, and the value a check
+// refused, if any (the plan is then incomplete).
+struct TabSave
+{
+    files::SavePlan plan;
+    std::optional<Refusal> refused;
+};
+
+} // namespace ocm::model

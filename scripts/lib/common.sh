@@ -5,7 +5,7 @@ OCM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 OCM_BUILD="${OCM_BUILD:-$OCM_ROOT/build}"
 
 # Debian packages the build, the tests and the demo need.
-OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev openssl ca-certificates)
+OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev openssl ca-certificates patchelf)
 
 ocm_install() {
     local missing=()

@@ -18,8 +18,10 @@ set(OCM_SYSTEM_LIBRARIES
   # glibc 2.36 or newer, and the GCC 12 C++ runtime
   "^linux-vdso\\.so" "^ld-linux" "^libc\\.so" "^libm\\.so" "^libmvec\\.so" "^libdl\\.so"
   "^libpthread\\.so" "^librt\\.so" "^libresolv\\.so" "^libstdc\\+\\+\\.so" "^libgcc_s\\.so"
-  # X11: libxcb and libX11 with what they need
+  # X11: libxcb and libX11 with what they need; Qt's xcb plugin also opens
+  # libXcursor (with libXrender and libXfixes) for the cursor theme, where it is
   "^libxcb\\.so\\.1$" "^libX11\\.so" "^libXau\\.so" "^libXdmcp\\.so" "^libbsd\\.so" "^libmd\\.so"
+  "^libXcursor\\.so" "^libXrender\\.so" "^libXfixes\\.so"
   # OpenGL dispatch (libglvnd), which the graphics driver plugs into
   "^libGL\\.so" "^libGLX\\.so" "^libOpenGL\\.so" "^libEGL\\.so" "^libGLdispatch\\.so"
   # fonts: fontconfig, FreeType, HarfBuzz and what they need

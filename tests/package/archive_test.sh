@@ -52,8 +52,8 @@ for f in orrerium-config-manager manager/language/German.lng manager/language/Ru
          lib/licenses/libqt6core6.copyright lib/licenses/common-licenses/LGPL-3; do
     [ -f "$sim/$f" ] || fail "the archive has no $f"
 done
-[ -z "$(tar -tzf "$archive" | grep -v -e '^orrerium-config-manager$' -e '^manager/' -e '^lib/')" ] \
-    || fail "the archive holds more than the program, manager/ and lib/: $(tar -tzf "$archive" | grep -v -e '^manager/' -e '^lib/')"
+extra="$(tar -tzf "$archive" | grep -v -e '^orrerium-config-manager$' -e '^manager/' -e '^lib/' || true)"
+[ -z "$extra" ] || fail "the archive holds more than the program, manager/ and lib/: $extra"
 readelf -S "$sim/orrerium-config-manager" | grep -q -e '\.debug_' -e '\.symtab' \
     && fail "the program is not stripped"
 

@@ -4,8 +4,9 @@
 OCM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 OCM_BUILD="${OCM_BUILD:-$OCM_ROOT/build}"
 
-# Debian packages the build, the tests and the demo need.
-OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev openssl ca-certificates)
+# Debian packages the build, the tests and the demo need (patchelf: scripts/package;
+# xvfb and xauth: the archive test starts it on X11 too).
+OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev openssl ca-certificates patchelf xvfb xauth)
 
 ocm_install() {
     local missing=()

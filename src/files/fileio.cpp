@@ -130,33 +130,6 @@ bool pathOccupied(const QString &path)
 #endif
 }
 
-PathInfo pathInfo(const QString &path)
-{
-    PathInfo info;
-#if defined(Q_OS_WIN)
-    const QFileInfo file(path);
-    if (!file.exists())
-        return info;
-    info.kind = file.isDir() ? PathInfo::Kind::Folder : file.isFile() ? PathInfo::Kind::File : PathInfo::Kind::Other;
-    if (info.kind == PathInfo::Kind::File) {
-        info.size = file.size();
-        info.modified = file.lastModified().toMSecsSinceEpoch();
-    }
-#else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return info;
-    info.kind = S_ISREG(st.st_mode) ? PathInfo::Kind::File
-        : S_ISDIR(st.st_mode)       ? PathInfo::Kind::Folder
-                                    : PathInfo::Kind::Other;
-    if (info.kind == PathInfo::Kind::File) {
-        info.size = st.st_size;
-        info.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    }
-#endif
-    return info;
-}
-
 InputFile::InputFile(const QString &path) : m_path(path)
 {
     const auto fail = [&](const QString &reason) { return FileError::cannotOpen(displayPath(path), reason); };

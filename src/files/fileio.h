@@ -35,16 +35,6 @@ bool isRegularFile(const QString &path);
 // Something of that name is there, a dangling link included.
 bool pathOccupied(const QString &path);
 
-// What is at a path (a link followed), learnt in one look.
-struct PathInfo
-{
-    enum class Kind { Missing, File, Folder, Other };
-    Kind kind = Kind::Missing;
-    qint64 size = 0;       // files only
-    qint64 modified = 0;   // files only: milliseconds since the epoch, UTC
-};
-PathInfo pathInfo(const QString &path);
-
 // Reads a whole regular file; throws FileError naming the file and the reason
 // when it is missing, not a regular file, too large or unreadable.
 QByteArray readWholeFile(const QString &path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/changeset.h"
+#include "files/filestate.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,29 +26,6 @@ namespace ocm::files {
 
 inline constexpr int kMaxSnapshots = 20;
 inline constexpr qint64 kMaxSnapshotBytes = qint64(512) << 20;
-
-// What a file was: absent, or its size, modification time and hash.
-struct FileState
-{
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0;   // milliseconds since the epoch, UTC
-    QByteArray hash;       // SHA-256 of the bytes, in hex; empty for a file larger than kLargestHashedFile
-
-    // Without both hashes the same size and time count as the same bytes.
-    bool sameBytes(const FileState &other) const
-    {
-        if (exists != other.exists)
-            return false;
-        if (!exists)
-            return true;
-        if (size != other.size)
-            return false;
-        if (hash.isEmpty() || other.hash.isEmpty())
-            return modified == other.modified;
-        return hash == other.hash;
-    }
-};
 
 struct Snapshot
 {
@@ -116,7 +94,9 @@ private:
     QString m_root;
 };
 
-// The current state of a file (absent when nothing regular is there).
+// The current state of a file: Missing when nothing regular is there (a
+// folder included), else its size, time and, up to kLargestHashedFile, the
+// hash of its bytes. Throws FileError when the file cannot be read.
 FileState fileState(const QString &path);
 
 } // namespace ocm::files

@@ -36,8 +36,9 @@ bool isRegularFile(const QString &path);
 bool pathOccupied(const QString &path);
 
 // Reads a whole regular file; throws FileError naming the file and the reason
-// when it is missing, not a regular file, too large or unreadable.
-QByteArray readWholeFile(const QString &path);
+// when it is missing, not a regular file, larger than `limit` (at most
+// kMaxFileSize) or unreadable.
+QByteArray readWholeFile(const QString &path, qint64 limit = kMaxFileSize);
 
 // The SHA-256 of a regular file's bytes, read a piece at a time; throws
 // FileError as readWholeFile does.

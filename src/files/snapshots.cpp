@@ -127,8 +127,8 @@ int Snapshot::moveCount() const
     return int(entries.size()) - fileCount();
 }
 
-SnapshotStore::SnapshotStore(QString installation, QString root)
-    : m_installation(std::move(installation)), m_root(std::move(root))
+SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits limits)
+    : m_installation(std::move(installation)), m_root(std::move(root)), m_limits(limits)
 {
     if (!m_root.endsWith(QLatin1Char('/')))
         m_root += QLatin1Char('/');
@@ -386,7 +386,7 @@ void SnapshotStore::prune() const
                 bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
         }
         // Once one snapshot is beyond the limits, every older one goes too.
-        full = full || (kept > 0 && (kept >= kMaxSnapshots || total + bytes > kMaxSnapshotBytes));
+        full = full || (kept > 0 && (kept >= m_limits.count || total + bytes > m_limits.bytes));
         if (!full) {
             ++kept;
             total += bytes;

@@ -27,6 +27,13 @@ namespace ocm::files {
 inline constexpr int kMaxSnapshots = 20;
 inline constexpr qint64 kMaxSnapshotBytes = qint64(512) << 20;
 
+// How many snapshots are kept, and how many bytes of saved files.
+struct SnapshotLimits
+{
+    int count = kMaxSnapshots;
+    qint64 bytes = kMaxSnapshotBytes;
+};
+
 struct Snapshot
 {
     // One change of the action, in the order it was made.
@@ -58,7 +65,7 @@ class SnapshotStore
 public:
     // `installation`: the folder the changes lie below, ending with "/";
     // `root`: where the snapshot folders live.
-    SnapshotStore(QString installation, QString root);
+    SnapshotStore(QString installation, QString root, SnapshotLimits limits = {});
 
     // Keeps what `changes` is about to change. Raises FileError naming the
     // snapshot folder when it cannot be written; nothing of the installation
@@ -92,6 +99,7 @@ private:
 
     QString m_installation;
     QString m_root;
+    SnapshotLimits m_limits;
 };
 
 // The current state of a file: Missing when nothing regular is there (a

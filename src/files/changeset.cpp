@@ -38,7 +38,7 @@ void ChangeSet::moveFolder(const QString &from, const QString &to, const QString
     m_changes.push_back(FolderMove{from, to, name});
 }
 
-void ChangeSet::expect(const QString &path, const FileStamp &seen)
+void ChangeSet::expect(const QString &path, const FileState &seen)
 {
     m_expected.push_back(Expectation{path, seen});
 }
@@ -88,16 +88,16 @@ void SavePlan::append(SavePlan &&next)
 
 void SeenFiles::see(const QString &path)
 {
-    m_seen.push_back(ChangeSet::Expectation{path, FileStamp::of(path)});
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true)});
 }
 
 QByteArray SeenFiles::read(const QString &path)
 {
     // The time is taken before the read: a change in between then shows as a
     // newer time, and the hash of the bytes read decides.
-    FileStamp stamp = FileStamp::of(path, false);
+    FileState stamp = FileState::of(path, false);
     QByteArray bytes = readWholeFile(path);
-    stamp.kind = FileStamp::Kind::File;
+    stamp.kind = FileState::Kind::File;
     stamp.size = bytes.size();
     if (bytes.size() <= kLargestHashedFile)
         stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -112,64 +112,9 @@ void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
     // The program's own writes are not read back to be hashed.
     plan.applied = [this] {
         for (ChangeSet::Expectation &e : m_seen)
-            e.seen = FileStamp::of(e.path, false);
+            e.seen = FileState::of(e.path, false);
     };
     plan.reload = std::move(reload);
-}
-
-namespace {
-
-QByteArray hashOf(const QString &path)
-{
-    try {
-        return sha256OfFile(path);
-    } catch (const FileError &) {
-        return {};   // an unreadable file matches no stamp of a readable one
-    }
-}
-
-FileStamp stampWithoutHash(const QString &path)
-{
-    FileStamp stamp;
-    const PathInfo info = pathInfo(path);
-    switch (info.kind) {
-    case PathInfo::Kind::Missing:
-        return stamp;
-    case PathInfo::Kind::Folder:
-        stamp.kind = FileStamp::Kind::Folder;
-        return stamp;
-    case PathInfo::Kind::Other:
-        stamp.kind = FileStamp::Kind::Other;
-        return stamp;
-    case PathInfo::Kind::File:
-        stamp.kind = FileStamp::Kind::File;
-        stamp.size = info.size;
-        stamp.modified = info.modified;
-        return stamp;
-    }
-    return stamp;
-}
-
-} // namespace
-
-FileStamp FileStamp::of(const QString &path, bool hashed)
-{
-    FileStamp stamp = stampWithoutHash(path);
-    if (hashed && stamp.kind == Kind::File && stamp.size <= kLargestHashedFile)
-        stamp.hash = hashOf(path);
-    return stamp;
-}
-
-bool FileStamp::matches(const QString &path) const
-{
-    const FileStamp now = stampWithoutHash(path);
-    if (now.kind != kind)
-        return false;
-    if (kind != Kind::File)
-        return true;
-    if (now.size != size)
-        return false;
-    return now.modified == modified || (!hash.isEmpty() && hashOf(path) == hash);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/fileio.h"
+#include "files/filestate.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,27 +15,6 @@
 // What a save changes on disk, decided whole before anything is written, and
 // the one place where it is applied.
 namespace ocm::files {
-
-// What a load saw of a file or folder, to tell later whether something else
-// changed it since.
-struct FileStamp
-{
-    enum class Kind { Missing, File, Folder, Other };
-    Kind kind = Kind::Missing;
-    qint64 size = 0;
-    qint64 modified = 0;   // milliseconds since the epoch
-    QByteArray hash;       // of the bytes, for files
-
-    // Reads what is at `path` now; a file's bytes are hashed when `hashed`
-    // and it is no larger than kLargestHashedFile. Without a hash, a file
-    // whose modification time changed counts as changed even when its bytes
-    // did not.
-    static FileStamp of(const QString &path, bool hashed = true);
-    // True when `path` still holds what this stamp saw: same kind, and for a
-    // file the same size and either the same modification time or the same
-    // bytes.
-    bool matches(const QString &path) const;
-};
 
 class ChangeSet
 {
@@ -59,12 +39,12 @@ public:
     void writeFile(const QString &path, Producer produce);
     void moveFolder(const QString &from, const QString &to, const QString &name);
     // What the tab's load saw of a file or folder this change set rests on.
-    void expect(const QString &path, const FileStamp &seen);
+    void expect(const QString &path, const FileState &seen);
 
     struct Expectation
     {
         QString path;
-        FileStamp seen;
+        FileState seen;
     };
     // The files and folders that changed since the load saw them.
     QStringList changedSinceLoad() const;
@@ -105,7 +85,7 @@ class SeenFiles
 {
 public:
     void clear() { m_seen.clear(); }
-    // Takes the stamp of `path` as it is now.
+    // Takes the state of `path` as it is now, its bytes hashed.
     void see(const QString &path);
     // Reads the whole file (as readWholeFile does) and remembers the bytes
     // read as what the load saw, so that the file is read once.

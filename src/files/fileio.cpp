@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #if defined(Q_OS_WIN)
 #include <QSaveFile>
 #include <qt_windows.h>
@@ -38,9 +40,9 @@ QString specialReason()
     return QStringLiteral("It is not a regular file.");
 }
 
-QString tooLargeReason()
+QString tooLargeReason(qint64 limit = kMaxFileSize)
 {
-    return QStringLiteral("The file is larger than %1 MiB.").arg(kMaxFileSize >> 20);
+    return QStringLiteral("The file is larger than %1 MiB.").arg(limit >> 20);
 }
 
 #if !defined(Q_OS_WIN)
@@ -128,33 +130,6 @@ bool pathOccupied(const QString &path)
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 #endif
-}
-
-PathInfo pathInfo(const QString &path)
-{
-    PathInfo info;
-#if defined(Q_OS_WIN)
-    const QFileInfo file(path);
-    if (!file.exists())
-        return info;
-    info.kind = file.isDir() ? PathInfo::Kind::Folder : file.isFile() ? PathInfo::Kind::File : PathInfo::Kind::Other;
-    if (info.kind == PathInfo::Kind::File) {
-        info.size = file.size();
-        info.modified = file.lastModified().toMSecsSinceEpoch();
-    }
-#else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return info;
-    info.kind = S_ISREG(st.st_mode) ? PathInfo::Kind::File
-        : S_ISDIR(st.st_mode)       ? PathInfo::Kind::Folder
-                                    : PathInfo::Kind::Other;
-    if (info.kind == PathInfo::Kind::File) {
-        info.size = st.st_size;
-        info.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    }
-#endif
-    return info;
 }
 
 InputFile::InputFile(const QString &path) : m_path(path)
@@ -245,16 +220,19 @@ qint64 InputFile::read(QByteArray &out, qint64 max)
     return qint64(n);
 }
 
-QByteArray readWholeFile(const QString &path)
+QByteArray readWholeFile(const QString &path, qint64 limit)
 {
+    limit = std::min(limit, kMaxFileSize);
     InputFile file(path);
+    if (file.size() > limit)
+        throw FileError::cannotOpen(displayPath(path), tooLargeReason(limit));
     QByteArray bytes;
     // The size read at opening is only a hint: the file may grow or shrink.
     bytes.reserve(qsizetype(file.size()));
     constexpr qint64 chunk = qint64(1) << 20;
     while (file.read(bytes, chunk) > 0) {
-        if (bytes.size() > kMaxFileSize)
-            throw FileError::cannotOpen(displayPath(path), tooLargeReason());
+        if (bytes.size() > limit)
+            throw FileError::cannotOpen(displayPath(path), tooLargeReason(limit));
     }
     return bytes;
 }

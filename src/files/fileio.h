@@ -35,19 +35,10 @@ bool isRegularFile(const QString &path);
 // Something of that name is there, a dangling link included.
 bool pathOccupied(const QString &path);
 
-// What is at a path (a link followed), learnt in one look.
-struct PathInfo
-{
-    enum class Kind { Missing, File, Folder, Other };
-    Kind kind = Kind::Missing;
-    qint64 size = 0;       // files only
-    qint64 modified = 0;   // files only: milliseconds since the epoch, UTC
-};
-PathInfo pathInfo(const QString &path);
-
 // Reads a whole regular file; throws FileError naming the file and the reason
-// when it is missing, not a regular file, too large or unreadable.
-QByteArray readWholeFile(const QString &path);
+// when it is missing, not a regular file, larger than `limit` (at most
+// kMaxFileSize) or unreadable.
+QByteArray readWholeFile(const QString &path, qint64 limit = kMaxFileSize);
 
 // The SHA-256 of a regular file's bytes, read a piece at a time; throws
 // FileError as readWholeFile does.

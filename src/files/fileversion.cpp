@@ -1,7 +1,7 @@
 #include "files/fileversion.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "files/errors.h"
+#include "files/fileio.h"
 
 #include <optional>
 #include <vector>
@@ -10,7 +10,7 @@ namespace ocm::files {
 namespace {
 
 // Larger files are not taken for executables of the simulator.
-constexpr qint64 kMaxFileSize = 512LL * 1024 * 1024;
+constexpr qint64 kMaxExecutableSize = 512LL * 1024 * 1024;
 
 constexpr quint32 kPeSignature = 0x00004550; // "PE\0\0"
 constexpr quint16 kMagicPe32 = 0x10B;
@@ -311,14 +311,15 @@ VersionInfo readVersionResource(const QByteArray &fileBytes, quint16 userLanguag
 
 VersionInfo readVersionResource(const QString &path, quint16 userLanguage)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    // The checked read path: only a regular file, never waiting on a pipe.
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path, kMaxExecutableSize);
+    } catch (const FileError &) {
         return {};
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize)
-        return {};
+    }
     return readVersionResource(bytes, userLanguage);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "files/encoding.h"
 #include "files/fileio.h"
+#include "files/streamswap.h"   // the streaming edit of such files, for the callers of the list
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace ocm::files {
-
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // A text file held as an ordered list of lines.
 //
@@ -88,26 +88,11 @@ private:
     TextEncoding m_encoding = TextEncoding::Ansi;
     QByteArray m_codePage;
     QByteArray m_tail;   // a dangling odd byte of a UTF-16 file
-    std::shared_ptr<const void> m_table;   // how the code page maps bytes, where it is 8-bit
+    std::shared_ptr<const ByteTable> m_table;   // how the code page maps bytes, where it is 8-bit
 };
 
 // Splits a text into lines at CR LF, lone CR and lone LF; a final line break
 // adds no empty line.
 QStringList splitLines(const QString &text);
-
-// The file at `path` as the writer takes it, with every `from` in its lines
-// replaced by `to` (left to right, not overlapping): the bytes that loading
-// it as a line list, replacing line by line and saving would give, but read
-// and written a window of about `window` bytes at a time, with only the lines
-// that change decoded. Neither text may hold a line break. The file is opened
-// at once (throws FileError); the producer throws FileError when reading fails.
-Producer replaceInLines(const QString &path, const QString &from, const QString &to,
-                        qsizetype window = qsizetype(1) << 20);
-
-// Whether a line of the file at `path` holds `text` (which holds no line
-// break), as loading it as a line list and looking line by line would tell;
-// read a window of about `window` bytes at a time, and only as far as the
-// first line that holds it. Throws FileError as reading does.
-bool linesContain(const QString &path, const QString &text, qsizetype window = qsizetype(1) << 20);
 
 } // namespace ocm::files

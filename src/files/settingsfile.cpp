@@ -1,12 +1,11 @@
 #include "files/settingsfile.h"
 
+#include "files/encoding.h"
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/textcodec.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <limits>
@@ -19,52 +18,37 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
-
 // The file as read: its bytes, the encoding told by its byte-order mark, and
 // where the text after the mark starts. Lines are found on the bytes so that
 // every line a write does not touch is copied back byte for byte.
 struct RawText
 {
     QByteArray bytes;
-    Encoding encoding = Encoding::Ansi;
+    TextEncoding encoding = TextEncoding::Ansi;
     qsizetype bodyStart = 0;
 
-    qsizetype unitSize() const
-    {
-        return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be ? 2 : 1;
-    }
-
-    // One code unit: a byte, or a UTF-16 unit in the file's byte order. Line
-    // breaks, brackets and spaces are single units in every encoding handled,
-    // and in the ANSI code pages such a byte is never part of a wider character.
-    char16_t unitAt(qsizetype i) const
-    {
-        const auto b = [this](qsizetype k) { return char16_t(uchar(bytes.at(k))); };
-        switch (encoding) {
-        case Encoding::Utf16Le: return char16_t(b(i) | (b(i + 1) << 8));
-        case Encoding::Utf16Be: return char16_t((b(i) << 8) | b(i + 1));
-        default: return b(i);
-        }
-    }
+    qsizetype unitSize() const { return files::unitSize(encoding); }
+    char16_t unitAt(qsizetype i) const { return files::unitAt(bytes.constData(), i, encoding); }
 };
 
 RawText makeRawText(QByteArray bytes)
 {
     RawText text;
     text.bytes = std::move(bytes);
-    const QByteArray &b = text.bytes;
-    if (b.startsWith("\xEF\xBB\xBF")) {
-        text.encoding = Encoding::Utf8;
-        text.bodyStart = 3;
-    } else if (b.startsWith("\xFF\xFE")) {
-        text.encoding = Encoding::Utf16Le;
-        text.bodyStart = 2;
-    } else if (b.startsWith("\xFE\xFF")) {
-        text.encoding = Encoding::Utf16Be;
-        text.bodyStart = 2;
-    }
+    text.encoding = encodingFromMark(text.bytes);
+    text.bodyStart = byteOrderMark(text.encoding).size();
     return text;
+}
+
+// The codec lines are read with. Unlike the line list, a settings file whose
+// code page has no converter is read as Latin-1, so that its keys are still
+// found.
+TextCodec readingCodec(TextEncoding encoding)
+{
+    TextCodec codec(encoding, ansiCodePageName());
+    if (encoding == TextEncoding::Ansi && !codec.isValid())
+        return TextCodec(encoding, "ISO-8859-1");
+    return codec;
 }
 
 bool isBlankUnit(char16_t u)
@@ -102,7 +86,7 @@ class LineReader
 {
 public:
     explicit LineReader(const RawText &text)
-        : m_text(text), m_unit(text.unitSize()), m_pos(text.bodyStart), m_decoder(makeDecoder(text.encoding))
+        : m_text(text), m_unit(text.unitSize()), m_pos(text.bodyStart), m_codec(readingCodec(text.encoding))
     {
     }
 
@@ -141,31 +125,14 @@ public:
 
     QString decode(const Line &line)
     {
-        return m_decoder.decode(QByteArrayView(m_text.bytes.constData() + line.start, line.end - line.start));
+        return m_codec.decode(m_text.bytes.constData() + line.start, line.end - line.start);
     }
 
 private:
-    static QStringDecoder makeDecoder(Encoding encoding)
-    {
-        // Lines are decoded one by one: no state between them, and a mark
-        // inside the text is kept as a character.
-        const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-        switch (encoding) {
-        case Encoding::Utf8: return QStringDecoder(QStringConverter::Utf8, flags);
-        case Encoding::Utf16Le: return QStringDecoder(QStringConverter::Utf16LE, flags);
-        case Encoding::Utf16Be: return QStringDecoder(QStringConverter::Utf16BE, flags);
-        default: break;
-        }
-        QStringDecoder ansi(files::ansiCodePageName().constData(), flags);
-        if (!ansi.isValid())
-            return QStringDecoder(QStringConverter::Latin1, flags);
-        return ansi;
-    }
-
     const RawText &m_text;
     const qsizetype m_unit;
     qsizetype m_pos;
-    QStringDecoder m_decoder;
+    TextCodec m_codec;
 };
 
 // What a line is: a section header "[name]", an entry "key=value", or anything
@@ -413,25 +380,17 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     from = std::min(from, alignedEnd);
     to = std::min(to, alignedEnd);
 
-    QByteArray encoded;
-    switch (text.encoding) {
-    case Encoding::Utf8: encoded = QStringEncoder(QStringConverter::Utf8).encode(insert); break;
-    case Encoding::Utf16Le: encoded = QStringEncoder(QStringConverter::Utf16LE).encode(insert); break;
-    case Encoding::Utf16Be: encoded = QStringEncoder(QStringConverter::Utf16BE).encode(insert); break;
-    case Encoding::Ansi: {
-        const QByteArray codePage = files::ansiCodePageName();
-        QStringEncoder encoder(codePage.constData());
-        if (!encoder.isValid())
-            throw fail(QStringLiteral("The code page %1 is not available.").arg(QString::fromLatin1(codePage)));
-        encoded = encoder.encode(insert);
-        // A character the code page lacks would reach the file as a different
-        // one and come back wrong at import: refuse it instead.
-        if (encoder.hasError())
-            throw fail(QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
-                           .arg(keyName, QString::fromLatin1(codePage)));
-        break;
-    }
-    }
+    // UTF-8 and UTF-16 store every character. In the ANSI code page a
+    // character the code page lacks would reach the file as a different one
+    // and come back wrong at import: it is refused instead, and so is a code
+    // page without a converter.
+    TextCodec codec(text.encoding, ansiCodePageName());
+    if (text.encoding == TextEncoding::Ansi && !codec.isValid())
+        throw fail(QStringLiteral("The code page %1 is not available.").arg(QString::fromLatin1(ansiCodePageName())));
+    const QByteArray encoded = codec.encode(insert);
+    if (text.encoding == TextEncoding::Ansi && codec.lostCharacters())
+        throw fail(QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
+                       .arg(keyName, QString::fromLatin1(ansiCodePageName())));
 
     QByteArray result;
     result.reserve(text.bytes.size() - (to - from) + encoded.size());

@@ -57,13 +57,13 @@ QString cannotWrite(const QString &folder, const QString &reason)
 
 QString stateText(const FileState &state)
 {
-    if (!state.exists)
+    if (!state.isFile())
         return QStringLiteral("none");
-    // "-" stands for a file too large to be hashed.
+    // The hash in hex; "-" stands for a file too large to be hashed.
     return QStringLiteral("%1 %2 %3")
         .arg(state.size)
         .arg(state.modified)
-        .arg(state.hash.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(state.hash));
+        .arg(state.hash.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(state.hash.toHex()));
 }
 
 FileState parseState(const QString &text)
@@ -71,11 +71,11 @@ FileState parseState(const QString &text)
     FileState state;
     const QStringList parts = text.split(QLatin1Char(' '));
     if (parts.size() == 3) {
-        state.exists = true;
+        state.kind = FileState::Kind::File;
         state.size = parts[0].toLongLong();
         state.modified = parts[1].toLongLong();
         if (parts[2] != QLatin1String("-"))
-            state.hash = parts[2].toLatin1();
+            state.hash = QByteArray::fromHex(parts[2].toLatin1());
     }
     return state;
 }
@@ -109,15 +109,11 @@ void removeFolder(const QString &folder)
 
 FileState fileState(const QString &path)
 {
-    FileState state;
-    const PathInfo info = pathInfo(path);
-    if (info.kind != PathInfo::Kind::File)
-        return state;
-    if (info.size <= kLargestHashedFile)
-        state.hash = sha256OfFile(path).toHex();
-    state.exists = true;
-    state.size = info.size;
-    state.modified = info.modified;
+    FileState state = FileState::of(path, false);
+    if (!state.isFile())
+        return {};
+    if (state.size <= kLargestHashedFile)
+        state.hash = sha256OfFile(path);
     return state;
 }
 
@@ -131,8 +127,8 @@ int Snapshot::moveCount() const
     return int(entries.size()) - fileCount();
 }
 
-SnapshotStore::SnapshotStore(QString installation, QString root)
-    : m_installation(std::move(installation)), m_root(std::move(root))
+SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits limits)
+    : m_installation(std::move(installation)), m_root(std::move(root)), m_limits(limits)
 {
     if (!m_root.endsWith(QLatin1Char('/')))
         m_root += QLatin1Char('/');
@@ -190,7 +186,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                     continue;
                 seen.insert(entry.path);
                 entry.before = fileState(write->path);
-                if (entry.before.exists) {
+                if (entry.before.isFile()) {
                     // Side by side, numbered: "files/3 Hubble.ssc".
                     if (!filesFolderMade && !QDir().mkdir(snapshot.folder + kFiles))
                         throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
@@ -234,7 +230,7 @@ void SnapshotStore::finish(Snapshot &snapshot) const
         if (entry.isFile) {
             entry.after = fileState(absolute(entry.path));
             entry.afterKnown = true;
-            changed = changed || !entry.after.sameBytes(entry.before);
+            changed = changed || !entry.after.sameAs(entry.before);
             done.push_back(entry);
         } else if (pathOccupied(absolute(entry.to)) && !pathOccupied(absolute(entry.path))) {
             // Only the moves that happened: an add-on already in its place
@@ -337,7 +333,7 @@ QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
             changed << path;
             continue;
         }
-        if (!now.sameBytes(entry.after))
+        if (!now.sameAs(entry.after))
             changed << path;
     }
     return changed;
@@ -347,7 +343,7 @@ void SnapshotStore::undo(const Snapshot &snapshot) const
 {
     // Every file the undo writes is checked before anything is changed.
     for (const Snapshot::Entry &entry : snapshot.entries) {
-        if (entry.isFile && entry.before.exists)
+        if (entry.isFile && entry.before.isFile())
             checkWritable(absolute(entry.path));
     }
     for (auto it = snapshot.entries.rbegin(); it != snapshot.entries.rend(); ++it) {
@@ -366,7 +362,7 @@ void SnapshotStore::undo(const Snapshot &snapshot) const
                                 reason);
             continue;
         }
-        if (entry.before.exists) {
+        if (entry.before.isFile()) {
             writeFileAtomically(path, copyOf(snapshot.folder + entry.kept));
         } else if (pathOccupied(path) && !QFile::remove(path)) {
             throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(path)));
@@ -387,10 +383,10 @@ void SnapshotStore::prune() const
         qint64 bytes = 0;
         if (std::optional<Snapshot> snapshot = readManifest(folder)) {
             for (const Snapshot::Entry &entry : snapshot->entries)
-                bytes += entry.isFile && entry.before.exists ? entry.before.size : 0;
+                bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
         }
         // Once one snapshot is beyond the limits, every older one goes too.
-        full = full || (kept > 0 && (kept >= kMaxSnapshots || total + bytes > kMaxSnapshotBytes));
+        full = full || (kept > 0 && (kept >= m_limits.count || total + bytes > m_limits.bytes));
         if (!full) {
             ++kept;
             total += bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/changeset.h"
+#include "files/filestate.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,27 +27,11 @@ namespace ocm::files {
 inline constexpr int kMaxSnapshots = 20;
 inline constexpr qint64 kMaxSnapshotBytes = qint64(512) << 20;
 
-// What a file was: absent, or its size, modification time and hash.
-struct FileState
+// How many snapshots are kept, and how many bytes of saved files.
+struct SnapshotLimits
 {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modified = 0;   // milliseconds since the epoch, UTC
-    QByteArray hash;       // SHA-256 of the bytes, in hex; empty for a file larger than kLargestHashedFile
-
-    // Without both hashes the same size and time count as the same bytes.
-    bool sameBytes(const FileState &other) const
-    {
-        if (exists != other.exists)
-            return false;
-        if (!exists)
-            return true;
-        if (size != other.size)
-            return false;
-        if (hash.isEmpty() || other.hash.isEmpty())
-            return modified == other.modified;
-        return hash == other.hash;
-    }
+    int count = kMaxSnapshots;
+    qint64 bytes = kMaxSnapshotBytes;
 };
 
 struct Snapshot
@@ -80,7 +65,7 @@ class SnapshotStore
 public:
     // `installation`: the folder the changes lie below, ending with "/";
     // `root`: where the snapshot folders live.
-    SnapshotStore(QString installation, QString root);
+    SnapshotStore(QString installation, QString root, SnapshotLimits limits = {});
 
     // Keeps what `changes` is about to change. Raises FileError naming the
     // snapshot folder when it cannot be written; nothing of the installation
@@ -114,9 +99,12 @@ private:
 
     QString m_installation;
     QString m_root;
+    SnapshotLimits m_limits;
 };
 
-// The current state of a file (absent when nothing regular is there).
+// The current state of a file: Missing when nothing regular is there (a
+// folder included), else its size, time and, up to kLargestHashedFile, the
+// hash of its bytes. Throws FileError when the file cannot be read.
 FileState fileState(const QString &path);
 
 } // namespace ocm::files

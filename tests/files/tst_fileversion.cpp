@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using ocm::files::VersionInfo;
 using ocm::files::readVersionResource;
 using namespace ocm::testsupport;
@@ -121,12 +123,16 @@ void TestFileVersion::statusWithoutVersion()
 void TestFileVersion::notAnImageOnDisk_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("make"); // "file", "folder" or nothing
+    QTest::addColumn<QString>("make"); // "file", "folder", "pipe", "large" or nothing
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("text file") << "readme.txt" << "file" << QByteArray("Orrerium 1.6.1\r\n");
     QTest::newRow("empty file") << "empty.exe" << "file" << QByteArray();
     QTest::newRow("folder") << "orrerium.exe" << "folder" << QByteArray();
     QTest::newRow("missing") << "missing.exe" << "" << QByteArray();
+    // Opening a pipe with no writer must not wait for one.
+    QTest::newRow("named pipe") << "orrerium.exe" << "pipe" << QByteArray();
+    // A good image, made larger than an executable of the simulator can be.
+    QTest::newRow("larger than 512 MiB") << "orrerium.exe" << "large" << makePeImage(Version{1, 6, 1, 0});
     QTest::newRow("empty path") << "" << "" << QByteArray();
 }
 
@@ -141,10 +147,14 @@ void TestFileVersion::notAnImageOnDisk()
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
     if (make == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(name));
-    } else if (make == QLatin1String("file")) {
+    } else if (make == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (!make.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(content), content.size());
+        if (make == QLatin1String("large"))
+            QVERIFY(f.resize((qint64(512) << 20) + 1));   // sparse: no disk taken
     }
     QCOMPARE(readVersionResource(path).status, Status::NoResource);
 }

@@ -1,5 +1,6 @@
 #include "files/errors.h"
 #include "files/linelist.h"
+#include "files/streamswap.h"
 #include "files/textcodec.h"
 #include "support/sample.h"
 

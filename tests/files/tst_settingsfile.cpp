@@ -49,6 +49,7 @@ private slots:
     void failedWriteLeavesFileAndNamesIt_data();
     void failedWriteLeavesFileAndNamesIt();
     void failingExportKeepsEarlierKeys();
+    void codePageWithoutConverter();
     void largeFile();
 };
 
@@ -407,6 +408,27 @@ void TestSettingsFile::failingExportKeepsEarlierKeys()
     file.writeString("Main", "ExtrasDir2", QString::fromUtf8("Жук"));
     QCOMPARE(readFile(path), QByteArray("[Main]\r\nExtrasDir1=extras\r\nExtrasDir2=\xC6\xF3\xEA\r\n"));
     QCOMPARE(file.readString("Main", "ExtrasDir2"), QString::fromUtf8("Жук"));
+}
+
+// Without a converter for the code page the keys are still read, as Latin-1,
+// but nothing is written that could not be read back.
+void TestSettingsFile::codePageWithoutConverter()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.cfg");
+    const QByteArray before("[Main]\r\nName=Caf\xE9\r\n");
+    writeFile(path, before);
+    ocm::files::setAnsiCodePageName("no-such-code-page");
+
+    SettingsFile file(path);
+    QCOMPARE(file.readString("Main", "Name"), QString::fromUtf8("Café"));
+    try {
+        file.writeString("Main", "Other", "plain");
+        QFAIL("the write went through");
+    } catch (const FileError &e) {
+        QVERIFY2(e.message().contains("no-such-code-page is not available"), qPrintable(e.message()));
+    }
+    QCOMPARE(readFile(path), before);
 }
 
 void TestSettingsFile::largeFile()

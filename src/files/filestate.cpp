@@ -1,0 +1,86 @@
+#include "files/filestate.h"
+
+#include "files/errors.h"
+#include "files/fileio.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#if !defined(Q_OS_WIN)
+#include <sys/stat.h>
+#endif
+
+namespace ocm::files {
+
+namespace {
+
+// The bytes' hash, or none for a file that cannot be read: it matches no
+// look at a readable one.
+QByteArray hashOf(const QString &path)
+{
+    try {
+        return sha256OfFile(path);
+    } catch (const FileError &) {
+        return {};
+    }
+}
+
+FileState look(const QString &path)
+{
+    FileState state;
+#if defined(Q_OS_WIN)
+    const QFileInfo file(path);
+    if (!file.exists())
+        return state;
+    state.kind = file.isDir() ? FileState::Kind::Folder : file.isFile() ? FileState::Kind::File : FileState::Kind::Other;
+    if (state.isFile()) {
+        state.size = file.size();
+        state.modified = file.lastModified().toMSecsSinceEpoch();
+    }
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return state;
+    state.kind = S_ISREG(st.st_mode) ? FileState::Kind::File
+        : S_ISDIR(st.st_mode)        ? FileState::Kind::Folder
+                                     : FileState::Kind::Other;
+    if (state.isFile()) {
+        state.size = st.st_size;
+        state.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    }
+#endif
+    return state;
+}
+
+} // namespace
+
+FileState FileState::of(const QString &path, bool hashed)
+{
+    FileState state = look(path);
+    if (hashed && state.isFile() && state.size <= kLargestHashedFile)
+        state.hash = hashOf(path);
+    return state;
+}
+
+bool FileState::sameAs(const FileState &other) const
+{
+    if (kind != other.kind)
+        return false;
+    if (!isFile())
+        return true;
+    if (size != other.size)
+        return false;
+    if (hash.isEmpty() || other.hash.isEmpty())
+        return modified == other.modified;
+    return hash == other.hash;
+}
+
+bool FileState::matches(const QString &path) const
+{
+    FileState now = look(path);
+    if (now.isFile() && now.modified != modified && now.size == size && !hash.isEmpty())
+        now.hash = hashOf(path);
+    return sameAs(now);
+}
+
+} // namespace ocm::files

@@ -1,0 +1,405 @@
+#include "files/streamswap.h"
+
+#include "files/encoding.h"
+#include "files/fileio.h"
+#include "files/linelist.h"
+#include "files/textcodec.h"
+
+#include <QByteArrayView>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace ocm::files {
+
+namespace {
+
+inline bool isBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// True when a run of whole lines holds a lone CR or a lone LF: a line break
+// that saving would write differently. The run starts at the start of a line
+// and ends after a line break or at the end of the file.
+bool hasLoneBreak(const char *data, qsizetype length)
+{
+    if (length == 0)
+        return false;
+    const auto *d = reinterpret_cast<const unsigned char *>(data);
+    // The first and the last byte, whose neighbours lie outside the run.
+    if (d[0] == '\n' || d[length - 1] == '\r')
+        return true;
+    if (length > 1 && ((d[0] == '\r' && d[1] != '\n') || (d[length - 1] == '\n' && d[length - 2] != '\r')))
+        return true;
+    qsizetype first = 1;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes at a time: an LF whose byte before is no CR, or a CR
+    // whose byte after is no LF.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; first + 17 <= length; first += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first + 1));
+        const __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
+        if (_mm_movemask_epi8(_mm_or_si128(loneLf, loneCr)) != 0)
+            return true;
+    }
+#endif
+    // Without early exits within a block, so that the compiler can keep it
+    // branch-free.
+    constexpr qsizetype block = 4096;
+    for (qsizetype start = first; start < length - 1; start += block) {
+        const qsizetype stop = std::min(length - 1, start + block);
+        unsigned lone = 0;
+        for (qsizetype j = start; j < stop; ++j) {
+            lone |= unsigned(d[j] == '\n') & unsigned(d[j - 1] != '\r');
+            lone |= unsigned(d[j] == '\r') & unsigned(d[j + 1] != '\n');
+        }
+        if (lone)
+            return true;
+    }
+    return false;
+}
+
+// Bytes below 0x80 stand for themselves, and no other byte stands for an
+// The catalogue edit as a stream: the file is read a window at a time, runs
+// of lines without `from` are copied as they stand (their line breaks made
+// CR LF where they were not), and only a line that holds `from` is decoded,
+// changed and encoded again. The bytes are those that loading the file as a
+// line list, replacing in every line and saving would write.
+class LineReplacer
+{
+public:
+    LineReplacer(const QString &path, const QString &from, const QString &to, qsizetype window)
+        : m_file(std::make_unique<InputFile>(path)),
+          m_from(from),
+          m_to(to),
+          m_window(std::max<qsizetype>(window, 4)),
+          m_codePage(ansiCodePageName())
+    {
+        // Enough of the start to see a byte-order mark.
+        while (m_buffer.size() < 3 && !m_eof)
+            readMore();
+        m_encoding = encodingFromMark(m_buffer);
+        m_eol = lineBreakOf(m_encoding);
+        m_pos = std::min<qsizetype>(byteOrderMark(m_encoding).size(), m_buffer.size());
+        m_codec.emplace(m_encoding, m_codePage);
+
+        const bool plainMarkers = isAscii(from) && isAscii(to) && !from.isEmpty();
+        if (plainMarkers && asciiTransparent(m_encoding, m_codePage)) {
+            m_unit = 1;
+            m_needle = from.toLatin1();
+            m_replacement = to.toLatin1();
+        } else if (plainMarkers && isUtf16(m_encoding)) {
+            m_unit = 2;
+            m_needle = m_codec->encode(from);
+        } else {
+            // A code page whose characters may hide ASCII bytes inside them:
+            // the whole file goes through the line list.
+            while (!m_eof)
+                readMore();
+            LineList list = LineList::fromBytes(m_buffer, m_codePage);
+            m_buffer.clear();
+            m_pos = 0;
+            for (qsizetype i = 0; i < list.count(); ++i) {
+                if (list.line(i).contains(from)) {
+                    QString line = list.line(i);
+                    line.replace(from, to);
+                    list.setLine(i, line);
+                }
+            }
+            m_whole = list.toBytes();
+        }
+    }
+
+    bool fill(QByteArray &out)
+    {
+        if (m_unit == 0) {
+            out = m_whole;
+            m_whole.clear();
+            return true;
+        }
+        if (!m_started) {
+            out += byteOrderMark(m_encoding);
+            m_started = true;
+        }
+        for (;;) {
+            // Keep only what is not written yet, then read the next window.
+            if (m_pos > 0) {
+                m_buffer.remove(0, m_pos);
+                m_pos = 0;
+            }
+            if (!m_eof)
+                readMore();
+            const qsizetype end = completeEnd();
+            if (m_unit == 1)
+                streamBytes(out, end);
+            else
+                streamUnits(out, end);
+            m_pos = end;
+            if (m_eof && m_pos >= usableSize()) {
+                if (m_unit == 2 && m_buffer.size() % 2 != 0)
+                    out += m_buffer.right(1);   // the dangling odd byte, last as always
+                m_buffer.clear();
+                m_pos = 0;
+                return true;
+            }
+            if (out.size() >= m_window)
+                return false;
+        }
+    }
+
+private:
+    void readMore()
+    {
+        if (m_file->read(m_buffer, m_window) == 0)
+            m_eof = true;
+    }
+
+    // The end of the data that can be cut into lines: in UTF-16 a dangling
+    // odd byte at the end of the file is no part of any line.
+    qsizetype usableSize() const
+    {
+        const qsizetype size = m_buffer.size();
+        return m_unit == 2 ? m_pos + (size - m_pos) / 2 * 2 : size;
+    }
+
+    uint unitAt(qsizetype i) const { return files::unitAt(m_buffer.constData(), i, m_encoding); }
+
+    // Where the last whole line in the buffer ends, after its line break: a
+    // CR at the very end may still be followed by an LF in the next window.
+    // At the end of the file every line is whole.
+    qsizetype completeEnd() const
+    {
+        const qsizetype size = usableSize();
+        if (m_eof)
+            return size;
+        for (qsizetype i = size - m_unit; i >= m_pos; i -= m_unit) {
+            const uint c = m_unit == 1 ? uint(uchar(m_buffer[i])) : unitAt(i);
+            if (c == '\n' || (c == '\r' && i + m_unit < size))
+                return i + m_unit;
+        }
+        return m_pos;
+    }
+
+    // Whole lines without the marker, as saving writes them.
+    void copyLines(QByteArray &out, const char *data, qsizetype length)
+    {
+        if (length == 0)
+            return;
+        if (m_plainBreaks || !hasLoneBreak(data, length)) {
+            out.append(data, length);
+            if (!isBreak(data[length - 1]))
+                out += m_eol;   // the last line of the file gets its line break
+            return;
+        }
+        qsizetype i = 0;
+        while (i < length) {
+            const char *begin = data + i;
+            const char *p = std::find_if(begin, data + length, isBreak);
+            out.append(begin, p - begin);
+            out += m_eol;
+            i = p - data;
+            if (i < length) {
+                ++i;
+                if (*p == '\r' && i < length && data[i] == '\n')
+                    ++i;
+            }
+        }
+    }
+
+    // The first place in [begin, end) where the marker's bytes start, or end:
+    // its first byte found with memchr, the rest compared there.
+    const char *find(const char *begin, const char *end) const
+    {
+        const qsizetype n = m_needle.size();
+        const char *first = m_needle.constData();
+        if (n == 0)
+            return end;
+        for (const char *p = begin; end - p >= n;) {
+            p = static_cast<const char *>(std::memchr(p, *first, size_t(end - p - n + 1)));
+            if (!p)
+                break;
+            if (std::memcmp(p + 1, first + 1, size_t(n - 1)) == 0)
+                return p;
+            ++p;
+        }
+        return end;
+    }
+
+    // One line that holds the marker's bytes, without its line break.
+    void appendChanged(QByteArray &out, const char *line, qsizetype length)
+    {
+        if (m_unit == 1 && std::all_of(line, line + length, [](char c) { return uchar(c) < 0x80; })) {
+            // Plain ASCII reads and writes as itself.
+            const char *end = line + length;
+            const char *from = line;
+            for (const char *at = find(from, end); at != end; at = find(from, end)) {
+                out.append(from, at - from);
+                out += m_replacement;
+                from = at + m_needle.size();
+            }
+            out.append(from, end - from);
+            return;
+        }
+        QString text = m_codec->decode(line, length);
+        if (!text.contains(m_from)) {
+            out.append(line, length);
+            return;
+        }
+        text.replace(m_from, m_to);
+        out += m_codec->encode(text);
+    }
+
+    void streamBytes(QByteArray &out, qsizetype end)
+    {
+        const char *data = m_buffer.constData();
+        qsizetype p = m_pos;
+        // Every break of the window CR LF: its runs of unchanged lines need
+        // no look of their own.
+        m_plainBreaks = m_eol == "\r\n" && !hasLoneBreak(data + p, end - p);
+        while (p < end) {
+            const qsizetype at = find(data + p, data + end) - data;
+            if (at == end) {
+                copyLines(out, data + p, end - p);
+                return;
+            }
+            qsizetype lineStart = at;
+            while (lineStart > p && !isBreak(data[lineStart - 1]))
+                --lineStart;
+            copyLines(out, data + p, lineStart - p);
+            const qsizetype lineEnd = std::find_if(data + at, data + end, [](char c) { return isBreak(c); }) - data;
+            appendChanged(out, data + lineStart, lineEnd - lineStart);
+            out += m_eol;
+            p = lineEnd;
+            if (p < end) {
+                ++p;
+                if (data[p - 1] == '\r' && p < end && data[p] == '\n')
+                    ++p;
+            }
+        }
+    }
+
+    // UTF-16: line by line, the marker looked for at whole units.
+    void streamUnits(QByteArray &out, qsizetype end)
+    {
+        const char *data = m_buffer.constData();
+        qsizetype p = m_pos;
+        while (p < end) {
+            qsizetype i = p;
+            while (i < end && unitAt(i) != '\r' && unitAt(i) != '\n')
+                i += 2;
+            const QByteArrayView line(data + p, i - p);
+            bool holds = false;
+            for (qsizetype at = line.indexOf(m_needle); at >= 0 && !holds; at = line.indexOf(m_needle, at + 1))
+                holds = at % 2 == 0;
+            if (holds)
+                appendChanged(out, line.data(), line.size());
+            else
+                out.append(line.data(), line.size());
+            out += m_eol;
+            if (i < end) {
+                const uint c = unitAt(i);
+                i += 2;
+                if (c == '\r' && i < end && unitAt(i) == '\n')
+                    i += 2;
+            }
+            p = i;
+        }
+    }
+
+    std::unique_ptr<InputFile> m_file;
+    QString m_from;
+    QString m_to;
+    qsizetype m_window;
+    QByteArray m_codePage;
+    TextEncoding m_encoding = TextEncoding::Ansi;
+    std::optional<TextCodec> m_codec;
+    QByteArray m_eol;
+    QByteArray m_needle;        // `from` as the file holds it
+    QByteArray m_replacement;   // `to` as the file holds it (8-bit only)
+    int m_unit = 0;             // bytes per code unit; 0: the whole file went through the line list
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;        // start of what is not written yet
+    bool m_eof = false;
+    bool m_started = false;
+    bool m_plainBreaks = false;   // the window being streamed has CR LF breaks only
+    QByteArray m_whole;
+};
+
+} // namespace
+
+Producer replaceInLines(const QString &path, const QString &from, const QString &to, qsizetype window)
+{
+    auto replacer = std::make_shared<LineReplacer>(path, from, to, window);
+    return [replacer](QByteArray &piece) { return replacer->fill(piece); };
+}
+
+bool linesContain(const QString &path, const QString &text, qsizetype window)
+{
+    InputFile file(path);
+    window = std::max<qsizetype>(window, 4);
+    QByteArray buffer;
+    bool eof = false;
+    const auto readMore = [&] {
+        if (file.read(buffer, window) == 0)
+            eof = true;
+    };
+    // Enough of the start to see a byte-order mark.
+    while (buffer.size() < 3 && !eof)
+        readMore();
+    const TextEncoding encoding = encodingFromMark(buffer);
+    const QByteArray codePage = ansiCodePageName();
+    const qsizetype start = std::min<qsizetype>(byteOrderMark(encoding).size(), buffer.size());
+
+    // The text's bytes, where finding them is finding the text: ASCII in an
+    // encoding that keeps ASCII bytes to ASCII characters, or whole UTF-16
+    // units. Anything else is looked for line by line.
+    const bool plain = isAscii(text) && !text.isEmpty();
+    QByteArray needle;
+    int unit = 1;
+    if (plain && asciiTransparent(encoding, codePage)) {
+        needle = text.toLatin1();
+    } else if (plain && isUtf16(encoding)) {
+        needle = TextCodec(encoding, codePage).encode(text);
+        unit = 2;
+    } else {
+        while (!eof)
+            readMore();
+        const LineList list = LineList::fromBytes(buffer, codePage);
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            if (list.line(i).contains(text))
+                return true;
+        }
+        return false;
+    }
+
+    qsizetype base = 0;   // where in the file buffer[0] lies
+    qsizetype from = start;
+    for (;;) {
+        const QByteArrayView hay(buffer);
+        for (qsizetype at = hay.indexOf(needle, from); at >= 0; at = hay.indexOf(needle, at + 1)) {
+            // In UTF-16 only a match on whole units is the text.
+            if (unit == 1 || (base + at - start) % 2 == 0)
+                return true;
+        }
+        if (eof)
+            return false;
+        // The tail that may start a match completed by the next window stays.
+        const qsizetype keep = std::min<qsizetype>(needle.size() - 1, buffer.size());
+        base += buffer.size() - keep;
+        buffer.remove(0, buffer.size() - keep);
+        from = 0;
+        readMore();
+    }
+}
+
+} // namespace ocm::files

@@ -1,19 +1,166 @@
 #include "app/savesession.h"
 
 #include "files/errors.h"
+#include "files/fileio.h"
 #include "files/snapshots.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#if defined(Q_OS_WIN)
+#include <QLockFile>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace ocm::app {
 
-using namespace ocm::files;
-using namespace ocm::model;
-using namespace ocm::widgets;
-
 using widgets::BoxKind;
+
+namespace {
+
+// How long an action waits for another copy of the program to finish its own.
+constexpr int kLockWaitMs = 1500;
+
+// Emits filesChanged when it goes, however the action ends.
+struct Changed
+{
+    SaveSession *session;
+    ~Changed() { emit session->filesChanged(); }
+};
+
+} // namespace
+
+// The advisory lock that one copy of the program holds in the installation's
+// manager folder while it changes files. Taking it writes no byte, so a full
+// disk does not keep an action from starting; the lock file (and a manager
+// folder made for it) goes again with it when this copy made it.
+class SaveSession::ActionLock
+{
+public:
+    enum class State { Held, Busy, Failed };
+
+    ActionLock(const QString &managerFolder, int waitMs) : m_folder(managerFolder), m_path(managerFolder + kLockName)
+    {
+        m_madeFolder = !QFileInfo::exists(m_folder) && QDir().mkpath(m_folder);
+#if defined(Q_OS_WIN)
+        m_lock = std::make_unique<QLockFile>(m_path);
+        m_lock->setStaleLockTime(0);
+        if (m_lock->tryLock(waitMs))
+            m_state = State::Held;
+        else if (m_lock->error() == QLockFile::LockFailedError)
+            m_state = State::Busy;
+        else
+            m_reason = QStringLiteral("The lock file cannot be created.");
+#else
+        QElapsedTimer waited;
+        waited.start();
+        const QByteArray native = QFile::encodeName(m_path);
+        for (;;) {
+            m_made = !files::pathOccupied(m_path);
+            const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0) {
+                m_reason = QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                // The name may have been taken away by the copy that held it
+                // just before: then it locked a file no one else will see.
+                struct stat held, named;
+                if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
+                    && held.st_ino == named.st_ino) {
+                    m_fd = fd;
+                    m_state = State::Held;
+                    break;
+                }
+                ::close(fd);
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            if (error != EWOULDBLOCK && error != EINTR) {
+                m_reason = QString::fromLocal8Bit(std::strerror(error));
+                break;
+            }
+            if (waited.elapsed() >= waitMs) {
+                m_state = State::Busy;
+                break;
+            }
+            QThread::msleep(25);
+        }
+#endif
+        if (m_state != State::Held && m_madeFolder)
+            QDir().rmdir(m_folder);
+    }
+    ~ActionLock()
+    {
+#if defined(Q_OS_WIN)
+        if (m_state == State::Held)
+            m_lock->unlock();
+        m_lock.reset();
+#else
+        if (m_state == State::Held) {
+            if (m_made)
+                ::unlink(QFile::encodeName(m_path).constData());
+            ::close(m_fd);
+        }
+#endif
+        if (m_madeFolder)
+            QDir().rmdir(m_folder);
+    }
+    State state() const { return m_state; }
+    QString path() const { return m_path; }
+    QString reason() const { return m_reason; }
+
+private:
+    static constexpr const char *kLockName = "saving.lock";
+    QString m_folder;
+    QString m_path;
+    QString m_reason;
+    bool m_madeFolder = false;
+    State m_state = State::Failed;
+#if defined(Q_OS_WIN)
+    std::unique_ptr<QLockFile> m_lock;
+#else
+    bool m_made = false;
+    int m_fd = -1;
+#endif
+};
+
+SaveSession::SaveSession(const widgets::TabContext &context) : m_context(context) {}
+
+SaveSession::~SaveSession() = default;
 
 files::SnapshotStore SaveSession::snapshots() const
 {
     return files::SnapshotStore(m_context.state->exeDir, m_context.path(QStringLiteral("manager/backups/")));
+}
+
+std::unique_ptr<SaveSession::ActionLock> SaveSession::lock(int waitMs) const
+{
+    auto lock = std::make_unique<ActionLock>(m_context.path(QStringLiteral("manager/")), waitMs);
+    switch (lock->state()) {
+    case ActionLock::State::Held:
+        break;
+    case ActionLock::State::Busy:
+        throw Error(m_context.state->messages.str("ActionOtherCopy"));
+    case ActionLock::State::Failed:
+        throw Error(notChanged(FileError::cannotCreate(files::displayPath(lock->path()), lock->reason()).message()));
+    }
+    return lock;
+}
+
+QString SaveSession::notChanged(const QString &reason) const
+{
+    return m_context.state->messages.str("ActionNotChanged") + QLatin1Char('\n') + reason;
 }
 
 void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool askFirst)
@@ -21,8 +168,8 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
     if (askFirst && !plan.changes.isEmpty()) {
         const QStringList changed = plan.changes.changedSinceLoad();
         if (!changed.isEmpty()) {
-            const QString question = m_context.state->messages.message(14) + QLatin1Char('\n') + changed.join(QLatin1Char('\n'))
-                + QStringLiteral("\n\n") + m_context.state->messages.message(15);
+            const QString question = m_context.state->messages.message(14) + QLatin1Char('\n')
+                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + m_context.state->messages.message(15);
             if (!m_context.showBox(BoxKind::Question, question)) {
                 if (plan.reload)
                     plan.reload();
@@ -30,34 +177,49 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
             }
         }
     }
-    // Whatever happens from here, what is on disk is shown again afterwards.
-    struct Changed
-    {
-        SaveSession *session;
-        ~Changed() { emit session->filesChanged(); }
-    } changed{this};
-    // What the action is about to change is kept first, so that it can be
-    // taken back; a snapshot that cannot be written stops the action here.
-    std::optional<files::Snapshot> snapshot;
-    const files::SnapshotStore store = snapshots();
-    if (!plan.changes.isEmpty())
-        snapshot = store.take(plan.changes, plan.action);
+
     files::ApplyResult result;
-    try {
-        result = files::apply(plan.changes);
-    } catch (...) {
-        // The snapshot keeps what the action changed before it stopped; the
-        // action's own error is the one reported.
-        if (snapshot) {
-            try {
-                store.finish(*snapshot);
-            } catch (const Error &) {
-            }
+    if (!plan.changes.isEmpty()) {
+        // One copy of the program changes the installation at a time.
+        const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
+        const Changed changed{this};
+        const files::SnapshotStore store = snapshots();
+        // What the action is about to change is kept first: it is the
+        // action's journal, marked complete only after the last change. A
+        // snapshot that cannot be written stops the action here.
+        files::Snapshot snapshot;
+        try {
+            snapshot = store.take(plan.changes, plan.action);
+        } catch (const Error &e) {
+            throw Error(notChanged(e.message()));
         }
-        throw;
+        try {
+            result = files::apply(plan.changes);
+            store.finish(snapshot);
+        } catch (const Error &e) {
+            // Whatever was changed before the error goes back, so that the
+            // installation is as before the action.
+            QString text;
+            try {
+                store.rollBack(snapshot);
+                text = notChanged(e.message());
+            } catch (const Error &back) {
+                const QStringList left = store.stillChanged(snapshot);
+                try {
+                    store.finish(snapshot);   // kept complete, for Undo
+                } catch (const Error &) {
+                }
+                text = e.message() + QStringLiteral("\n\n") + back.message() + QStringLiteral("\n\n")
+                    + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
+                    + left.join(QLatin1Char('\n'));
+            }
+            // The files are what the program itself left: the next save asks
+            // only about changes made by someone else.
+            if (plan.applied)
+                plan.applied();
+            throw Error(text);
+        }
     }
-    if (snapshot)
-        store.finish(*snapshot);
     if (plan.applied)
         plan.applied();
     if (plan.failure)
@@ -75,12 +237,34 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
 
 void SaveSession::undo(const files::Snapshot &snapshot)
 {
-    struct Changed
-    {
-        SaveSession *session;
-        ~Changed() { emit session->filesChanged(); }
-    } changed{this};
+    const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
+    const Changed changed{this};
     snapshots().undo(snapshot);
+}
+
+QStringList SaveSession::recoverCutOffAction()
+{
+    // Only when no other copy is in the middle of an action of its own.
+    ActionLock held(m_context.path(QStringLiteral("manager/")), 0);
+    if (held.state() != ActionLock::State::Held)
+        return {};
+    const files::SnapshotStore store = snapshots();
+    const std::optional<files::Snapshot> cut = store.interrupted();
+    if (!cut)
+        return {};
+    const QStringList changed = store.stillChanged(*cut);
+    try {
+        store.rollBack(*cut);
+    } catch (const Error &e) {
+        files::Snapshot kept = *cut;
+        try {
+            store.finish(kept);   // kept complete, for Undo
+        } catch (const Error &) {
+        }
+        throw Error(e.message() + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack")
+                    + QLatin1Char('\n') + store.stillChanged(*cut).join(QLatin1Char('\n')));
+    }
+    return changed;
 }
 
 } // namespace ocm::app

@@ -5,6 +5,9 @@
 #include "widgets/tabcontext.h"
 
 #include <QObject>
+#include <QStringList>
+
+#include <memory>
 
 namespace ocm::app {
 
@@ -17,7 +20,8 @@ class SaveSession : public QObject
     Q_OBJECT
 
 public:
-    explicit SaveSession(const widgets::TabContext &context) : m_context(context) {}
+    explicit SaveSession(const widgets::TabContext &context);
+    ~SaveSession() override;
 
     // Where the undo snapshots of this installation are kept.
     files::SnapshotStore snapshots() const;
@@ -34,16 +38,34 @@ public:
     // since the tab loaded it, it first asks whether to write over it
     // (`askFirst`; import and restore replace settings on purpose and do not
     // ask): No writes nothing and reloads the tab.
+    //
+    // The action happens wholly or not at all: when it stops after its first
+    // change, what it changed is put back from its snapshot before the error
+    // is raised, and the error says that the settings were not changed (or,
+    // when putting back failed too, which files and folders are still
+    // changed; the snapshot then stays for Undo). While it runs the action
+    // holds a lock in the installation's manager folder; when another copy
+    // of the program holds it, nothing is changed and the error says so.
     void applyAndReport(const files::SavePlan &plan, int success, bool askFirst = true);
 
     // Takes back the action of `snapshot`; raises what stopped it part-way.
     void undo(const files::Snapshot &snapshot);
+
+    // At start-up: puts back the action that was cut off (the program was
+    // ended during it), if there is one and no other copy is at work.
+    // Returns the files and folders put back (empty when there was nothing
+    // to put back); raises when they could not all be put back.
+    QStringList recoverCutOffAction();
 
 signals:
     // Files or folders may have changed.
     void filesChanged();
 
 private:
+    class ActionLock;
+    std::unique_ptr<ActionLock> lock(int waitMs) const;
+    QString notChanged(const QString &reason) const;
+
     const widgets::TabContext &m_context;
 };
 

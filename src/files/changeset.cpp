@@ -1,6 +1,7 @@
 #include "files/changeset.h"
 
 #include "files/errors.h"
+#include "files/faults.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -154,6 +155,8 @@ bool moveFolder(const QString &from, const QString &to, QString *reason)
 #else
     if (pathOccupied(to))
         return failed(EEXIST);
+    if (faults::fail())
+        return failed(errno);
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
 #if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
@@ -190,8 +193,18 @@ ApplyResult apply(const ChangeSet &changes)
         if (!pathOccupied(move.from))
             continue;
         QString reason;
-        if (!moveFolder(move.from, move.to, &reason))
+        if (moveFolder(move.from, move.to, &reason))
+            continue;
+        // A folder of that name in the way, or no parking folder: the add-on
+        // is not switched, and the rest of the action goes on. Anything else
+        // (a failing disk) stops the action.
+        if (pathOccupied(move.to) || !QFileInfo(QFileInfo(move.to).absolutePath()).isDir()) {
             result.failedMoves.push_back(FailedMove{move.name, reason});
+            continue;
+        }
+        throw FileError(QStringLiteral("Cannot move the folder \"%1\" to \"%2\". %3")
+                            .arg(displayPath(move.from), displayPath(move.to), reason),
+                        reason);
     }
     return result;
 }

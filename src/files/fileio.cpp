@@ -1,12 +1,14 @@
 #include "files/fileio.h"
 
 #include "files/errors.h"
+#include "files/faults.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 #if defined(Q_OS_WIN)
 #include <QSaveFile>
@@ -62,6 +64,8 @@ QString typeReason(mode_t mode)
 bool writeAll(int fd, const char *data, qsizetype size)
 {
     while (size > 0) {
+        if (faults::fail())
+            return false;
         const ssize_t n = ::write(fd, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
@@ -108,7 +112,9 @@ QString writeTarget(const QString &path)
 
 QString displayPath(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    // A doubled separator (a folder ending in "/" joined to one starting
+    // with it) names the same file; the user sees it once.
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
 bool isRegularFile(const QString &path)
@@ -161,6 +167,8 @@ InputFile::InputFile(const QString &path) : m_path(path)
 #else
     // Non-blocking, so that opening a named pipe cannot wait for a writer;
     // the type is checked on the open file, so nothing can swap it in between.
+    if (faults::fail())
+        throw fail(systemReason(errno));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw fail(systemReason(errno));
@@ -208,7 +216,7 @@ qint64 InputFile::read(QByteArray &out, qint64 max)
 #else
     ssize_t n = 0;
     do {
-        n = ::read(m_fd, out.data() + old, size_t(max));
+        n = faults::fail() ? -1 : ::read(m_fd, out.data() + old, size_t(max));
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         const int error = errno;
@@ -281,15 +289,67 @@ void checkWritable(const QString &path)
 #endif
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    writeFileAtomically(path, [&](QByteArray &piece) {
+    return writeFileAtomically(path, [&](QByteArray &piece) {
         piece = bytes;
         return true;
     });
 }
 
-void writeFileAtomically(const QString &path, const Producer &produce)
+namespace {
+
+// Compares what is written with the bytes of the file it replaces, a piece
+// at a time, while both last.
+class SameBytes
+{
+public:
+    explicit SameBytes(const QString &path)
+    {
+        try {
+            if (isRegularFile(path))
+                m_old = std::make_unique<InputFile>(path);
+        } catch (const FileError &) {
+            m_old.reset();   // unreadable: not the same
+        }
+    }
+    // Takes the next piece written.
+    void take(const QByteArray &piece)
+    {
+        if (!m_old || piece.isEmpty())
+            return;
+        m_buffer.resize(0);
+        try {
+            while (m_buffer.size() < piece.size() && m_old->read(m_buffer, piece.size() - m_buffer.size()) > 0) {
+            }
+        } catch (const FileError &) {
+            m_old.reset();
+            return;
+        }
+        if (m_buffer != piece)
+            m_old.reset();
+    }
+    // True when the old file held exactly the bytes written, no more.
+    bool same()
+    {
+        if (!m_old)
+            return false;
+        QByteArray rest;
+        try {
+            return m_old->read(rest, 1) == 0;
+        } catch (const FileError &) {
+            return false;
+        }
+    }
+
+private:
+    std::unique_ptr<InputFile> m_old;
+    QByteArray m_buffer;
+};
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const Producer &produce)
 {
     checkWritable(path);
     const QString target = writeTarget(path);
@@ -322,6 +382,7 @@ void writeFileAtomically(const QString &path, const Producer &produce)
     }
     if (!file.commit())
         throw fail(file.errorString());
+    return true;
 #else
     const QFileInfo info(target);
     const QByteArray nativeTarget = QFile::encodeName(target);
@@ -330,9 +391,11 @@ void writeFileAtomically(const QString &path, const Producer &produce)
 
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                         + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         throw fail(systemReason(errno));
+    // A file that already holds exactly the new bytes is left as it is.
+    SameBytes same(target);
 
     // Every failure from here on removes the temporary file and leaves the
     // target as it was.
@@ -351,6 +414,7 @@ void writeFileAtomically(const QString &path, const Producer &produce)
         while (!last) {
             piece.resize(0);
             last = produce(piece);
+            same.take(piece);
             if (!writeAll(fd, piece.constData(), piece.size()))
                 throw abandon(errno);
 #if defined(Q_OS_LINUX)
@@ -371,28 +435,41 @@ void writeFileAtomically(const QString &path, const Producer &produce)
         throw;
     }
 
+    if (hadFile && same.same()) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return false;
+    }
+
     // The old file's owner and group where the program may set them, and its
     // mode; a new file gets the mode any new file would.
     if (hadFile) {
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)::fchown(fd, old.st_uid, old.st_gid);
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
+        if (faults::fail() || ::fchmod(fd, old.st_mode & 07777) != 0)
             throw abandon(errno);
-    } else if (::fchmod(fd, 0666 & ~currentUmask()) != 0) {
+    } else if (faults::fail() || ::fchmod(fd, 0666 & ~currentUmask()) != 0) {
         throw abandon(errno);
     }
-    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+    if (faults::fail() || (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP))
         throw abandon(errno);
-    if (::close(fd) != 0) {
+    int closeError = 0;
+    if (faults::fail()) {
+        closeError = errno;
+        ::close(fd);
+    } else if (::close(fd) != 0) {
+        closeError = errno;
+    }
+    if (closeError != 0) {
+        ::unlink(temp.constData());
+        throw fail(systemReason(closeError));
+    }
+    if (faults::fail() || ::rename(temp.constData(), nativeTarget.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
         throw fail(systemReason(error));
     }
-    if (::rename(temp.constData(), nativeTarget.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw fail(systemReason(error));
-    }
+    return true;
 #endif
 }
 

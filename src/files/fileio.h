@@ -79,8 +79,9 @@ private:
 void checkWritable(const QString &path);
 
 // Writes the pieces to `path`, replacing the file atomically; throws
-// FileError. The old file stays whole when anything fails.
-void writeFileAtomically(const QString &path, const Producer &produce);
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// FileError. The old file stays whole when anything fails. A file that
+// already holds exactly these bytes is left untouched (its time too): false.
+bool writeFileAtomically(const QString &path, const Producer &produce);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace ocm::files

@@ -1,6 +1,7 @@
 #include "files/snapshots.h"
 
 #include "files/errors.h"
+#include "files/faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,8 @@ FileState parseState(const QString &text)
 
 bool removeName(const QString &path, bool folder)
 {
+    if (faults::fail())
+        return false;
 #if defined(Q_OS_WIN)
     return folder ? QDir().rmdir(path) : QFile::remove(path);
 #else
@@ -171,8 +174,17 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
         name = base + QStringLiteral("-%1").arg(n, 2, 10, QLatin1Char('0'));
     snapshot.folder = m_root + name + QLatin1Char('/');
 
-    if (!QDir().mkpath(snapshot.folder))
-        throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
+    // The store's own folders (manager/, manager/backups/) are made as
+    // needed and taken away again with a snapshot that keeps nothing.
+    for (QString folder = QFileInfo(QDir::cleanPath(m_root)).absoluteFilePath();
+         !pathOccupied(folder) && folder.size() > QDir::cleanPath(m_installation).size();
+         folder = QFileInfo(folder).absolutePath())
+        snapshot.madeFolders.append(folder);
+    const QString cannotCreate = QStringLiteral("The folder cannot be created.");
+    if (faults::fail() || !QDir().mkpath(snapshot.folder)) {
+        drop(snapshot);
+        throw FileError(cannotWrite(snapshot.folder, cannotCreate), cannotCreate);
+    }
     try {
         QSet<QString> seen;
         QSet<QString> arriving;
@@ -188,13 +200,13 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                 entry.before = fileState(write->path);
                 if (entry.before.isFile()) {
                     // Side by side, numbered: "files/3 Hubble.ssc".
-                    if (!filesFolderMade && !QDir().mkdir(snapshot.folder + kFiles))
-                        throw FileError(cannotWrite(snapshot.folder, QStringLiteral("The folder cannot be created.")));
+                    if (!filesFolderMade && (faults::fail() || !QDir().mkdir(snapshot.folder + kFiles)))
+                        throw FileError(cannotCreate, cannotCreate);
                     entry.kept = kFiles + QString::number(seen.size()) + QLatin1Char(' ')
                         + QFileInfo(entry.path).fileName();
                     filesFolderMade = true;
                     const QString kept = snapshot.folder + entry.kept;
-                    if (!hardLink(write->path, kept))
+                    if (faults::fail() || !hardLink(write->path, kept))
                         writeFileAtomically(kept, copyOf(write->path));
                 }
             } else {
@@ -213,25 +225,46 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
             }
             snapshot.entries.push_back(std::move(entry));
         }
+        // Nothing the action does can change anything: no snapshot.
+        if (snapshot.entries.empty()) {
+            drop(snapshot);
+            snapshot.folder.clear();
+            return snapshot;
+        }
+        snapshot.complete = false;
         writeManifest(snapshot);
     } catch (const FileError &e) {
-        removeFolder(snapshot.folder);
+        drop(snapshot);
         const QString reason = e.reason().isEmpty() ? e.message() : e.reason();
         throw FileError(cannotWrite(snapshot.folder, reason), reason);
     }
     return snapshot;
 }
 
+void SnapshotStore::drop(const Snapshot &snapshot) const
+{
+    if (!snapshot.folder.isEmpty())
+        removeFolder(snapshot.folder);
+    // The store's own folders go again only while they are empty.
+    for (const QString &folder : snapshot.madeFolders)
+        removeName(folder, true);
+}
+
 void SnapshotStore::finish(Snapshot &snapshot) const
 {
+    if (snapshot.folder.isEmpty())
+        return;   // nothing was kept: the action could change nothing
     bool changed = false;
     std::vector<Snapshot::Entry> done;
     for (Snapshot::Entry &entry : snapshot.entries) {
         if (entry.isFile) {
             entry.after = fileState(absolute(entry.path));
             entry.afterKnown = true;
-            changed = changed || !entry.after.sameAs(entry.before);
-            done.push_back(entry);
+            // Only the files whose bytes changed are the action's.
+            if (!entry.after.sameAs(entry.before)) {
+                changed = true;
+                done.push_back(entry);
+            }
         } else if (pathOccupied(absolute(entry.to)) && !pathOccupied(absolute(entry.path))) {
             // Only the moves that happened: an add-on already in its place
             // is not moved, and a move may fail.
@@ -241,11 +274,66 @@ void SnapshotStore::finish(Snapshot &snapshot) const
     }
     snapshot.entries = std::move(done);
     if (!changed) {
-        removeFolder(snapshot.folder);
+        drop(snapshot);
+        snapshot.folder.clear();
         return;
     }
+    snapshot.complete = true;
     writeManifest(snapshot);
     prune();
+}
+
+bool SnapshotStore::rollBack(const Snapshot &snapshot) const
+{
+    if (snapshot.folder.isEmpty())
+        return false;
+    // Only what really changed is put back: a file still holding its old
+    // bytes and a move that never happened are left as they are.
+    Snapshot changed = snapshot;
+    changed.entries.clear();
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        if (entry.isFile) {
+            if (!fileState(absolute(entry.path)).sameAs(entry.before))
+                changed.entries.push_back(entry);
+        } else if (pathOccupied(absolute(entry.to)) && !pathOccupied(absolute(entry.path))) {
+            changed.entries.push_back(entry);
+        }
+    }
+    undo(changed);
+    drop(snapshot);
+    return !changed.entries.empty();
+}
+
+QStringList SnapshotStore::stillChanged(const Snapshot &snapshot) const
+{
+    QStringList lines;
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        const QString path = absolute(entry.path);
+        if (entry.isFile) {
+            FileState now;
+            try {
+                now = fileState(path);
+            } catch (const FileError &) {
+                now.kind = FileState::Kind::Other;   // unreadable: not what it was
+            }
+            if (!now.sameAs(entry.before))
+                lines << displayPath(path);
+        } else if (pathOccupied(absolute(entry.to)) && !pathOccupied(path)) {
+            lines << displayPath(path) + QStringLiteral(" -> ") + displayPath(absolute(entry.to));
+        }
+    }
+    return lines;
+}
+
+std::optional<Snapshot> SnapshotStore::interrupted() const
+{
+    const QStringList names = folders();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        std::optional<Snapshot> found = readManifest(m_root + *it + QLatin1Char('/'));
+        if (found && !found->complete)
+            return found;
+    }
+    return std::nullopt;
 }
 
 void SnapshotStore::writeManifest(const Snapshot &snapshot) const
@@ -254,6 +342,9 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
     text += QStringLiteral("action\t%1\n").arg(snapshot.action);
     text += QStringLiteral("time\t%1\n").arg(snapshot.time.toString(Qt::ISODate));
     text += QStringLiteral("folder\t%1\n").arg(QDir::cleanPath(m_installation));
+    // "running" until the action's last change is made: a snapshot still
+    // running at the next start belongs to an action that was cut off.
+    text += QStringLiteral("status\t%1\n").arg(snapshot.complete ? QStringLiteral("complete") : QStringLiteral("running"));
     text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
                            "# move <from> | <to>\n");
     for (const Snapshot::Entry &entry : snapshot.entries) {
@@ -285,6 +376,8 @@ std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
         const QString &kind = fields.first();
         if (kind == QLatin1String("action") && fields.size() == 2) {
             snapshot.action = fields[1];
+        } else if (kind == QLatin1String("status") && fields.size() == 2) {
+            snapshot.complete = fields[1] != QLatin1String("running");
         } else if (kind == QLatin1String("time") && fields.size() == 2) {
             snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
         } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
@@ -311,9 +404,11 @@ std::optional<Snapshot> SnapshotStore::newest() const
 {
     const QStringList names = folders();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        // An action that never finished (the program was ended during it)
-        // still has its old files; it counts like any other.
-        if (std::optional<Snapshot> found = readManifest(m_root + *it + QLatin1Char('/')))
+        // An action that never finished (the program was ended during it) is
+        // put back at the next start; one that could not be put back is
+        // completed then, and counts like any other.
+        std::optional<Snapshot> found = readManifest(m_root + *it + QLatin1Char('/'));
+        if (found && found->complete)
             return found;
     }
     return std::nullopt;
@@ -333,7 +428,9 @@ QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
             changed << path;
             continue;
         }
-        if (!now.sameAs(entry.after))
+        // A file already back as it was before the action (an undo that
+        // stopped part-way put it back) holds no newer change.
+        if (!now.sameAs(entry.after) && !now.sameAs(entry.before))
             changed << path;
     }
     return changed;
@@ -364,7 +461,7 @@ void SnapshotStore::undo(const Snapshot &snapshot) const
         }
         if (entry.before.isFile()) {
             writeFileAtomically(path, copyOf(snapshot.folder + entry.kept));
-        } else if (pathOccupied(path) && !QFile::remove(path)) {
+        } else if (pathOccupied(path) && (faults::fail() || !QFile::remove(path))) {
             throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(path)));
         }
     }

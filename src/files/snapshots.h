@@ -52,6 +52,8 @@ struct Snapshot
     };
 
     QString folder;     // absolute, ending with "/"
+    bool complete = true;   // false while its action runs, and after one that was cut off
+    QStringList madeFolders;   // the store's own folders that taking it created, deepest first
     QString action;     // what the user did, a word of the program ("objects", "import")
     QDateTime time;     // local time of the action
     std::vector<Entry> entries;
@@ -72,10 +74,22 @@ public:
     // has changed then, and no half snapshot is left behind.
     Snapshot take(const ChangeSet &changes, const QString &action) const;
     // Completes a snapshot once its action was applied (or ended part-way):
-    // the moves that really happened and what each file is now. A snapshot
-    // of an action that changed nothing is dropped, and the oldest beyond
-    // the limits are deleted.
+    // the moves that really happened and the files whose bytes changed, with
+    // what each is now. A snapshot of an action that changed nothing is
+    // dropped without a trace, and the oldest beyond the limits are deleted.
     void finish(Snapshot &snapshot) const;
+    // Puts back what the action of `snapshot` changed so far, through the
+    // undo path, and deletes the snapshot: the installation is as before the
+    // action. True when anything had to be put back. Raises what stopped it
+    // part-way; the snapshot then stays.
+    bool rollBack(const Snapshot &snapshot) const;
+    // What of the action of `snapshot` is still changed: each file whose bytes
+    // differ from before it ("C:\Games\Orrerium\orrerium.cfg") and each folder
+    // moved ("...\extras\Oort_Cloud -> ...\temp\Oort_Cloud").
+    QStringList stillChanged(const Snapshot &snapshot) const;
+    // The newest snapshot whose action never completed (the program was
+    // ended during it), if any.
+    std::optional<Snapshot> interrupted() const;
 
     // The newest complete snapshot, if any.
     std::optional<Snapshot> newest() const;
@@ -96,6 +110,7 @@ private:
     std::optional<Snapshot> readManifest(const QString &folder) const;
     QStringList folders() const;
     void prune() const;
+    void drop(const Snapshot &snapshot) const;
 
     QString m_installation;
     QString m_root;

@@ -43,6 +43,23 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "UndoChanged", "These files were changed again since then; those newer changes will be lost:",
          "", ""},
         {"Strings", "UndoDone", "The last change was undone.", "", ""},
+        // An action that stopped: this line, then the error.
+        {"Strings", "ActionNotChanged", "The settings were not changed.", "", ""},
+        // An action whose changes could not all be put back after it stopped:
+        // the error, this line, then one line per file or folder left changed.
+        {"Strings", "ActionPartlyBack",
+         "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "",
+         ""},
+        // At start-up, after putting back an action that was cut off: this
+        // line, then one line per file or folder put back.
+        {"Strings", "ActionCutOff",
+         "The last change of the settings was cut off before it ended (the program was closed or the computer "
+         "stopped). What it had changed was put back:",
+         "", ""},
+        {"Strings", "ActionOtherCopy",
+         "Another copy of the program is saving settings in this installation. Nothing was changed; try again "
+         "when it has finished.",
+         "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -60,10 +60,10 @@ void TestHostile::specialFilesAtStart_data()
     QTest::newRow("config.lua is a pipe") << "extras/lua_kestrel_tools/config.lua" << "fifo" << "";
     // The catalogue's path is composed with a doubled separator.
     QTest::newRow("asteroid belt is a pipe")
-        << "extras/lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc" << "fifo"
+        << "extras/lua_kestrel_tools/adds/Asteroid_Belt/Asteroid_Belt.ssc" << "fifo"
         << "Exception: Cannot open file \"%1\". It is not a regular file.";
     QTest::newRow("asteroid belt is /dev/zero")
-        << "extras/lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc" << "zero"
+        << "extras/lua_kestrel_tools/adds/Asteroid_Belt/Asteroid_Belt.ssc" << "zero"
         << "Exception: Cannot open file \"%1\". It is not a regular file.";
 }
 

@@ -239,7 +239,42 @@ void SaveSession::undo(const files::Snapshot &snapshot)
 {
     const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
     const Changed changed{this};
-    snapshots().undo(snapshot);
+    const files::SnapshotStore store = snapshots();
+    // Undo is an action like any other: its own journal keeps what it is
+    // about to change, so that it too happens wholly or not at all.
+    const files::ChangeSet changes = store.undoChanges(snapshot);
+    files::Snapshot journal;
+    try {
+        journal = store.take(changes, QStringLiteral("undo"));
+    } catch (const Error &e) {
+        throw Error(notChanged(e.message()));
+    }
+    try {
+        const files::ApplyResult result = files::apply(changes);
+        if (!result.failedMoves.empty()) {
+            const files::FailedMove &move = result.failedMoves.front();
+            throw FileError(QStringLiteral("Cannot move the folder back to \"%1\": %2").arg(move.name, move.reason),
+                            move.reason);
+        }
+    } catch (const Error &e) {
+        QString text;
+        try {
+            store.rollBack(journal);
+            text = notChanged(e.message());
+        } catch (const Error &back) {
+            try {
+                store.finish(journal);
+            } catch (const Error &) {
+            }
+            text = e.message() + QStringLiteral("\n\n") + back.message() + QStringLiteral("\n\n")
+                + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
+                + store.stillChanged(journal).join(QLatin1Char('\n'));
+        }
+        throw Error(text);
+    }
+    // Done: first the undo's own journal goes, then the snapshot it took back.
+    store.discard(journal);
+    store.discard(snapshot);
 }
 
 QStringList SaveSession::recoverCutOffAction()

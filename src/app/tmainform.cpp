@@ -147,6 +147,16 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
 
     // 7. Is the simulator installed beside the program?
     runStartupCheck();
+
+    // An action that was cut off (the program was ended during it) is put
+    // back before anything is shown of the installation.
+    if (m_state.startupFlag)
+        guarded([this] {
+            const QStringList putBack = m_session.recoverCutOffAction();
+            if (!putBack.isEmpty())
+                m_context.showBox(BoxKind::Warning,
+                                  m_state.messages.str("ActionCutOff") + QLatin1Char('\n') + putBack.join(QLatin1Char('\n')));
+        });
 }
 
 TMainForm::~TMainForm() = default;

@@ -128,11 +128,13 @@ void Transfer::exportSettings()
         return;
     }
 
-    // Each key reaches the file as it is written; an error ends the export at
-    // the key that failed and leaves the keys before it in the file.
+    // Every key is set in memory and the file replaced once: it holds all of
+    // the new keys or, when the write fails, is left as it was.
     const model::LuaSettings lua = m_parts.lua->settings();
+    file.beginUpdate();
     model::writeSettings(file, m_parts.main->settings(), m_parts.objects->settings(),
                          m_parts.lua->settingsApply() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
+    file.commit();
 
     m_context.showBox(BoxKind::Information,
                       state.messages.message(10) + QLatin1Char(' ') + files::displayPath(*chosen));
@@ -244,14 +246,17 @@ void Transfer::undoLastChange()
 
     // The tabs show what is on disk afterwards, also when the undo stopped
     // part-way; its snapshot then stays for another try.
+    // The tabs show what is on disk afterwards, whether the undo was done or
+    // not; a file that cannot be read then is reported after the undo's own
+    // outcome.
     try {
         m_session.undo(*last);
     } catch (...) {
         reloadAll();
         throw;
     }
-    reloadAll();
     m_context.showBox(BoxKind::Information, state.messages.str("UndoDone"));
+    reloadAll();
 }
 
 void Transfer::showUndoState() const

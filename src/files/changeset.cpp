@@ -39,6 +39,11 @@ void ChangeSet::moveFolder(const QString &from, const QString &to, const QString
     m_changes.push_back(FolderMove{from, to, name});
 }
 
+void ChangeSet::removeFile(const QString &path)
+{
+    m_changes.push_back(FileWrite{path, Producer()});
+}
+
 void ChangeSet::expect(const QString &path, const FileState &seen)
 {
     m_expected.push_back(Expectation{path, seen});
@@ -178,13 +183,16 @@ bool moveFolder(const QString &from, const QString &to, QString *reason)
 ApplyResult apply(const ChangeSet &changes)
 {
     for (const ChangeSet::Change &change : changes.changes()) {
-        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change))
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change); write && write->produce)
             checkWritable(write->path);
     }
     ApplyResult result;
     for (const ChangeSet::Change &change : changes.changes()) {
         if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
-            writeFileAtomically(write->path, write->produce);
+            if (write->produce)
+                writeFileAtomically(write->path, write->produce);
+            else if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
+                throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(write->path)));
             continue;
         }
         const auto &move = std::get<ChangeSet::FolderMove>(change);

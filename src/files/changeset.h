@@ -38,6 +38,8 @@ public:
     void writeFile(const QString &path, QByteArray bytes);
     void writeFile(const QString &path, Producer produce);
     void moveFolder(const QString &from, const QString &to, const QString &name);
+    // A file removed (kept as a write without a producer).
+    void removeFile(const QString &path);
     // What the tab's load saw of a file or folder this change set rests on.
     void expect(const QString &path, const FileState &seen);
 

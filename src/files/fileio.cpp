@@ -399,9 +399,11 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
 
     // Every failure from here on removes the temporary file and leaves the
     // target as it was.
+    bool cleaned = false;
     const auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temp.constData());
+        cleaned = true;
         return fail(systemReason(error));
     };
     try {
@@ -427,7 +429,13 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
             }
 #endif
         }
-    } catch (const FileError &) {
+    } catch (const FileError &e) {
+        // A failed write has cleaned up already; the producer's own error
+        // (a source that cannot be read) has not.
+        if (!cleaned) {
+            ::close(fd);
+            ::unlink(temp.constData());
+        }
         throw;
     } catch (...) {
         ::close(fd);

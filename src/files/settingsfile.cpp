@@ -340,7 +340,9 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     };
 
     RawText text;
-    if (QFileInfo::exists(m_path)) {
+    if (m_pending && m_pendingRead) {
+        text = makeRawText(*m_pending);
+    } else if (QFileInfo::exists(m_path)) {
         QString reason;
         std::optional<QByteArray> bytes = readBytes(m_path, &reason);
         if (!bytes)
@@ -398,10 +400,42 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     result.append(encoded);
     result.append(QByteArrayView(text.bytes).sliced(to));
 
+    if (m_pending) {
+        // One update: the file is written once, by commit().
+        m_pending = std::move(result);
+        m_pendingRead = true;
+        return;
+    }
     try {
         files::writeFileAtomically(m_path, result);
     } catch (const FileError &e) {
         throw fail(e.reason());
+    }
+}
+
+void SettingsFile::beginUpdate()
+{
+    m_pending = QByteArray();
+    m_pendingRead = false;
+}
+
+void SettingsFile::commit()
+{
+    if (!m_pending)
+        return;
+    const QByteArray bytes = std::move(*m_pending);
+    const bool any = m_pendingRead;
+    m_pending.reset();
+    m_pendingRead = false;
+    if (!any)
+        return;
+    try {
+        files::writeFileAtomically(m_path, bytes);
+    } catch (const FileError &e) {
+        QString message = QStringLiteral("Unable to write to ") + m_path;
+        if (!e.reason().isEmpty())
+            message += QLatin1Char('\n') + e.reason();
+        throw FileError(message);
     }
 }
 

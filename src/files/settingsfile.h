@@ -52,6 +52,14 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
 
+    // One update of many keys: from beginUpdate() on, the writes change a
+    // copy of the file's bytes in memory, and commit() replaces the file once
+    // with them (throwing as a write does), so that the file holds all of
+    // the keys or none of them. The bytes are those the single writes would
+    // have left.
+    void beginUpdate();
+    void commit();
+
     // True when the file has a section of that name (names match as for reading).
     bool hasSection(const QString &section) const;
 
@@ -63,6 +71,8 @@ private:
 
     QString m_path;
     std::optional<QByteArray> m_bytes;
+    std::optional<QByteArray> m_pending;   // during an update: the bytes to write
+    bool m_pendingRead = false;            // the file was read into m_pending
 };
 
 } // namespace ocm::files

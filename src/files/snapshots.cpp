@@ -304,6 +304,30 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
     return !changed.entries.empty();
 }
 
+ChangeSet SnapshotStore::undoChanges(const Snapshot &snapshot) const
+{
+    ChangeSet changes;
+    for (auto it = snapshot.entries.rbegin(); it != snapshot.entries.rend(); ++it) {
+        const Snapshot::Entry &entry = *it;
+        const QString path = absolute(entry.path);
+        if (!entry.isFile) {
+            // A folder that is where the action put it goes back; one in
+            // its old place stops the undo rather than being merged into.
+            const QString to = absolute(entry.to);
+            if (pathOccupied(to))
+                changes.moveFolder(to, path, displayPath(path));
+            continue;
+        }
+        if (fileState(path).sameAs(entry.before))
+            continue;
+        if (entry.before.isFile())
+            changes.writeFile(path, copyOf(snapshot.folder + entry.kept));
+        else
+            changes.removeFile(path);
+    }
+    return changes;
+}
+
 QStringList SnapshotStore::stillChanged(const Snapshot &snapshot) const
 {
     QStringList lines;
@@ -360,12 +384,11 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
 
 std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
 {
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(folder + kManifest);
-    } catch (const FileError &) {
+    // A folder without a manifest is no snapshot; one whose manifest cannot
+    // be read raises, so that no older snapshot is taken for the newest.
+    if (!isRegularFile(folder + kManifest))
         return std::nullopt;
-    }
+    const QByteArray bytes = readWholeFile(folder + kManifest);
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     if (lines.isEmpty() || lines.first() != kHeader)
         return std::nullopt;
@@ -478,9 +501,13 @@ void SnapshotStore::prune() const
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         const QString folder = m_root + *it + QLatin1Char('/');
         qint64 bytes = 0;
-        if (std::optional<Snapshot> snapshot = readManifest(folder)) {
-            for (const Snapshot::Entry &entry : snapshot->entries)
-                bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
+        try {
+            if (std::optional<Snapshot> snapshot = readManifest(folder)) {
+                for (const Snapshot::Entry &entry : snapshot->entries)
+                    bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
+            }
+        } catch (const FileError &) {
+            // Unreadable now: counted as keeping nothing, so it is not lost for it.
         }
         // Once one snapshot is beyond the limits, every older one goes too.
         full = full || (kept > 0 && (kept >= m_limits.count || total + bytes > m_limits.bytes));

@@ -83,6 +83,12 @@ public:
     // action. True when anything had to be put back. Raises what stopped it
     // part-way; the snapshot then stays.
     bool rollBack(const Snapshot &snapshot) const;
+    // What undoing `snapshot` changes, the last change of its action first:
+    // each file whose bytes differ from before the action gets them back
+    // (or goes, when the action made it), each folder moved goes back.
+    ChangeSet undoChanges(const Snapshot &snapshot) const;
+    // Deletes a snapshot (and the store's folders it made, when empty).
+    void discard(const Snapshot &snapshot) const { drop(snapshot); }
     // What of the action of `snapshot` is still changed: each file whose bytes
     // differ from before it ("C:\Games\Orrerium\orrerium.cfg") and each folder
     // moved ("...\extras\Oort_Cloud -> ...\temp\Oort_Cloud").

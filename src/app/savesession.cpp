@@ -41,8 +41,8 @@ struct Changed
 
 // The advisory lock that one copy of the program holds in the installation's
 // manager folder while it changes files. Taking it writes no byte, so a full
-// disk does not keep an action from starting; the lock file (and a manager
-// folder made for it) goes again with it when this copy made it.
+// disk does not keep an action from starting; the lock file goes again with
+// it, and so does a manager folder made for it.
 class SaveSession::ActionLock
 {
 public:
@@ -65,7 +65,6 @@ public:
         waited.start();
         const QByteArray native = QFile::encodeName(m_path);
         for (;;) {
-            m_made = !files::pathOccupied(m_path);
             const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
             if (fd < 0) {
                 m_reason = QString::fromLocal8Bit(std::strerror(errno));
@@ -107,9 +106,10 @@ public:
             m_lock->unlock();
         m_lock.reset();
 #else
+        // The name goes while the lock is held (also one a killed copy left
+        // behind); a copy waiting on it then finds it gone and tries again.
         if (m_state == State::Held) {
-            if (m_made)
-                ::unlink(QFile::encodeName(m_path).constData());
+            ::unlink(QFile::encodeName(m_path).constData());
             ::close(m_fd);
         }
 #endif
@@ -130,7 +130,6 @@ private:
 #if defined(Q_OS_WIN)
     std::unique_ptr<QLockFile> m_lock;
 #else
-    bool m_made = false;
     int m_fd = -1;
 #endif
 };

@@ -299,6 +299,16 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
             changed.entries.push_back(entry);
         }
     }
+    // A write cut off with the program leaves its temporary file beside the
+    // file it was to replace (".<name>.XXXXXX"): it goes too.
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        if (!entry.isFile)
+            continue;
+        const QFileInfo file(absolute(entry.path));
+        const QString pattern = QLatin1Char('.') + file.fileName() + QStringLiteral(".??????");
+        for (const QString &name : QDir(file.absolutePath()).entryList({pattern}, QDir::Files | QDir::Hidden))
+            removeName(file.absolutePath() + QLatin1Char('/') + name, false);
+    }
     undo(changed);
     drop(snapshot);
     return !changed.entries.empty();

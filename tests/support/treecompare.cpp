@@ -35,4 +35,25 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
     return out;
 }
 
+QString treeDifference(const QMap<QString, QByteArray> &now, const QMap<QString, QByteArray> &before,
+                       const QMap<QString, QByteArray> &after)
+{
+    QStringList keys = now.keys() + before.keys() + after.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    const auto same = [](const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b, const QString &key) {
+        return a.contains(key) == b.contains(key) && a.value(key) == b.value(key);
+    };
+    QStringList lines;
+    for (const QString &key : keys) {
+        if (same(now, before, key) && same(now, after, key))
+            continue;
+        lines << QStringLiteral("%1%2: %3").arg(key, now.contains(key) ? QString() : QStringLiteral(" (missing)"),
+                                                same(now, before, key) ? QStringLiteral("as before")
+                                                : same(now, after, key) ? QStringLiteral("as after")
+                                                                        : QStringLiteral("neither"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace ocm::testsupport

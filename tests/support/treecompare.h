@@ -12,4 +12,9 @@ namespace ocm::testsupport {
 // manager itself, which holds them.
 QMap<QString, QByteArray> snapshot(const QString &dir);
 
+// The paths where `now` differs from `before` and from `after`, one per line,
+// each marked with which of the two it matches ("as before", "as after").
+QString treeDifference(const QMap<QString, QByteArray> &now, const QMap<QString, QByteArray> &before,
+                       const QMap<QString, QByteArray> &after);
+
 } // namespace ocm::testsupport

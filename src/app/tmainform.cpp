@@ -72,10 +72,11 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_transfer = std::make_unique<app::Transfer>(
         m_context, m_session,
         TransferParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
-    // After every action that may have changed files: the Undo button and the
-    // add-on tooltips show what is on disk now.
+    // After every action that may have changed files: the Undo button, the
+    // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
         guarded([this] { m_transfer->showUndoState(); });
+        guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
     });
 

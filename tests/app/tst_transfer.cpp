@@ -629,7 +629,10 @@ void TestTransfer::restoreDefaults()
     QVERIFY(QFileInfo::exists(model::activeFilePath(dir, row("CheckBox2"))));
     QCOMPARE(readFile(model::activeFilePath(dir, row("CheckBox9"))), catalogue("Mir", false));
     QCOMPARE(readFile(model::activeFilePath(dir, row("CheckBox24"))), catalogue("Sputnik 1", false));
-    QVERIFY(ui->CheckBox2->isChecked() && ui->CheckBox18->isChecked());
+    // Afterwards the boxes show the disk: a stock add-on that is not
+    // installed stays unticked.
+    QVERIFY(ui->CheckBox2->isChecked());
+    QCOMPARE(ui->CheckBox18->isChecked(), QFileInfo::exists(model::activeFilePath(dir, row("CheckBox18"))));
     for (QCheckBox *box : {ui->CheckBox3, ui->CheckBox23, ui->CheckBox32, ui->CheckBox39, ui->CheckBox46})
         QVERIFY2(!box->isChecked() && !box->isEnabled(), qPrintable(box->objectName()));
     for (QCheckBox *box : {ui->CheckBox30, ui->CheckBox31, ui->CheckBox33, ui->CheckBox38, ui->CheckBox45,

@@ -11,6 +11,21 @@ using namespace ocm::widgets;
 
 using widgets::BoxKind;
 
+namespace {
+
+// The warning that takes the confirmation's place when add-on folders could
+// not be moved: it says what the action did.
+int partlySwitchedMessage(const QString &action)
+{
+    if (action == QLatin1String("import"))
+        return 17;
+    if (action == QLatin1String("restore"))
+        return 18;
+    return 13;
+}
+
+} // namespace
+
 files::SnapshotStore SaveSession::snapshots() const
 {
     return files::SnapshotStore(m_context.state->exeDir, m_context.path(QStringLiteral("manager/backups/")));
@@ -63,7 +78,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
     if (plan.failure)
         std::rethrow_exception(plan.failure);
     if (!result.failedMoves.empty()) {
-        QString text = m_context.state->messages.message(13);
+        QString text = m_context.state->messages.message(partlySwitchedMessage(plan.action));
         for (const files::FailedMove &move : result.failedMoves)
             text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason;
         m_context.showBox(BoxKind::Warning, text);

@@ -98,7 +98,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
                          {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
     m_ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     m_ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
-    m_state.messages.fill(m_state.language);
+    m_state.messages.fill(m_state.language, model::pluralRule(m_state.languageName));
     widgets::installLinkLabels(this, m_env.update, *m_context.seam);
     m_ui->Image2->setPixmap(cursorPicture(0));
     m_ui->Image3->setPixmap(cursorPicture(1));

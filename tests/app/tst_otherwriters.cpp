@@ -273,8 +273,8 @@ void TestOtherWriters::importRefusesOtherFiles()
     const QString edit2 = h.ui()->Edit2->text();
     h.seam.fileAnswers = {file};
     h.form->Button3Click();
-    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Error: This is not a settings file of the program, so it was "
-                                                      "left alone: ")
+    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Error: This is not a settings file of the program, so nothing "
+                                                      "was imported: ")
                                        + QDir::toNativeSeparators(file)});
     QCOMPARE(snapshot(m_dir->path()), before);
     QCOMPARE(h.ui()->Edit2->text(), edit2);

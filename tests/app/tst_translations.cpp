@@ -170,7 +170,7 @@ private slots:
                                                "CheckBox38", "CheckBox40", "CheckBox41", "CheckBox42", "CheckBox44",
                                                "CheckBox46", "CheckBox47", "CheckBox48", "CheckBox49", "CheckBox50",
                                                "CheckBox52", "CheckBox55", "CheckBox56", "CheckBox57", "CheckBox58",
-                                               "CheckBox59", "Download"};
+                                               "CheckBox59"};
     }
 
     // Loaded by the window on its language, the file holds every text and
@@ -216,6 +216,10 @@ private slots:
                 QVERIFY2(shown[i] != inEnglish[i], qPrintable(name + QStringLiteral(" item ") + shown[i]));
         }
         for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
+            // A text of placeholders and punctuation alone has no words to translate.
+            if (!QString::fromUtf8(e.englishDefault).remove(QRegularExpression(QStringLiteral("%(\\d|n)"))).contains(
+                    QRegularExpression(QStringLiteral("\\w"))))
+                continue;
             const QString section = QLatin1String(e.section);
             const QString key = QLatin1String(e.key);
             const QString text = translated.form->state().messages.get(section, key);

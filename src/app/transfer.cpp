@@ -12,6 +12,7 @@
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -101,6 +102,16 @@ void Transfer::reloadAll() const
     m_parts.lua->load();
 }
 
+QString Transfer::dialogFolder() const
+{
+    return QDir::toNativeSeparators(m_lastFolder.isEmpty() ? QDir::cleanPath(m_context.state->exeDir) : m_lastFolder);
+}
+
+void Transfer::chose(const QString &file)
+{
+    m_lastFolder = QFileInfo(QDir::fromNativeSeparators(file)).absolutePath();
+}
+
 bool Transfer::isManagedFile(const QString &path) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -125,9 +136,10 @@ void Transfer::exportSettings()
 {
     const AppState &state = *m_context.state;
     const std::optional<QString> chosen = m_context.seam->saveFileName(
-        m_context.window, QStringLiteral("settings.cfg"), widgets::dialogFilter(state.language));
+        m_context.window, dialogFolder(), QStringLiteral("settings.cfg"), widgets::dialogFilter(state.language));
     if (!chosen)
         return;
+    chose(*chosen);
 
     // Export updates an existing settings file key by key; it never writes
     // into a file of the simulator's or one that is no settings file.
@@ -153,9 +165,10 @@ void Transfer::importSettings()
 {
     AppState &state = *m_context.state;
     const std::optional<QString> chosen =
-        m_context.seam->openFileName(m_context.window, widgets::dialogFilter(state.language));
+        m_context.seam->openFileName(m_context.window, dialogFolder(), widgets::dialogFilter(state.language));
     if (!chosen)
         return;
+    chose(*chosen);
 
     // The values are read from a copy of the file taken in one read, so that
     // a file that cannot be read, or that changes or vanishes while its keys

@@ -194,6 +194,7 @@ private slots:
     void exportValuesAndExistingFile();
     void exportWriteErrorStopsAtFailingKey();
     void cancelledDialogsChangeNothing();
+    void dialogsOpenWhereLastUsed();
     void importSelections_data();
     void importSelections();
     void importWithoutLuaSectionAppliesDefaults();
@@ -325,6 +326,33 @@ void TestTransfer::cancelledDialogsChangeNothing()
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
     QVERIFY(!h.form->state().silentSave);
+}
+
+// Export and import open in the installation folder, and then, for the rest
+// of the session, in the folder of the file last chosen in either of them; a
+// cancelled dialog changes nothing.
+void TestTransfer::dialogsOpenWhereLastUsed()
+{
+    QTemporaryDir tmp, out;
+    const QString dir = makeFixture(tmp, 0);
+    QVERIFY(QDir(out.path()).mkpath("a") && QDir(out.path()).mkpath("b"));
+    FormHarness h(dir);
+    h.show();
+    h.seam.clear();
+    h.form->Button3Click();                        // cancelled
+    exportTo(h, out.filePath("a/one.cfg"));
+    h.form->Button4Click();                        // cancelled
+    importFrom(h, out.filePath("a/one.cfg"));
+    QVERIFY(QFile::copy(out.filePath("a/one.cfg"), out.filePath("b/two.cfg")));
+    importFrom(h, QDir::toNativeSeparators(out.filePath("b/two.cfg")));
+    exportTo(h, out.filePath("b/two.cfg"));
+
+    QStringList folders;
+    for (const ScriptedSeam::FileRequest &request : h.seam.fileRequests)
+        folders << QDir::fromNativeSeparators(request.folder);
+    const QString a = QDir(out.filePath("a")).absolutePath(), b = QDir(out.filePath("b")).absolutePath();
+    QCOMPARE(folders, (QStringList{QDir::cleanPath(dir), QDir::cleanPath(dir), a, a, a, b}));
+    QCOMPARE(h.seam.fileRequests[1].proposedName, QStringLiteral("settings.cfg"));
 }
 
 void TestTransfer::importSelections_data()

@@ -4,9 +4,11 @@
 OCM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 OCM_BUILD="${OCM_BUILD:-$OCM_ROOT/build}"
 
-# Debian packages the build, the tests and the demo need (patchelf: scripts/package;
+# Debian packages the build, the tests and the demo need (qt6-translations-l10n:
+# Qt's own translations, installed with the program; patchelf: scripts/package;
 # xvfb and xauth: the archive test starts it on X11 too).
-OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev openssl ca-certificates patchelf xvfb xauth)
+OCM_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgl-dev openssl ca-certificates patchelf
+              xvfb xauth)
 
 ocm_install() {
     local missing=()

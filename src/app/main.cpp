@@ -1,6 +1,8 @@
 #include "app/entry.h"
+#include "app/qttranslations.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
+#include "files/textcodec.h"
 #include "widgets/uiseam.h"
 
 #include <QApplication>
@@ -14,6 +16,10 @@ int main(int argc, char *argv[])
     environment.earlyUpdate = ocm::update::startUpdateFetch(environment.update);
     QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Qt's own texts (Yes and No, the file dialogs) in the language the
+    // window takes its language file for.
+    ocm::app::installQtTranslations(ocm::files::systemLanguageName(),
+                                    ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
 
     std::unique_ptr<TMainForm> form;
     try {

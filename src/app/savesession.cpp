@@ -37,6 +37,17 @@ struct Changed
     ~Changed() { emit session->filesChanged(); }
 };
 
+// The warning that takes the confirmation's place when add-on folders could
+// not be moved: it says what the action did.
+int partlySwitchedMessage(const QString &action)
+{
+    if (action == QLatin1String("import"))
+        return 17;
+    if (action == QLatin1String("restore"))
+        return 18;
+    return 13;
+}
+
 } // namespace
 
 // The advisory lock that one copy of the program holds in the installation's
@@ -214,17 +225,21 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
             }
             // The files are what the program itself left: the next save asks
             // only about changes made by someone else.
-            if (plan.applied)
-                plan.applied();
+            if (plan.restamp)
+                plan.restamp();
             throw Error(text);
         }
-    }
-    if (plan.applied)
+        // The tabs remember what is on disk now, before everything that
+        // shows the disk is told that it changed.
+        if (plan.applied)
+            plan.applied();
+    } else if (plan.applied) {
         plan.applied();
+    }
     if (plan.failure)
         std::rethrow_exception(plan.failure);
     if (!result.failedMoves.empty()) {
-        QString text = m_context.state->messages.message(13);
+        QString text = m_context.state->messages.message(partlySwitchedMessage(plan.action));
         for (const files::FailedMove &move : result.failedMoves)
             text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason;
         m_context.showBox(BoxKind::Warning, text);

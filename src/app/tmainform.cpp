@@ -72,10 +72,11 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_transfer = std::make_unique<app::Transfer>(
         m_context, m_session,
         TransferParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
-    // After every action that may have changed files: the Undo button and the
-    // add-on tooltips show what is on disk now.
+    // After every action that may have changed files: the Undo button, the
+    // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
         guarded([this] { m_transfer->showUndoState(); });
+        guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
     });
 
@@ -97,7 +98,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
                          {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
     m_ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     m_ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
-    m_state.messages.fill(m_state.language);
+    m_state.messages.fill(m_state.language, model::pluralRule(m_state.languageName));
     widgets::installLinkLabels(this, m_env.update, *m_context.seam);
     m_ui->Image2->setPixmap(cursorPicture(0));
     m_ui->Image3->setPixmap(cursorPicture(1));

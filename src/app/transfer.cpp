@@ -12,6 +12,7 @@
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -45,12 +46,13 @@ private:
 
 // What a snapshot holds, for the label and the question:
 // "Objects saved, 14:32 – 12 files, 2 folders".
-QString snapshotSummary(const model::MessageTable &messages, const files::Snapshot &snapshot)
+QString snapshotSummary(const AppState &state, const files::Snapshot &snapshot)
 {
     static const std::pair<const char *, const char *> kActionTexts[] = {
         {"main", "UndoMain"},     {"objects", "UndoObjects"}, {"lua", "UndoLua"},
         {"import", "UndoImport"}, {"restore", "UndoRestore"},
     };
+    const model::MessageTable &messages = state.messages;
     QString action = snapshot.action;
     for (const auto &[word, key] : kActionTexts) {
         if (snapshot.action == QLatin1String(word))
@@ -59,8 +61,18 @@ QString snapshotSummary(const model::MessageTable &messages, const files::Snapsh
     const QDateTime time = snapshot.time.toLocalTime();
     const QString when = time.date() == QDate::currentDate() ? time.toString(QStringLiteral("HH:mm"))
                                                              : time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    return messages.str("UndoSummary")
-        .arg(action, when, QString::number(snapshot.fileCount()), QString::number(snapshot.moveCount()));
+    // A language file from before the counted texts keeps its whole line.
+    const QString absent = QStringLiteral("\x01absent");
+    const QString strings = QStringLiteral("Strings");
+    if (state.language.readString(strings, QStringLiteral("UndoCounts"), absent) == absent) {
+        const QString older = state.language.readString(strings, QStringLiteral("UndoSummary"), absent);
+        if (older != absent)
+            return older.arg(action, when, QString::number(snapshot.fileCount()),
+                             QString::number(snapshot.moveCount()));
+    }
+    return messages.str("UndoCounts")
+        .arg(action, when, messages.counted("UndoFiles", snapshot.fileCount()),
+             messages.counted("UndoFolders", snapshot.moveCount()));
 }
 
 } // namespace
@@ -90,6 +102,16 @@ void Transfer::reloadAll() const
     m_parts.lua->load();
 }
 
+QString Transfer::dialogFolder() const
+{
+    return QDir::toNativeSeparators(m_lastFolder.isEmpty() ? QDir::cleanPath(m_context.state->exeDir) : m_lastFolder);
+}
+
+void Transfer::chose(const QString &file)
+{
+    m_lastFolder = QFileInfo(QDir::fromNativeSeparators(file)).absolutePath();
+}
+
 bool Transfer::isManagedFile(const QString &path) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -114,9 +136,10 @@ void Transfer::exportSettings()
 {
     const AppState &state = *m_context.state;
     const std::optional<QString> chosen = m_context.seam->saveFileName(
-        m_context.window, QStringLiteral("settings.cfg"), widgets::dialogFilter(state.language));
+        m_context.window, dialogFolder(), QStringLiteral("settings.cfg"), widgets::dialogFilter(state.language));
     if (!chosen)
         return;
+    chose(*chosen);
 
     // Export updates an existing settings file key by key; it never writes
     // into a file of the simulator's or one that is no settings file.
@@ -144,9 +167,10 @@ void Transfer::importSettings()
 {
     AppState &state = *m_context.state;
     const std::optional<QString> chosen =
-        m_context.seam->openFileName(m_context.window, widgets::dialogFilter(state.language));
+        m_context.seam->openFileName(m_context.window, dialogFolder(), widgets::dialogFilter(state.language));
     if (!chosen)
         return;
+    chose(*chosen);
 
     // The values are read from a copy of the file taken in one read, so that
     // a file that cannot be read, or that changes or vanishes while its keys
@@ -163,7 +187,7 @@ void Transfer::importSettings()
     const files::SettingsFile file(*chosen, bytes);
     if (!model::looksLikeSettings(file)) {
         m_context.showBox(BoxKind::Error,
-                          state.messages.message(16) + QLatin1Char(' ') + files::displayPath(*chosen));
+                          state.messages.message(19) + QLatin1Char(' ') + files::displayPath(*chosen));
         return;
     }
 
@@ -234,7 +258,7 @@ void Transfer::undoLastChange()
         return;
     }
 
-    QString question = state.messages.str("UndoQuestion").arg(snapshotSummary(state.messages, *last));
+    QString question = state.messages.str("UndoQuestion").arg(snapshotSummary(state, *last));
     const QStringList changed = store.changedSince(*last);
     if (!changed.isEmpty()) {
         question += QStringLiteral("\n\n") + state.messages.str("UndoChanged");
@@ -264,8 +288,8 @@ void Transfer::showUndoState() const
     const model::MessageTable &messages = m_context.state->messages;
     const std::optional<files::Snapshot> last = m_session.snapshots().newest();
     m_parts.LabelUndo->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')
-                                                     + snapshotSummary(messages, *last)
-                                               : messages.str("UndoNone"));
+                                          + snapshotSummary(*m_context.state, *last)
+                                    : messages.str("UndoNone"));
     m_parts.ButtonUndo->setEnabled(last.has_value());
 }
 

@@ -50,10 +50,15 @@ private:
     // by its tab; the Lua tab only when `withLua`.
     files::SavePlan planAll(bool withLua) const;
     void reloadAll() const;
+    // Where the export and import dialogs open: the installation folder,
+    // then the folder of the file last chosen in either.
+    QString dialogFolder() const;
+    void chose(const QString &file);
 
     widgets::TabContext &m_context;
     SaveSession &m_session;
     TransferParts m_parts;
+    QString m_lastFolder;   // empty until a file was chosen
 };
 
 } // namespace ocm::app

@@ -89,6 +89,7 @@ void SavePlan::append(SavePlan &&next)
         };
     };
     chain(applied, std::move(next.applied));
+    chain(restamp, std::move(next.restamp));
     chain(reload, std::move(next.reload));
 }
 
@@ -116,6 +117,10 @@ void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
     for (const ChangeSet::Expectation &e : m_seen)
         plan.changes.expect(e.path, e.seen);
     // The program's own writes are not read back to be hashed.
+    plan.restamp = [this] {
+        for (ChangeSet::Expectation &e : m_seen)
+            e.seen = FileState::of(e.path, false);
+    };
     plan.applied = [this] {
         for (ChangeSet::Expectation &e : m_seen)
             e.seen = FileState::of(e.path, false);

@@ -72,6 +72,9 @@ struct SavePlan
     std::exception_ptr failure;
     // Run once the changes are applied: the tab remembers what is on disk now.
     std::function<void()> applied;
+    // Run when applying stopped (and what it changed was put back): the tab
+    // takes what is on disk now as the program's own, and nothing more.
+    std::function<void()> restamp;
     // Run when the user chose not to write over an outside change: the tab
     // shows the files as they are now.
     std::function<void()> reload;

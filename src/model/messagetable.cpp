@@ -31,8 +31,13 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "UndoLua", "Lua tools saved", "", ""},
         {"Strings", "UndoImport", "Settings imported", "", ""},
         {"Strings", "UndoRestore", "Default settings restored", "", ""},
-        // %1 the action, %2 its time, %3 and %4 how many files and folders it changed.
-        {"Strings", "UndoSummary", "%1, %2 \u2013 %3 files, %4 folders", "", ""},
+        // %1 the action, %2 its time, %3 and %4 how many files and folders it
+        // changed, as UndoFiles and UndoFolders count them. (Older language
+        // files have the whole line as UndoSummary, with bare numbers.)
+        {"Strings", "UndoCounts", "%1, %2 \u2013 %3, %4", "", ""},
+        // Counted texts: the language's forms separated by "|", %n the number.
+        {"Strings", "UndoFiles", "%n file|%n files", "", ""},
+        {"Strings", "UndoFolders", "%n folder|%n folders", "", ""},
         {"Strings", "UndoLast", "The last change:", "", ""},
         {"Strings", "UndoNone", "There is no change to undo.", "", ""},
         // %1 the summary of the change.
@@ -83,15 +88,48 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Messages", "Message15",
          "Save your settings anyway? Every line the program does not write keeps the other program's change. "
          "Choose No to see the files as they are now.", "", ""},
-        // Export and import refuse a file that is no settings file, followed
-        // by one space and the path.
+        // Export refuses a file that is no settings file, followed by one
+        // space and the path.
         {"Messages", "Message16", "This is not a settings file of the program, so it was left alone:", "", ""},
+        // Message13 for an import and for a restore of the default settings.
+        {"Messages", "Message17", "Settings were imported, but these add-ons could not be switched:", "", ""},
+        {"Messages", "Message18", "Default settings were restored, but these add-ons could not be switched:", "",
+         ""},
+        // Import refuses a file that is no settings file, followed by one
+        // space and the path.
+        {"Messages", "Message19", "This is not a settings file of the program, so nothing was imported:", "", ""},
     };
     return table;
 }
 
-void MessageTable::fill(const LanguageFile &language)
+PluralRule pluralRule(const QString &languageName)
 {
+    for (const char *name : {"Russian", "Ukrainian", "Belarusian"}) {
+        if (languageName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return PluralRule::EastSlavic;
+    }
+    return PluralRule::OneOther;
+}
+
+int pluralForm(PluralRule rule, qint64 n)
+{
+    n = n < 0 ? -n : n;
+    switch (rule) {
+    case PluralRule::OneOther:
+        return n == 1 ? 0 : 1;
+    case PluralRule::EastSlavic:
+        if (n % 10 == 1 && n % 100 != 11)
+            return 0;
+        if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
+            return 1;
+        return 2;
+    }
+    return 0;
+}
+
+void MessageTable::fill(const LanguageFile &language, PluralRule rule)
+{
+    m_rule = rule;
     m_values.clear();
     for (const Entry &e : entries()) {
         const QString text = language.readString(QLatin1String(e.section), QLatin1String(e.key),
@@ -114,6 +152,13 @@ QString MessageTable::get(const QString &section, const QString &key) const
 QString MessageTable::message(int number) const
 {
     return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(number));
+}
+
+QString MessageTable::counted(const char *key, qint64 n) const
+{
+    const QStringList forms = str(key).split(QLatin1Char('|'));
+    QString form = forms.value(qMin<qsizetype>(pluralForm(m_rule, n), forms.size() - 1));
+    return form.replace(QStringLiteral("%n"), QString::number(n));
 }
 
 } // namespace ocm::model

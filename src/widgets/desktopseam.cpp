@@ -86,9 +86,10 @@ public:
         showBox(owner, QMessageBox::Critical, caption, text, false);
     }
 
-    std::optional<QString> saveFileName(QWidget *owner, const QString &proposedName, const QString &filter) override
+    std::optional<QString> saveFileName(QWidget *owner, const QString &folder, const QString &proposedName,
+                                        const QString &filter) override
     {
-        QFileDialog dialog(owner, QString(), QString(), filter);
+        QFileDialog dialog(owner, QString(), folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // Choosing an existing file asks nothing: export then updates it.
@@ -99,9 +100,9 @@ public:
         return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     }
 
-    std::optional<QString> openFileName(QWidget *owner, const QString &filter) override
+    std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) override
     {
-        const QString name = QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+        const QString name = QFileDialog::getOpenFileName(owner, QString(), folder, filter);
         if (name.isEmpty())
             return std::nullopt;
         return QDir::toNativeSeparators(name);

@@ -62,6 +62,7 @@ void ObjectsTab::show(const model::ObjectsSettings &s)
 void ObjectsTab::showView(const model::ObjectsView &view)
 {
     m_view = view;
+    m_settled = view.checked;
     for (const ObjectsControls::Entry &entry : m_controls.entries) {
         entry.box->setEnabled(view.enabled[entry.id]);
         entry.box->setChecked(view.checked[entry.id]);
@@ -94,6 +95,29 @@ void ObjectsTab::load()
     start.downloadShown = {};
     showView(model::detectObjects(m_context.state->exeDir, start, m_seen));
     showWhereFilesAre();
+}
+
+void ObjectsTab::showDiskState()
+{
+    const files::PathScan scan;
+    const model::ObjectsSettings shown = settings();
+    const model::ObjectsSettings settled = m_settled;
+    model::ObjectsView start = m_view;
+    start.checked = shown;
+    start.downloadShown = {};
+    // What the load saw stays what an outside change is told by.
+    files::SeenFiles notKept;
+    model::ObjectsView view = model::detectObjects(m_context.state->exeDir, start, notKept);
+    for (const AddonRow &row : model::addonTable()) {
+        if (shown[row.id] != settled[row.id])
+            view.checked[row.id] = shown[row.id];
+    }
+    showView(view);
+    // A box the user changed still counts as changed.
+    for (const AddonRow &row : model::addonTable()) {
+        if (shown[row.id] != settled[row.id])
+            m_settled[row.id] = settled[row.id];
+    }
 }
 
 void ObjectsTab::showWhereFilesAre()
@@ -141,6 +165,13 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
                                                [this](ObjectId id) { return box(id)->text(); });
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });
+    // Once applied, these ticks were the user's decision; what the action
+    // left on disk is shown in their place afterwards (showDiskState). An
+    // action that stopped keeps them as changes still to save.
+    save.plan.applied = [this, s, remember = std::move(save.plan.applied)] {
+        remember();
+        m_settled = s;
+    };
     return save;
 }
 

@@ -43,6 +43,11 @@ public:
     void load();
     // Shows the add-ons as they are on disk now: the start states, then a load.
     void reload();
+    // After an action that may have changed files: every add-on checkbox the
+    // user has not changed since it was last loaded or saved shows again what
+    // is on disk (a folder whose move failed is ticked where it still is);
+    // a checkbox changed and not saved keeps the user's tick.
+    void showDiskState();
     // Gives every add-on checkbox a tooltip that says why it is greyed (the
     // add-on is not installed) or where its files are now: in extras, parked
     // in temp, or the catalogue files.
@@ -65,6 +70,9 @@ private:
     TabContext &m_context;
     ObjectsControls m_controls;
     model::ObjectsView m_view;     // what detection found
+    // The ticks last read from disk or handed to a save: a box that differs
+    // from its tick here was changed by the user since.
+    model::ObjectsSettings m_settled;
     files::SeenFiles m_seen;       // add-on folders and catalogues as the load saw them
 };
 

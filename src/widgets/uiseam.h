@@ -25,12 +25,14 @@ public:
     // The standard error box, where an error that escapes a handler is shown.
     virtual void errorBox(QWidget *owner, const QString &caption, const QString &text) = 0;
 
-    // Save-file dialog: proposed file name and one filter such as
-    // "Configuration files (*.cfg)". No extension is added to a typed name.
-    virtual std::optional<QString> saveFileName(QWidget *owner, const QString &proposedName, const QString &filter) = 0;
+    // Save-file dialog opened in `folder`: proposed file name and one filter
+    // such as "Configuration files (*.cfg)". No extension is added to a typed
+    // name.
+    virtual std::optional<QString> saveFileName(QWidget *owner, const QString &folder, const QString &proposedName,
+                                                const QString &filter) = 0;
 
-    // Open-file dialog with one filter.
-    virtual std::optional<QString> openFileName(QWidget *owner, const QString &filter) = 0;
+    // Open-file dialog opened in `folder`, with one filter.
+    virtual std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) = 0;
 
     // Folder picker over the whole file system. `initial` is the folder selected
     // when it opens (empty: nothing selected, the picker opens at the top of

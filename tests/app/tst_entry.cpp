@@ -31,13 +31,14 @@ public:
     {
         desktopSeam().errorBox(owner, caption, text);
     }
-    std::optional<QString> saveFileName(QWidget *owner, const QString &name, const QString &filter) override
+    std::optional<QString> saveFileName(QWidget *owner, const QString &folder, const QString &name,
+                                        const QString &filter) override
     {
-        return desktopSeam().saveFileName(owner, name, filter);
+        return desktopSeam().saveFileName(owner, folder, name, filter);
     }
-    std::optional<QString> openFileName(QWidget *owner, const QString &filter) override
+    std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) override
     {
-        return desktopSeam().openFileName(owner, filter);
+        return desktopSeam().openFileName(owner, folder, filter);
     }
     std::optional<QString> pickFolder(QWidget *owner, const QString &title, const QString &initial) override
     {

@@ -33,7 +33,9 @@ private slots:
     void specialFilesChosenInDialogs();
     void fullDiskSaves_data();
     void fullDiskSaves();
-    void restoreReportsFailedMoves();
+    void failedMoveIsReadBack_data();
+    void failedMoveIsReadBack();
+    void unsavedTickSurvivesOtherSave();
     void luaSaveWithoutDetection();
 
 private:
@@ -179,18 +181,65 @@ void TestHostile::fullDiskSaves()
     QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
 }
 
-void TestHostile::restoreReportsFailedMoves()
+void TestHostile::failedMoveIsReadBack_data()
 {
-    // Oort Cloud lies in extras and in temp: restoring parks it, and cannot.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("objects save") << "objects" << "Settings were saved, but these add-ons could not be switched:";
+    QTest::newRow("import") << "import" << "Settings were imported, but these add-ons could not be switched:";
+    QTest::newRow("restore") << "restore"
+                             << "Default settings were restored, but these add-ons could not be switched:";
+}
+
+// Oort Cloud lies in extras and in temp: parking it cannot work. The warning
+// says what the action did, the checkbox shows the add-on where it still is,
+// and the export that follows writes that truth.
+void TestHostile::failedMoveIsReadBack()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, warning);
     FormHarness h(m_dir->path());
     h.show();
-    h.seam.answers = {true};
-    h.form->BitBtn4Click();
-    QCOMPARE(h.seam.log(),
-             (QStringList{QStringLiteral("Question: Do you really want to restore default settings?"),
-                          QStringLiteral("Warning: Settings were saved, but these add-ons could not be switched:\n"
-                                         "Oort Cloud: a folder of that name is already in temp")}));
+    QCheckBox *oort = h.ui()->CheckBox61;
+    QVERIFY(oort->isChecked());
+    oort->setChecked(false);
+    if (action == QLatin1String("objects")) {
+        h.form->BitBtn2Click();
+    } else if (action == QLatin1String("import")) {
+        // A settings file that says Oort Cloud is off.
+        h.seam.fileAnswers = {path(QStringLiteral("off.cfg")), path(QStringLiteral("off.cfg"))};
+        h.form->Button4Click();
+        QVERIFY(readFile(path(QStringLiteral("off.cfg"))).contains("OortCloud=0\r\n"));
+        h.form->Button3Click();
+    } else {
+        h.seam.answers = {true};
+        h.form->BitBtn4Click();
+    }
+    QCOMPARE(h.seam.log().constLast(),
+             QStringLiteral("Warning: ") + warning + QStringLiteral("\nOort Cloud: a folder of that name is already in temp"));
     QVERIFY(!h.form->state().silentSave);
+    QVERIFY(oort->isChecked());
+    QVERIFY2(oort->toolTip().contains(QLatin1String("extras")), qPrintable(oort->toolTip()));
+
+    h.seam.fileAnswers = {path(QStringLiteral("after.cfg"))};
+    h.form->Button4Click();
+    QVERIFY(readFile(path(QStringLiteral("after.cfg"))).contains("OortCloud=1\r\n"));
+}
+
+// Another tab's save shows the add-ons from disk again, but a tick the user
+// changed and did not save stays as the user left it.
+void TestHostile::unsavedTickSurvivesOtherSave()
+{
+    FormHarness h(m_dir->path());
+    h.show();
+    h.ui()->CheckBox61->setChecked(false);
+    h.ui()->CheckBox1->setChecked(!h.ui()->CheckBox1->isChecked());
+    const bool sunFlares = h.ui()->CheckBox1->isChecked();
+    h.ui()->Edit2->setText(QStringLiteral("200"));
+    h.form->BitBtn1Click();
+    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
+    QVERIFY(!h.ui()->CheckBox61->isChecked());
+    QCOMPARE(h.ui()->CheckBox1->isChecked(), sunFlares);
 }
 
 void TestHostile::luaSaveWithoutDetection()

@@ -191,17 +191,20 @@ void TestObjectsTab::loadChangeSave()
         QCOMPARE(after.value(it.key()).toHex(), it.value().toHex());
     QCOMPARE(readFile(m_dir + QStringLiteral("/extras/Oort_Cloud/origin.txt")), QByteArray("extras"));
 
-    // The save neither detects again nor touches a checkbox.
-    QVERIFY(box(h, "CheckBox17")->isChecked() && !box(h, "CheckBox17")->isEnabled());
-    QVERIFY(!box(h, "CheckBox61")->isChecked());
+    // Afterwards the checkboxes show the disk: Oort Cloud is still active,
+    // and the missing Kuiper Belt has nothing to be ticked for.
+    QVERIFY(!box(h, "CheckBox17")->isChecked() && !box(h, "CheckBox17")->isEnabled());
+    QVERIFY(box(h, "CheckBox61")->isChecked());
+    QVERIFY(box(h, "CheckBox25")->isChecked() && !box(h, "CheckBox25")->isEnabled());
 
-    // Saving again without changes leaves every file as it is.
+    // Saving again without changes leaves every file as it is, and confirms.
     h.form->BitBtn2Click();
     QCOMPARE(snapshot(m_dir), after);
-    QCOMPARE(h.seam.log(), (QStringList{oortWarning, oortWarning}));
-    box(h, "CheckBox61")->setChecked(true);
+    QCOMPARE(h.seam.log(), (QStringList{oortWarning, kSaved}));
+    box(h, "CheckBox61")->setChecked(false);
     h.form->BitBtn2Click();
-    QCOMPARE(h.seam.log(), (QStringList{oortWarning, oortWarning, kSaved}));
+    QCOMPARE(h.seam.log(), (QStringList{oortWarning, kSaved, oortWarning}));
+    QVERIFY(box(h, "CheckBox61")->isChecked());
 }
 
 void TestObjectsTab::silentSave()

@@ -237,20 +237,27 @@ void TestOtherWriters::exportUpdatesSettingsFileWithoutAsking()
 
 void TestOtherWriters::saveDialogAsksNothingAboutExistingFile()
 {
-    // The production dialog: no overwrite question of its own.
+    // The production dialog: no overwrite question of its own, opened in the
+    // folder it is given with the proposed name.
     bool dontConfirm = false;
     bool seen = false;
+    QString folder;
+    QStringList selected;
     ModalAnswer answer([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             seen = true;
             dontConfirm = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            folder = dialog->directory().absolutePath();
+            selected = dialog->selectedFiles();
             dialog->reject();
         }
     });
-    const std::optional<QString> chosen =
-        desktopSeam().saveFileName(nullptr, QStringLiteral("settings.cfg"), QStringLiteral("Configuration files (*.cfg)"));
+    const std::optional<QString> chosen = desktopSeam().saveFileName(
+        nullptr, m_dir->path(), QStringLiteral("settings.cfg"), QStringLiteral("Configuration files (*.cfg)"));
     QVERIFY(seen);
     QVERIFY(dontConfirm);
+    QCOMPARE(folder, QDir(m_dir->path()).absolutePath());
+    QCOMPARE(selected, QStringList{QDir(m_dir->path()).absoluteFilePath(QStringLiteral("settings.cfg"))});
     QVERIFY(!chosen);
 }
 
@@ -273,8 +280,8 @@ void TestOtherWriters::importRefusesOtherFiles()
     const QString edit2 = h.ui()->Edit2->text();
     h.seam.fileAnswers = {file};
     h.form->Button3Click();
-    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Error: This is not a settings file of the program, so it was "
-                                                      "left alone: ")
+    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Error: This is not a settings file of the program, so nothing "
+                                                      "was imported: ")
                                        + QDir::toNativeSeparators(file)});
     QCOMPARE(snapshot(m_dir->path()), before);
     QCOMPARE(h.ui()->Edit2->text(), edit2);

@@ -3,6 +3,7 @@
 // name, so a key tied to the wrong control, or two keys swapped, fail here.
 #include "support/formharness.h"
 #include "support/sample.h"
+#include "support/sample_addons.h"
 #include "support/sample_lua.h"
 #include "ui_tmainform.h"
 #include "widgets/radiogroup.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -219,6 +221,11 @@ void TestSettingsKeys::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     makeWholeInstallation(m_dir.path());
+    // Every folder add-on installed and free to move, so that after an import
+    // each checkbox, which then shows the disk, shows what the file set.
+    layOutFolderAddon(m_dir.path(), "CheckBox17", AddonPlace::Temp);
+    layOutFolderAddon(m_dir.path(), "CheckBox20", AddonPlace::Temp);
+    QVERIFY(QDir(m_dir.filePath(QStringLiteral("temp/Oort_Cloud"))).removeRecursively());
     m_h = std::make_unique<FormHarness>(m_dir.path());
     m_h->show();
     QCOMPARE(m_h->seam.log(), QStringList());

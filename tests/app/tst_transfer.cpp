@@ -194,6 +194,7 @@ private slots:
     void exportValuesAndExistingFile();
     void exportWriteErrorStopsAtFailingKey();
     void cancelledDialogsChangeNothing();
+    void dialogsOpenWhereLastUsed();
     void importSelections_data();
     void importSelections();
     void importWithoutLuaSectionAppliesDefaults();
@@ -325,6 +326,33 @@ void TestTransfer::cancelledDialogsChangeNothing()
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
     QVERIFY(!h.form->state().silentSave);
+}
+
+// Export and import open in the installation folder, and then, for the rest
+// of the session, in the folder of the file last chosen in either of them; a
+// cancelled dialog changes nothing.
+void TestTransfer::dialogsOpenWhereLastUsed()
+{
+    QTemporaryDir tmp, out;
+    const QString dir = makeFixture(tmp, 0);
+    QVERIFY(QDir(out.path()).mkpath("a") && QDir(out.path()).mkpath("b"));
+    FormHarness h(dir);
+    h.show();
+    h.seam.clear();
+    h.form->Button3Click();                        // cancelled
+    exportTo(h, out.filePath("a/one.cfg"));
+    h.form->Button4Click();                        // cancelled
+    importFrom(h, out.filePath("a/one.cfg"));
+    QVERIFY(QFile::copy(out.filePath("a/one.cfg"), out.filePath("b/two.cfg")));
+    importFrom(h, QDir::toNativeSeparators(out.filePath("b/two.cfg")));
+    exportTo(h, out.filePath("b/two.cfg"));
+
+    QStringList folders;
+    for (const ScriptedSeam::FileRequest &request : h.seam.fileRequests)
+        folders << QDir::fromNativeSeparators(request.folder);
+    const QString a = QDir(out.filePath("a")).absolutePath(), b = QDir(out.filePath("b")).absolutePath();
+    QCOMPARE(folders, (QStringList{QDir::cleanPath(dir), QDir::cleanPath(dir), a, a, a, b}));
+    QCOMPARE(h.seam.fileRequests[1].proposedName, QStringLiteral("settings.cfg"));
 }
 
 void TestTransfer::importSelections_data()
@@ -629,7 +657,10 @@ void TestTransfer::restoreDefaults()
     QVERIFY(QFileInfo::exists(model::activeFilePath(dir, row("CheckBox2"))));
     QCOMPARE(readFile(model::activeFilePath(dir, row("CheckBox9"))), catalogue("Mir", false));
     QCOMPARE(readFile(model::activeFilePath(dir, row("CheckBox24"))), catalogue("Sputnik 1", false));
-    QVERIFY(ui->CheckBox2->isChecked() && ui->CheckBox18->isChecked());
+    // Afterwards the boxes show the disk: a stock add-on that is not
+    // installed stays unticked.
+    QVERIFY(ui->CheckBox2->isChecked());
+    QCOMPARE(ui->CheckBox18->isChecked(), QFileInfo::exists(model::activeFilePath(dir, row("CheckBox18"))));
     for (QCheckBox *box : {ui->CheckBox3, ui->CheckBox23, ui->CheckBox32, ui->CheckBox39, ui->CheckBox46})
         QVERIFY2(!box->isChecked() && !box->isEnabled(), qPrintable(box->objectName()));
     for (QCheckBox *box : {ui->CheckBox30, ui->CheckBox31, ui->CheckBox33, ui->CheckBox38, ui->CheckBox45,

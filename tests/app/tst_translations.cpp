@@ -1,8 +1,10 @@
 // The language files that ship with the program, loaded through the real
 // main window on their language: every text translated, every text fitting
 // its control.
+#include "app/qttranslations.h"
 #include "files/textcodec.h"
 #include "support/formharness.h"
+#include "support/modalanswer.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
 #include "widgets/captions.h"
@@ -17,12 +19,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <algorithm>
 
@@ -170,7 +174,7 @@ private slots:
                                                "CheckBox38", "CheckBox40", "CheckBox41", "CheckBox42", "CheckBox44",
                                                "CheckBox46", "CheckBox47", "CheckBox48", "CheckBox49", "CheckBox50",
                                                "CheckBox52", "CheckBox55", "CheckBox56", "CheckBox57", "CheckBox58",
-                                               "CheckBox59", "Download"};
+                                               "CheckBox59"};
     }
 
     // Loaded by the window on its language, the file holds every text and
@@ -216,6 +220,10 @@ private slots:
                 QVERIFY2(shown[i] != inEnglish[i], qPrintable(name + QStringLiteral(" item ") + shown[i]));
         }
         for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
+            // A text of placeholders and punctuation alone has no words to translate.
+            if (!QString::fromUtf8(e.englishDefault).remove(QRegularExpression(QStringLiteral("%(\\d|n)"))).contains(
+                    QRegularExpression(QStringLiteral("\\w"))))
+                continue;
             const QString section = QLatin1String(e.section);
             const QString key = QLatin1String(e.key);
             const QString text = translated.form->state().messages.get(section, key);
@@ -224,6 +232,98 @@ private slots:
         }
         QVERIFY(translated.form->windowTitle() != english.form->windowTitle());
         QVERIFY(widgets::dialogFilter(file) != widgets::dialogFilter(files::LanguageFile()));
+    }
+
+    void undoSummaryCounts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251") << shippedFile("Russian")
+                                 << QStringLiteral("Основные настройки сохранены") << QStringLiteral("1 файл, 0 папок");
+        QTest::newRow("German") << "German" << QByteArray("windows-1252") << shippedFile("German")
+                                << QStringLiteral("Haupteinstellungen gespeichert") << QStringLiteral("1 Datei, 0 Ordner");
+        // A language file from before the counted texts keeps its own line.
+        QTest::newRow("older language file")
+            << "Older" << QByteArray("windows-1252")
+            << QByteArray("[Strings]\r\nUndoMain=Gespeichert\r\nUndoSummary=%1 um %2: %3 Dateien, %4 Ordner\r\n")
+            << QStringLiteral("Gespeichert um") << QStringLiteral(": 1 Dateien, 0 Ordner");
+    }
+
+    // The Undo label after a save of one file counts in the language's own forms.
+    void undoSummaryCounts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, action);
+        QFETCH(QString, counts);
+        files::setAnsiCodePageName(codePage);
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.languageFiles[language] = file;
+        makeInstallation(dir.path(), options);
+        FormHarness h(dir.path(), language);
+        h.show();
+        h.ui()->Edit2->setText(QStringLiteral("200"));
+        h.form->BitBtn1Click();
+        const QString label = h.ui()->LabelUndo->text();
+        QVERIFY2(label.contains(action) && label.endsWith(counts), qPrintable(label));
+
+        // Counts that take the other forms.
+        const model::MessageTable &messages = h.form->state().messages;
+        if (language == QLatin1String("Russian")) {
+            QCOMPARE(messages.counted("UndoFiles", 3), QStringLiteral("3 файла"));
+            QCOMPARE(messages.counted("UndoFolders", 21), QStringLiteral("21 папка"));
+            QCOMPARE(messages.counted("UndoFolders", 2), QStringLiteral("2 папки"));
+            QCOMPARE(messages.counted("UndoFiles", 12), QStringLiteral("12 файлов"));
+        } else if (language == QLatin1String("German")) {
+            QCOMPARE(messages.counted("UndoFiles", 2), QStringLiteral("2 Dateien"));
+            QCOMPARE(messages.counted("UndoFolders", 1), QStringLiteral("1 Ordner"));
+        }
+    }
+
+    void qtDialogsTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::newRow("German") << "German" << "de" << "Ja" << "Nein";
+        QTest::newRow("Russian") << "Russian" << "ru" << QStringLiteral("Да") << QStringLiteral("Нет");
+        QTest::newRow("English: Qt's own") << "English" << "" << "Yes" << "No";
+    }
+
+    // With Qt's translations of the language installed, the production
+    // question box offers its buttons in that language.
+    void qtDialogsTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, code);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QCOMPARE(app::qtLanguageCode(language), code);
+        QTranslator *translator = app::installQtTranslations(language, QStringLiteral(OCM_QT_TRANSLATIONS_DIR));
+        QCOMPARE(translator != nullptr, !code.isEmpty());
+        QStringList buttons;
+        ModalAnswer answer([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            for (const QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No})
+                buttons << (box->button(button) ? box->button(button)->text().remove(QLatin1Char('&')) : QString());
+            box->button(QMessageBox::No)->click();
+        });
+        const bool answeredYes = desktopSeam().messageBox(nullptr, BoxKind::Question, QStringLiteral("Caption"),
+                                                          QStringLiteral("Question?"));
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QVERIFY(!answeredYes);
+        QCOMPARE(buttons, (QStringList{yes, no}));
     }
 
     void everyTextFits_data()

@@ -182,12 +182,16 @@ void TestUndo::eachActionUndone()
     QCOMPARE(snapshotFolders(dir).size(), 1);
 
     QVERIFY(h.ui()->ButtonUndo->isEnabled());
-    const QRegularExpression summary(QStringLiteral("^The last change: %1, \\d\\d:\\d\\d \u2013 (\\d+) files, (\\d+) folders$")
-                                         .arg(QRegularExpression::escape(shown)));
+    const QRegularExpression summary(
+        QStringLiteral("^The last change: %1, \\d\\d:\\d\\d \u2013 (\\d+) file(s?), (\\d+) folder(s?)$")
+            .arg(QRegularExpression::escape(shown)));
     const QRegularExpressionMatch match = summary.match(h.ui()->LabelUndo->text());
     QVERIFY2(match.hasMatch(), qPrintable(h.ui()->LabelUndo->text()));
     QVERIFY(match.captured(1).toInt() > 0);
-    QCOMPARE(match.captured(2).toInt() > 0, movesFolders);
+    QCOMPARE(match.captured(3).toInt() > 0, movesFolders);
+    // One file, two files; no folder, one folder.
+    QCOMPARE(match.captured(2).isEmpty(), match.captured(1).toInt() == 1);
+    QCOMPARE(match.captured(4).isEmpty(), match.captured(3).toInt() == 1);
 
     h.seam.clear();
     undo(h);

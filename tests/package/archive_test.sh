@@ -47,6 +47,7 @@ rm -rf "$sim"
 cp "$sim/orrerium.cfg" "$work/orrerium.cfg.before"
 tar -xzf "$archive" -C "$sim"
 for f in orrerium-config-manager manager/language/German.lng manager/language/Russian.lng \
+         manager/translations/qtbase_de.qm manager/translations/qtbase_ru.qm \
          lib/libQt6Core.so.6 lib/libQt6XcbQpa.so.6 lib/plugins/platforms/libqxcb.so \
          lib/plugins/platforms/libqoffscreen.so lib/plugins/tls/libqopensslbackend.so \
          lib/licenses/libqt6core6.copyright lib/licenses/common-licenses/LGPL-3; do

@@ -53,15 +53,16 @@ void ScriptedSeam::errorBox(QWidget *, const QString &caption, const QString &te
     boxes.append({Kind::Exception, caption, text});
 }
 
-std::optional<QString> ScriptedSeam::saveFileName(QWidget *, const QString &proposedName, const QString &filter)
+std::optional<QString> ScriptedSeam::saveFileName(QWidget *, const QString &folder, const QString &proposedName,
+                                                  const QString &filter)
 {
-    fileRequests.append({true, proposedName, filter});
+    fileRequests.append({true, folder, proposedName, filter});
     return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedSeam::openFileName(QWidget *, const QString &filter)
+std::optional<QString> ScriptedSeam::openFileName(QWidget *, const QString &folder, const QString &filter)
 {
-    fileRequests.append({false, QString(), filter});
+    fileRequests.append({false, folder, QString(), filter});
     return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
 }
 

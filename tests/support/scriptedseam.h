@@ -33,6 +33,7 @@ public:
     struct FileRequest
     {
         bool save;
+        QString folder;
         QString proposedName;
         QString filter;
     };
@@ -54,8 +55,9 @@ public:
 
     bool messageBox(QWidget *owner, BoxKind kind, const QString &caption, const QString &text) override;
     void errorBox(QWidget *owner, const QString &caption, const QString &text) override;
-    std::optional<QString> saveFileName(QWidget *owner, const QString &proposedName, const QString &filter) override;
-    std::optional<QString> openFileName(QWidget *owner, const QString &filter) override;
+    std::optional<QString> saveFileName(QWidget *owner, const QString &folder, const QString &proposedName,
+                                        const QString &filter) override;
+    std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) override;
     std::optional<QString> pickFolder(QWidget *owner, const QString &title, const QString &initial) override;
     void openUrl(const QString &url) override;
 };

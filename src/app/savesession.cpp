@@ -161,7 +161,7 @@ std::unique_ptr<SaveSession::ActionLock> SaveSession::lock(int waitMs) const
     case ActionLock::State::Held:
         break;
     case ActionLock::State::Busy:
-        throw Error(m_context.state->messages.str("ActionOtherCopy"));
+        throw Error(m_context.state->messages.message(21));
     case ActionLock::State::Failed:
         throw Error(notChanged(FileError::cannotCreate(files::displayPath(lock->path()), lock->reason()).message()));
     }

@@ -156,7 +156,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
             const QStringList putBack = m_session.recoverCutOffAction();
             if (!putBack.isEmpty())
                 m_context.showBox(BoxKind::Warning,
-                                  m_state.messages.str("ActionCutOff") + QLatin1Char('\n') + putBack.join(QLatin1Char('\n')));
+                                  m_state.messages.message(20) + QLatin1Char('\n') + putBack.join(QLatin1Char('\n')));
         });
 }
 

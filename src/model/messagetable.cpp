@@ -55,16 +55,6 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "ActionPartlyBack",
          "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "",
          ""},
-        // At start-up, after putting back an action that was cut off: this
-        // line, then one line per file or folder put back.
-        {"Strings", "ActionCutOff",
-         "The last change of the settings was cut off before it ended (the program was closed or the computer "
-         "stopped). What it had changed was put back:",
-         "", ""},
-        {"Strings", "ActionOtherCopy",
-         "Another copy of the program is saving settings in this installation. Nothing was changed; try again "
-         "when it has finished.",
-         "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},
@@ -98,6 +88,16 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // Import refuses a file that is no settings file, followed by one
         // space and the path.
         {"Messages", "Message19", "This is not a settings file of the program, so nothing was imported:", "", ""},
+        // At start-up, after putting back an action that was cut off: this
+        // line, then one line per file or folder put back.
+        {"Messages", "Message20",
+         "The last change of the settings was cut off before it ended (the program was closed or the computer "
+         "stopped). What it had changed was put back:",
+         "", ""},
+        {"Messages", "Message21",
+         "Another copy of the program is saving settings in this installation. Nothing was changed; try again "
+         "when it has finished.",
+         "", ""},
     };
     return table;
 }

@@ -31,6 +31,10 @@ namespace {
 // How much of a new file is written before the disk is asked to start on it.
 constexpr qint64 kWriteBehind = qint64(4) << 20;
 #endif
+// The pieces in which the identical beginning of a file is copied.
+constexpr qint64 kCopyChunk = qint64(1) << 20;
+#if defined(Q_OS_LINUX)
+#endif
 
 QString folderReason()
 {
@@ -313,21 +317,26 @@ public:
             m_old.reset();   // unreadable: not the same
         }
     }
-    // Takes the next piece written.
-    void take(const QByteArray &piece)
+    // Whether the old file can be compared with at all.
+    bool comparing() const { return bool(m_old); }
+    // Takes the next piece written: true while every piece so far matches.
+    bool take(const QByteArray &piece)
     {
-        if (!m_old || piece.isEmpty())
-            return;
+        if (!m_old)
+            return false;
+        if (piece.isEmpty())
+            return true;
         m_buffer.resize(0);
         try {
             while (m_buffer.size() < piece.size() && m_old->read(m_buffer, piece.size() - m_buffer.size()) > 0) {
             }
         } catch (const FileError &) {
             m_old.reset();
-            return;
+            return false;
         }
         if (m_buffer != piece)
             m_old.reset();
+        return bool(m_old);
     }
     // True when the old file held exactly the bytes written, no more.
     bool same()
@@ -391,13 +400,8 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
 
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                         + QStringLiteral(".XXXXXX"));
-    const int fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw fail(systemReason(errno));
-    // A file that already holds exactly the new bytes is left as it is.
-    SameBytes same(target);
-
-    // Every failure from here on removes the temporary file and leaves the
+    int fd = -1;
+    // Every failure once the temporary file exists removes it and leaves the
     // target as it was.
     bool cleaned = false;
     const auto abandon = [&](int error) {
@@ -406,47 +410,94 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         cleaned = true;
         return fail(systemReason(error));
     };
+#if defined(Q_OS_LINUX)
+    qint64 written = 0;
+    qint64 sent = 0;
+#endif
+    const auto put = [&](const QByteArray &piece) {
+        if (!writeAll(fd, piece.constData(), piece.size()))
+            throw abandon(errno);
+#if defined(Q_OS_LINUX)
+        // A large file goes to the disk while the rest is still being made,
+        // so that the flush at the end has little left to wait for.
+        written += piece.size();
+        if (written - sent >= kWriteBehind) {
+            (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
+            sent = written;
+        }
+#endif
+    };
+    // The temporary file is made only once the new bytes differ from the old
+    // ones: a file that already holds exactly them is left as it is, and its
+    // folder too. The identical beginning is then copied from the old file.
+    SameBytes same(target);
+    bool differs = !hadFile || !same.comparing();
+    qint64 identical = 0;
+    const auto begin = [&] {
+        fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw fail(systemReason(errno));
+        if (identical == 0)
+            return;
+        try {
+            InputFile oldFile(target);
+            QByteArray piece;
+            for (qint64 left = identical; left > 0;) {
+                piece.resize(0);
+                const qint64 n = oldFile.read(piece, std::min(left, kCopyChunk));
+                if (n <= 0)
+                    throw FileError::cannotOpen(displayPath(target), QStringLiteral("The file changed while it was being replaced."));
+                put(piece);
+                left -= n;
+            }
+        } catch (const FileError &e) {
+            if (!cleaned) {
+                ::close(fd);
+                ::unlink(temp.constData());
+                cleaned = true;
+            }
+            throw fail(e.reason().isEmpty() ? e.message() : e.reason());
+        }
+    };
+    if (differs)
+        begin();
     try {
         QByteArray piece;
         bool last = false;
-#if defined(Q_OS_LINUX)
-        qint64 written = 0;
-        qint64 sent = 0;
-#endif
         while (!last) {
             piece.resize(0);
             last = produce(piece);
-            same.take(piece);
-            if (!writeAll(fd, piece.constData(), piece.size()))
-                throw abandon(errno);
-#if defined(Q_OS_LINUX)
-            // A large file goes to the disk while the rest is still being
-            // made, so that the flush at the end has little left to wait for.
-            written += piece.size();
-            if (written - sent >= kWriteBehind) {
-                (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
-                sent = written;
+            if (!differs) {
+                if (same.take(piece)) {
+                    identical += piece.size();
+                    continue;
+                }
+                differs = true;
+                begin();
             }
-#endif
+            put(piece);
+        }
+        if (!differs) {
+            if (same.same())
+                return false;
+            // The old file is longer: the new one is its beginning.
+            differs = true;
+            begin();
         }
     } catch (const FileError &e) {
         // A failed write has cleaned up already; the producer's own error
         // (a source that cannot be read) has not.
-        if (!cleaned) {
+        if (fd >= 0 && !cleaned) {
             ::close(fd);
             ::unlink(temp.constData());
         }
         throw;
     } catch (...) {
-        ::close(fd);
-        ::unlink(temp.constData());
+        if (fd >= 0 && !cleaned) {
+            ::close(fd);
+            ::unlink(temp.constData());
+        }
         throw;
-    }
-
-    if (hadFile && same.same()) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return false;
     }
 
     // The old file's owner and group where the program may set them, and its

@@ -2,6 +2,7 @@
 // stays), no snapshot is kept and no folder of the program's own appears.
 #include "support/formharness.h"
 #include "support/sample.h"
+#include "support/sample_lua.h"
 #include "ui_tmainform.h"
 
 #include <QDirIterator>
@@ -36,6 +37,7 @@ class TestNoTrace : public QObject
 private slots:
     void unchangedSaves_data();
     void unchangedSaves();
+    void oneCheckboxWritesOnlyItsFile();
 };
 
 void TestNoTrace::unchangedSaves_data()
@@ -64,6 +66,34 @@ void TestNoTrace::unchangedSaves()
     QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
     QCOMPARE(times(dir.path()), before);
     QVERIFY(!h.ui()->ButtonUndo->isEnabled());
+}
+
+// One spacecraft switched among every add-on and catalogue of a whole
+// installation: its catalogue is the one file written, and Undo counts it alone.
+void TestNoTrace::oneCheckboxWritesOnlyItsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    makeWholeInstallation(dir.path());
+    FormHarness h(dir.path());
+    h.show();
+    h.form->BitBtn2Click();   // the first save settles what the sample left uneven
+    h.seam.clear();
+    const QMap<QString, qint64> before = times(dir.path());
+    QTest::qWait(20);
+
+    h.ui()->CheckBox9->setChecked(!h.ui()->CheckBox9->isChecked());
+    h.form->BitBtn2Click();
+    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
+    QStringList changed;
+    const QMap<QString, qint64> after = times(dir.path());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("manager")) && before.value(it.key()) != it.value())
+            changed << it.key();
+    }
+    // The catalogue, and its folder, where the new file took the old one's place.
+    QCOMPARE(changed, (QStringList{QStringLiteral("extras-standard/mir"), QStringLiteral("extras-standard/mir/mir.ssc")}));
+    QVERIFY2(h.ui()->LabelUndo->text().endsWith(QLatin1String("1 file, 0 folders")), qPrintable(h.ui()->LabelUndo->text()));
 }
 
 QTEST_MAIN(TestNoTrace)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #if defined(Q_OS_WIN)
 #include <QSaveFile>
@@ -78,6 +79,61 @@ bool writeAll(int fd, const char *data, qsizetype size)
         }
         data += n;
         size -= n;
+    }
+    return true;
+}
+
+// Copies `length` bytes of `source` from `offset` to where `fd` stands; the
+// kernel copies them where the file system lets it (`kernelCopies` turns false
+// for the rest of the write where it does not), else they are read and
+// written. False with errno set on failure; a source cut short is EIO.
+bool copySpan(int fd, InputFile &source, qint64 offset, qint64 length, bool &kernelCopies)
+{
+#if defined(Q_OS_LINUX)
+    while (length > 0 && kernelCopies) {
+        if (faults::fail())
+            return false;
+        loff_t in = loff_t(offset);
+        const ssize_t n = ::copy_file_range(source.descriptor(), &in, fd, nullptr, size_t(length), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
+                kernelCopies = false;
+                break;
+            }
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        offset += n;
+        length -= n;
+    }
+#else
+    kernelCopies = false;
+#endif
+    QByteArray buffer;
+    constexpr qint64 chunk = qint64(1) << 20;
+    while (length > 0) {
+        buffer.resize(qsizetype(std::min(chunk, length)));
+        if (faults::fail())
+            return false;
+        const ssize_t n = ::pread(source.descriptor(), buffer.data(), size_t(buffer.size()), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        if (!writeAll(fd, buffer.constData(), qsizetype(n)))
+            return false;
+        offset += n;
+        length -= n;
     }
     return true;
 }
@@ -226,6 +282,68 @@ qint64 InputFile::read(QByteArray &out, qint64 max)
 #endif
     out.resize(old + qsizetype(n));
     return qint64(n);
+}
+
+qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
+{
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+#if defined(Q_OS_WIN)
+    OVERLAPPED at = {};
+    at.Offset = DWORD(quint64(offset));
+    at.OffsetHigh = DWORD(quint64(offset) >> 32);
+    LARGE_INTEGER place = {}, here = {};
+    DWORD n = 0;
+    // A positioned read moves the file's place on Windows: it is put back.
+    ::SetFilePointerEx(HANDLE(m_handle), place, &here, FILE_CURRENT);
+    const bool ok = ::ReadFile(HANDLE(m_handle), out.data() + old, DWORD(max), &n, &at)
+        || ::GetLastError() == ERROR_HANDLE_EOF;
+    ::SetFilePointerEx(HANDLE(m_handle), here, nullptr, FILE_BEGIN);
+    if (!ok) {
+        out.resize(old);
+        throw FileError::cannotOpen(displayPath(m_path), qt_error_string(int(::GetLastError())));
+    }
+#else
+    ssize_t n = 0;
+    do {
+        n = faults::fail() ? -1 : ::pread(m_fd, out.data() + old, size_t(max), off_t(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        out.resize(old);
+        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
+    }
+#endif
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+Producer::Producer(std::shared_ptr<SplicedSource> spliced) : m_spliced(std::move(spliced))
+{
+}
+
+bool Producer::operator()(QByteArray &piece) const
+{
+    if (!m_spliced)
+        return m_fill(piece);
+    SplicedSource::Piece made;
+    const bool last = m_spliced->next(made);
+    qsizetype from = 0;
+    for (const SplicedSource::Part &part : made.parts) {
+        if (part.sourceOffset < 0) {
+            piece.append(made.bytes.constData() + from, qsizetype(part.length));
+            from += qsizetype(part.length);
+            continue;
+        }
+        for (qint64 done = 0; done < part.length;) {
+            const qint64 n = m_spliced->source().readAt(piece, part.sourceOffset + done, part.length - done);
+            if (n == 0)
+                throw FileError::cannotOpen(displayPath(m_spliced->source().path()),
+                                            QStringLiteral("The file changed while it was read."));
+            done += n;
+        }
+    }
+    return last;
 }
 
 QByteArray readWholeFile(const QString &path, qint64 limit)
@@ -394,8 +512,13 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
     const int fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         throw fail(systemReason(errno));
-    // A file that already holds exactly the new bytes is left as it is.
-    SameBytes same(target);
+    // A file that already holds exactly the new bytes is left as it is. A
+    // spliced source tells afterwards whether it changed anything; otherwise
+    // the bytes are compared with the old file's as they are written.
+    SplicedSource *const spliced = produce.spliced();
+    std::optional<SameBytes> same;
+    if (!spliced)
+        same.emplace(target);
 
     // Every failure from here on removes the temporary file and leaves the
     // target as it was.
@@ -413,16 +536,37 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         qint64 written = 0;
         qint64 sent = 0;
 #endif
+        bool kernelCopies = true;
+        SplicedSource::Piece made;
         while (!last) {
-            piece.resize(0);
-            last = produce(piece);
-            same.take(piece);
-            if (!writeAll(fd, piece.constData(), piece.size()))
-                throw abandon(errno);
+            qint64 size = 0;
+            if (spliced) {
+                made.bytes.resize(0);
+                made.parts.clear();
+                last = spliced->next(made);
+                qsizetype from = 0;
+                for (const SplicedSource::Part &part : made.parts) {
+                    if (part.sourceOffset < 0) {
+                        if (!writeAll(fd, made.bytes.constData() + from, qsizetype(part.length)))
+                            throw abandon(errno);
+                        from += qsizetype(part.length);
+                    } else if (!copySpan(fd, spliced->source(), part.sourceOffset, part.length, kernelCopies)) {
+                        throw abandon(errno);
+                    }
+                    size += part.length;
+                }
+            } else {
+                piece.resize(0);
+                last = produce(piece);
+                same->take(piece);
+                if (!writeAll(fd, piece.constData(), piece.size()))
+                    throw abandon(errno);
+                size = piece.size();
+            }
 #if defined(Q_OS_LINUX)
             // A large file goes to the disk while the rest is still being
             // made, so that the flush at the end has little left to wait for.
-            written += piece.size();
+            written += size;
             if (written - sent >= kWriteBehind) {
                 (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
                 sent = written;
@@ -443,7 +587,38 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         throw;
     }
 
-    if (hadFile && same.same()) {
+    bool unchanged = false;
+    if (!hadFile) {
+        unchanged = false;
+    } else if (!spliced) {
+        unchanged = same->same();
+    } else {
+        // The source's own answer holds when the source is the old file.
+        struct stat source;
+        const bool sourceIsTarget = ::fstat(spliced->source().descriptor(), &source) == 0
+            && source.st_dev == old.st_dev && source.st_ino == old.st_ino;
+        const SplicedSource::Outcome outcome =
+            sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
+        if (outcome == SplicedSource::Outcome::Unknown) {
+            // Compared file with file.
+            SameBytes compare(target);
+            try {
+                InputFile made(QFile::decodeName(temp));
+                QByteArray chunk;
+                do {
+                    chunk.resize(0);
+                    made.read(chunk, qint64(1) << 20);
+                    compare.take(chunk);
+                } while (!chunk.isEmpty());
+                unchanged = compare.same();
+            } catch (const FileError &) {
+                unchanged = false;
+            }
+        } else {
+            unchanged = outcome == SplicedSource::Outcome::Same;
+        }
+    }
+    if (unchanged) {
         ::close(fd);
         ::unlink(temp.constData());
         return false;

@@ -1,4 +1,5 @@
-// The asteroid belt switch on a 64 MiB catalogue: the program's text swap
+// The asteroid belt switch on a 64 MiB catalogue (and then at 1, 16, 128 and
+// 512 MiB, for time and peak memory per MiB): the program's text swap
 // (load, swap every "Visible false", save) against GNU sed writing the same
 // result to a new file, and against cp copying the file, the floor for any
 // program that reads and writes it, once as it is and once followed by sync
@@ -55,50 +56,70 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
 
     try {
-        QTemporaryDir dir;
-        const QString catalogue = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
-        const QString sedIn = dir.filePath(QStringLiteral("in.ssc"));
-        const QString sedOut = dir.filePath(QStringLiteral("out.ssc"));
-        const QString cpOut = dir.filePath(QStringLiteral("copy.ssc"));
-        const QByteArray original = asteroidBeltCatalogue();
-        if (!writeBytes(catalogue, original) || !writeBytes(sedIn, original)) {
-            std::fprintf(stderr, "cannot write the catalogue in %s\n", qPrintable(dir.path()));
-            return 1;
-        }
+        // The main figure at 64 MiB against its references, then the same
+        // swap at other sizes to show how time and memory grow with the file.
+        struct Size { int mib; int runs; bool references; };
+        const Size sizes[] = {{64, runs, true}, {1, runs, false}, {16, runs, false}, {128, qMax(1, runs / 2), false},
+                              {512, 1, false}};
+        for (const Size &size : sizes) {
+            QTemporaryDir dir;
+            const QString catalogue = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
+            const QString sedIn = dir.filePath(QStringLiteral("in.ssc"));
+            const QString sedOut = dir.filePath(QStringLiteral("out.ssc"));
+            const QString cpOut = dir.filePath(QStringLiteral("copy.ssc"));
+            QByteArray original = asteroidBeltCatalogue(size.mib);
+            if (!writeBytes(catalogue, original) || (size.references && !writeBytes(sedIn, original))) {
+                std::fprintf(stderr, "cannot write the catalogue in %s\n", qPrintable(dir.path()));
+                return 1;
+            }
+            original = QByteArray();
 
-        std::vector<double> swapMs, sedMs, cpMs, cpSyncMs, swapRss;
-        for (int i = 0; i < runs; ++i) {
-            // Alternate the direction so every run swaps every object.
-            const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
-                                                        i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off")});
-            const ChildRun sed = runChild(QStringLiteral("/usr/bin/sed"),
-                                          {QStringLiteral("s/Visible false/Visible true/g"), sedIn}, sedOut);
-            const ChildRun cp = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
-            // The same copy again, then flushed to the disk as the program's saves are.
-            const ChildRun cpCopy = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
-            const ChildRun cpSync = runChild(QStringLiteral("/bin/sync"), {cpOut});
-            if (swap.exitCode != 0 || sed.exitCode != 0 || cp.exitCode != 0 || cpCopy.exitCode != 0
-                || cpSync.exitCode != 0) {
-                std::fprintf(stderr, "a child failed (swap %d, sed %d, cp %d, cp and sync %d %d)\n", swap.exitCode,
-                             sed.exitCode, cp.exitCode, cpCopy.exitCode, cpSync.exitCode);
-                return 1;
+            std::vector<double> swapMs, sedMs, cpMs, cpSyncMs, swapRss;
+            for (int i = 0; i < size.runs; ++i) {
+                // Alternate the direction so every run swaps every object.
+                const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
+                                                            i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off")});
+                if (swap.exitCode != 0) {
+                    std::fprintf(stderr, "the swap failed (%d)\n", swap.exitCode);
+                    return 1;
+                }
+                swapMs.push_back(swap.wallMs);
+                swapRss.push_back(swap.maxRssMiB);
+                if (!size.references)
+                    continue;
+                const ChildRun sed = runChild(QStringLiteral("/usr/bin/sed"),
+                                              {QStringLiteral("s/Visible false/Visible true/g"), sedIn}, sedOut);
+                const ChildRun cp = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
+                // The same copy again, then flushed to the disk as the program's saves are.
+                const ChildRun cpCopy = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
+                const ChildRun cpSync = runChild(QStringLiteral("/bin/sync"), {cpOut});
+                if (sed.exitCode != 0 || cp.exitCode != 0 || cpCopy.exitCode != 0 || cpSync.exitCode != 0) {
+                    std::fprintf(stderr, "a child failed (sed %d, cp %d, cp and sync %d %d)\n", sed.exitCode,
+                                 cp.exitCode, cpCopy.exitCode, cpSync.exitCode);
+                    return 1;
+                }
+                if (i == 0 && readBytes(catalogue) != readBytes(sedOut)) {
+                    std::fprintf(stderr, "the swap and sed wrote different bytes\n");
+                    return 1;
+                }
+                sedMs.push_back(sed.wallMs);
+                cpMs.push_back(cp.wallMs);
+                cpSyncMs.push_back(cpCopy.wallMs + cpSync.wallMs);
             }
-            if (i == 0 && readBytes(catalogue) != readBytes(sedOut)) {
-                std::fprintf(stderr, "the swap and sed wrote different bytes\n");
-                return 1;
+            const double swap = median(swapMs), rss = median(swapRss);
+            if (size.references) {
+                const double sed = median(sedMs), cp = median(cpMs), cpSync = median(cpSyncMs);
+                std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
+                            "cp %.0f ms, ratio %.2f; cp then sync of the copy %.0f ms, ratio %.2f; "
+                            "peak memory %.1f MiB = %.2f x file size\n",
+                            swap, size.runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0);
+            } else {
+                std::printf("asteroid belt swap, %d MiB catalogue: %.0f ms (median of %d) = %.2f ms per MiB; "
+                            "peak memory %.1f MiB\n",
+                            size.mib, swap, size.runs, swap / size.mib, rss);
             }
-            swapMs.push_back(swap.wallMs);
-            sedMs.push_back(sed.wallMs);
-            cpMs.push_back(cp.wallMs);
-            cpSyncMs.push_back(cpCopy.wallMs + cpSync.wallMs);
-            swapRss.push_back(swap.maxRssMiB);
+            std::fflush(stdout);
         }
-        const double swap = median(swapMs), sed = median(sedMs), cp = median(cpMs), cpSync = median(cpSyncMs);
-        const double rss = median(swapRss);
-        std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
-                    "cp %.0f ms, ratio %.2f; cp then sync of the copy %.0f ms, ratio %.2f; "
-                    "peak memory %.1f MiB = %.2f x file size\n",
-                    swap, runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

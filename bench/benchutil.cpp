@@ -104,9 +104,9 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
     return run;
 }
 
-QByteArray asteroidBeltCatalogue()
+QByteArray asteroidBeltCatalogue(int mebibytes)
 {
-    constexpr qsizetype size = qsizetype(64) << 20;
+    const qsizetype size = qsizetype(mebibytes) << 20;
     QByteArray out;
     out.reserve(size);
     out += "# Asteroid belt generated for the benchmark\r\n\r\n";

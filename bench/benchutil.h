@@ -25,10 +25,10 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
 
 double median(std::vector<double> values);
 
-// A 64 MiB asteroid belt catalogue of small asteroids, CR LF, short lines as
-// the simulator's catalogues have them, every object with a "Visible false"
-// line; padded with a comment to exactly 64 MiB.
-QByteArray asteroidBeltCatalogue();
+// An asteroid belt catalogue of small asteroids, CR LF, short lines as the
+// simulator's catalogues have them, every object with a "Visible false" line;
+// padded with a comment to exactly `mebibytes` MiB.
+QByteArray asteroidBeltCatalogue(int mebibytes = 64);
 
 // This executable's own path.
 QString selfPath();

@@ -14,6 +14,7 @@
 #include "files/errors.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -27,7 +28,11 @@ namespace {
 int child(const QString &path, bool on)
 {
     try {
+        // Its own time for the swap, without the process's start and exit.
+        QElapsedTimer timer;
+        timer.start();
         ocm::model::writeAsteroidBelt(path, on);
+        std::printf("swap-ms %.3f\n", double(timer.nsecsElapsed()) / 1e6);
     } catch (const ocm::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
@@ -74,7 +79,7 @@ int main(int argc, char *argv[])
             }
             original = QByteArray();
 
-            std::vector<double> swapMs, sedMs, cpMs, cpSyncMs, swapRss;
+            std::vector<double> swapMs, innerMs, sedMs, cpMs, cpSyncMs, swapRss;
             for (int i = 0; i < size.runs; ++i) {
                 // Alternate the direction so every run swaps every object.
                 const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
@@ -84,6 +89,7 @@ int main(int argc, char *argv[])
                     return 1;
                 }
                 swapMs.push_back(swap.wallMs);
+                innerMs.push_back(swap.output.mid(swap.output.indexOf("swap-ms ") + 8).trimmed().toDouble());
                 swapRss.push_back(swap.maxRssMiB);
                 if (!size.references)
                     continue;
@@ -106,17 +112,18 @@ int main(int argc, char *argv[])
                 cpMs.push_back(cp.wallMs);
                 cpSyncMs.push_back(cpCopy.wallMs + cpSync.wallMs);
             }
-            const double swap = median(swapMs), rss = median(swapRss);
+            const double swap = median(swapMs), rss = median(swapRss), inner = median(innerMs);
             if (size.references) {
                 const double sed = median(sedMs), cp = median(cpMs), cpSync = median(cpSyncMs);
                 std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
                             "cp %.0f ms, ratio %.2f; cp then sync of the copy %.0f ms, ratio %.2f; "
-                            "peak memory %.1f MiB = %.2f x file size\n",
-                            swap, size.runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0);
+                            "peak memory %.1f MiB = %.2f x file size; the swap alone, without process start: %.0f ms\n",
+                            swap, size.runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0,
+                            inner);
             } else {
                 std::printf("asteroid belt swap, %d MiB catalogue: %.0f ms (median of %d) = %.2f ms per MiB; "
-                            "peak memory %.1f MiB\n",
-                            size.mib, swap, size.runs, swap / size.mib, rss);
+                            "the swap alone %.1f ms = %.2f ms per MiB; peak memory %.1f MiB\n",
+                            size.mib, swap, size.runs, swap / size.mib, inner, inner / size.mib, rss);
             }
             std::fflush(stdout);
         }

@@ -6,6 +6,10 @@
 // the seven folder renames and an atomic rewrite (QSaveFile) of each of the
 // 28 catalogues with the bytes it already holds. Both are timed in this
 // process; the figures are medians per save.
+// The reference with a journal adds what any crash-safe undo must do: the
+// lock, a hard link to each old catalogue, the manifest flushed before and
+// after the work, and the oldest snapshot deleted past 20. Both runs are
+// repeated with 10,000 unrelated files in the extras folder.
 //   bench_objects [saves]
 #include "model/addontable.h"
 #include "app/tmainform.h"
@@ -26,6 +30,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <exception>
 
 using namespace ocm;
@@ -74,21 +81,83 @@ bool plainSave(const QString &exeDir, bool park)
     return true;
 }
 
+
+// Writes `bytes` to `path` through a temporary file flushed to the disk and
+// renamed over it, as any crash-safe manifest must be written.
+bool writeFlushed(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size()) && ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// The plain undo journal of one save: the lock taken, a folder with a hard
+// link to each old catalogue and a manifest flushed to the disk, the save's
+// work, the manifest flushed again marked complete, the lock let go; past 20
+// snapshots the oldest is deleted, as any bounded undo history must.
+bool plainJournaledSave(const QString &exeDir, bool park, int save)
+{
+    const QString journal = exeDir + QStringLiteral("plain-journal/");
+    QDir().mkpath(journal);
+    const int lock = ::open(QFile::encodeName(journal + QStringLiteral("saving.lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
+        return false;
+    const QString folder = journal + QString::number(save) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    QByteArray manifest = "running\n";
+    for (const model::AddonRow &row : model::addonTable()) {
+        if (row.kind == model::AddonKind::Folder)
+            continue;
+        const QString path = model::activeFilePath(exeDir, row);
+        const QString link = folder + QFileInfo(path).fileName();
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) != 0) {
+            std::perror(qPrintable(link));
+            return false;
+        }
+        manifest += QFile::encodeName(path) + '\n';
+    }
+    bool ok = writeFlushed(folder + QStringLiteral("manifest"), manifest) && plainSave(exeDir, park);
+    manifest.replace("running", "complete");
+    ok = ok && writeFlushed(folder + QStringLiteral("manifest"), manifest);
+    if (save >= 20)
+        QDir(journal + QString::number(save - 20)).removeRecursively();
+    ::close(lock);
+    return ok;
+}
+
+// Files that have nothing to do with any add-on, in the extras folder where
+// the folder add-ons lie.
+void addUnrelatedFiles(const QString &dir, int count)
+{
+    const QString folder = dir + QStringLiteral("/extras/unrelated");
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile f(folder + QStringLiteral("/file%1.txt").arg(i));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("unrelated\n");
+    }
+}
 } // namespace
 
-int main(int argc, char *argv[])
+// One run of `saves` saves, with `unrelated` files in the extras folder.
+bool measure(int saves, int unrelated)
 {
-    prepareQtChildren();
-    QApplication app(argc, argv);
-    const int saves = argc > 1 ? qMax(2, atoi(argv[1])) : 40;
-
     try {
         QTemporaryDir programDir, plainDir;
         makeFullInstallation(programDir.path());
         makeFullInstallation(plainDir.path());
-
+        addUnrelatedFiles(programDir.path(), unrelated);
+        addUnrelatedFiles(plainDir.path(), unrelated);
+        // Detection: the form built and shown, every row found on the disk.
+        QElapsedTimer detection;
+        detection.start();
         FormHarness h(programDir.path());
         h.show();
+        const double detectMs = double(detection.nsecsElapsed()) / 1e6;
         QSet<QString> names;
         for (const model::AddonRow &row : model::addonTable())
             names.insert(QLatin1String(checkBoxOf(row.id)));
@@ -97,13 +166,13 @@ int main(int argc, char *argv[])
             auto *box = h.form->findChild<QCheckBox *>(name);
             if (!box || !box->isEnabled()) {
                 std::fprintf(stderr, "%s is missing or disabled: the installation is not full\n", qPrintable(name));
-                return 1;
+                return false;
             }
             boxes.append(box);
         }
         h.form->state().silentSave = true;
 
-        std::vector<double> programMs, plainMs;
+        std::vector<double> programMs, plainMs, floorMs;
         const QString plainExeDir = plainDir.path() + QLatin1Char('/');
         for (int i = 0; i < saves; ++i) {
             for (QCheckBox *box : boxes)
@@ -114,16 +183,20 @@ int main(int argc, char *argv[])
             programMs.push_back(double(timer.nsecsElapsed()) / 1e6);
 
             timer.start();
-            const bool plainOk = plainSave(plainExeDir, i % 2 == 0);
+            // Two saves a round: the first parks the folders, the second brings them back.
+            bool plainOk = plainSave(plainExeDir, true);
             plainMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
+            plainOk = plainOk && plainJournaledSave(plainExeDir, false, i);
+            floorMs.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (!plainOk) {
                 std::fprintf(stderr, "the plain file work failed\n");
-                return 1;
+                return false;
             }
         }
         if (!h.seam.boxes.isEmpty()) {
             std::fprintf(stderr, "the save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
-            return 1;
+            return false;
         }
         // The saves did their work: every folder lies where its checkbox says.
         const QString exeDir = programDir.path() + QLatin1Char('/');
@@ -132,16 +205,29 @@ int main(int argc, char *argv[])
             if (row.kind == model::AddonKind::Folder
                 && QFileInfo(model::activeFolderPath(exeDir, row)).isDir() != box->isChecked()) {
                 std::fprintf(stderr, "the folder of %s is not where its checkbox says\n", checkBoxOf(row.id));
-                return 1;
+                return false;
             }
         }
-        const double program = median(programMs), plain = median(plainMs);
-        std::printf("objects tab save, 35 rows (7 folders moved, 28 catalogues rewritten): %.1f ms per save "
-                    "(median of %d), plain renames and atomic rewrites of the same files %.1f ms, ratio %.2f\n",
-                    program, saves, plain, program / plain);
+        const double program = median(programMs), plain = median(plainMs), floor = median(floorMs);
+        std::printf("objects tab save, 35 rows (7 folders moved, 28 catalogues rewritten), %d unrelated files: "
+                    "%.1f ms per save (median of %d), plain renames and atomic rewrites of the same files %.1f ms, "
+                    "ratio %.2f; floor (the plain work with a plain journal: lock, 28 hard links, manifest flushed "
+                    "twice) %.1f ms, ratio %.2f; detection (form built and shown) %.1f ms\n",
+                    unrelated, program, saves, plain, program / plain, floor, program / floor, detectMs);
+        std::fflush(stdout);
+        return true;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return false;
     }
-    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    prepareQtChildren();
+    QApplication app(argc, argv);
+    const int saves = argc > 1 ? qMax(2, atoi(argv[1])) : 40;
+    // The same saves beside 10,000 files that belong to no add-on: neither
+    // detection nor the save looks at them.
+    return measure(saves, 0) && measure(saves, 10000) ? 0 : 1;
 }

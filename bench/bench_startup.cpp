@@ -8,6 +8,10 @@
 //   bench_startup --form <installation>      (a child)
 //   bench_startup --plain-form               (a child)
 //   bench_startup --bare                     (a child)
+//   bench_startup --request                  (a child)
+// A third reference is the same HTTPS request to the unreachable host made
+// alone by a bare program: the main window waits for its answer, so the
+// floor is the slower of it and the logic-free form.
 #include "app/tmainform.h"
 #include "ui_tmainform.h"
 #include "benchutil.h"
@@ -17,11 +21,15 @@
 #include "support/scriptedseam.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -99,6 +107,22 @@ int bareChild(int argc, char *argv[])
     return 0;
 }
 
+// The update request alone: a bare program that asks the unreachable host
+// over HTTPS and waits for the answer.
+int requestChild(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietMessages);
+    QCoreApplication app(argc, argv);
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(QStringLiteral("https://127.0.0.1:1/"))));
+    QObject::connect(reply, &QNetworkReply::finished, &app, [&] {
+        std::printf("%s\n", kVisible);
+        std::fflush(stdout);
+        app.quit();
+    });
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -109,6 +133,8 @@ int main(int argc, char *argv[])
         return plainFormChild(argc, argv);
     if (argc == 2 && qstrcmp(argv[1], "--bare") == 0)
         return bareChild(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--request") == 0)
+        return requestChild(argc, argv);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 21;
 
     try {
@@ -118,13 +144,14 @@ int main(int argc, char *argv[])
         ocm::testsupport::makeDemoAddons(dir.path());
         ocm::testsupport::makeDemoLuaTools(dir.path(), 2);
 
-        std::vector<double> formMs, plainMs, bareMs;
+        std::vector<double> formMs, plainMs, bareMs, requestMs;
         // Alternate them, so that a busy moment of the machine hits all.
         for (int i = 0; i < runs; ++i) {
             const ChildRun form = runChild(selfPath(), {QStringLiteral("--form"), dir.path()}, {}, kVisible);
             const ChildRun plain = runChild(selfPath(), {QStringLiteral("--plain-form")}, {}, kVisible);
             const ChildRun bare = runChild(selfPath(), {QStringLiteral("--bare")}, {}, kVisible);
-            if (form.exitCode != 0 || plain.exitCode != 0 || bare.exitCode != 0) {
+            const ChildRun request = runChild(selfPath(), {QStringLiteral("--request")}, {}, kVisible);
+            if (form.exitCode != 0 || plain.exitCode != 0 || bare.exitCode != 0 || request.exitCode != 0) {
                 std::fprintf(stderr, "a child failed (main window %d, logic-free form %d, bare window %d)\n",
                              form.exitCode, plain.exitCode, bare.exitCode);
                 return 1;
@@ -132,11 +159,15 @@ int main(int argc, char *argv[])
             formMs.push_back(form.wallMs);
             plainMs.push_back(plain.wallMs);
             bareMs.push_back(bare.wallMs);
+            requestMs.push_back(request.wallMs);
         }
-        const double form = median(formMs), plain = median(plainMs), bare = median(bareMs);
+        const double form = median(formMs), plain = median(plainMs), bare = median(bareMs),
+                     request = median(requestMs), floor = std::max(plain, request);
         std::printf("start-up to a loaded, visible main window: %.0f ms (median of %d); the same form without "
-                    "program logic %.0f ms, ratio %.2f; bare Qt window with five tabs %.0f ms, ratio %.2f\n",
-                    form, runs, plain, form / plain, bare, form / bare);
+                    "program logic %.0f ms, ratio %.2f; bare Qt window with five tabs %.0f ms, ratio %.2f; "
+                    "the update request alone in a bare program %.0f ms; floor (the slower of the two) %.0f ms, "
+                    "ratio %.2f\n",
+                    form, runs, plain, form / plain, bare, form / bare, request, floor, form / floor);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -45,6 +45,10 @@ void checkStreaming(const QByteArray &bytes, const char *codePage, qsizetype win
     }
     if (streamed != list.toBytes())
         __builtin_trap();
+    // Written over the file itself, spans copied from it: the same bytes.
+    ocm::files::writeFileAtomically(path, ocm::files::replaceInLines(path, from, to, window));
+    if (ocm::files::readWholeFile(path) != streamed)
+        __builtin_trap();
     ocm::files::setAnsiCodePageName({});
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #if defined(Q_OS_WIN)
 #include <QSaveFile>
@@ -82,6 +83,61 @@ bool writeAll(int fd, const char *data, qsizetype size)
         }
         data += n;
         size -= n;
+    }
+    return true;
+}
+
+// Copies `length` bytes of `source` from `offset` to where `fd` stands; the
+// kernel copies them where the file system lets it (`kernelCopies` turns false
+// for the rest of the write where it does not), else they are read and
+// written. False with errno set on failure; a source cut short is EIO.
+bool copySpan(int fd, InputFile &source, qint64 offset, qint64 length, bool &kernelCopies)
+{
+#if defined(Q_OS_LINUX)
+    while (length > 0 && kernelCopies) {
+        if (faults::fail())
+            return false;
+        loff_t in = loff_t(offset);
+        const ssize_t n = ::copy_file_range(source.descriptor(), &in, fd, nullptr, size_t(length), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
+                kernelCopies = false;
+                break;
+            }
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        offset += n;
+        length -= n;
+    }
+#else
+    kernelCopies = false;
+#endif
+    QByteArray buffer;
+    constexpr qint64 chunk = qint64(1) << 20;
+    while (length > 0) {
+        buffer.resize(qsizetype(std::min(chunk, length)));
+        if (faults::fail())
+            return false;
+        const ssize_t n = ::pread(source.descriptor(), buffer.data(), size_t(buffer.size()), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        if (!writeAll(fd, buffer.constData(), qsizetype(n)))
+            return false;
+        offset += n;
+        length -= n;
     }
     return true;
 }
@@ -232,6 +288,68 @@ qint64 InputFile::read(QByteArray &out, qint64 max)
     return qint64(n);
 }
 
+qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
+{
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+#if defined(Q_OS_WIN)
+    OVERLAPPED at = {};
+    at.Offset = DWORD(quint64(offset));
+    at.OffsetHigh = DWORD(quint64(offset) >> 32);
+    LARGE_INTEGER place = {}, here = {};
+    DWORD n = 0;
+    // A positioned read moves the file's place on Windows: it is put back.
+    ::SetFilePointerEx(HANDLE(m_handle), place, &here, FILE_CURRENT);
+    const bool ok = ::ReadFile(HANDLE(m_handle), out.data() + old, DWORD(max), &n, &at)
+        || ::GetLastError() == ERROR_HANDLE_EOF;
+    ::SetFilePointerEx(HANDLE(m_handle), here, nullptr, FILE_BEGIN);
+    if (!ok) {
+        out.resize(old);
+        throw FileError::cannotOpen(displayPath(m_path), qt_error_string(int(::GetLastError())));
+    }
+#else
+    ssize_t n = 0;
+    do {
+        n = faults::fail() ? -1 : ::pread(m_fd, out.data() + old, size_t(max), off_t(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        out.resize(old);
+        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
+    }
+#endif
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+Producer::Producer(std::shared_ptr<SplicedSource> spliced) : m_spliced(std::move(spliced))
+{
+}
+
+bool Producer::operator()(QByteArray &piece) const
+{
+    if (!m_spliced)
+        return m_fill(piece);
+    SplicedSource::Piece made;
+    const bool last = m_spliced->next(made);
+    qsizetype from = 0;
+    for (const SplicedSource::Part &part : made.parts) {
+        if (part.sourceOffset < 0) {
+            piece.append(made.bytes.constData() + from, qsizetype(part.length));
+            from += qsizetype(part.length);
+            continue;
+        }
+        for (qint64 done = 0; done < part.length;) {
+            const qint64 n = m_spliced->source().readAt(piece, part.sourceOffset + done, part.length - done);
+            if (n == 0)
+                throw FileError::cannotOpen(displayPath(m_spliced->source().path()),
+                                            QStringLiteral("The file changed while it was read."));
+            done += n;
+        }
+    }
+    return last;
+}
+
 QByteArray readWholeFile(const QString &path, qint64 limit)
 {
     limit = std::min(limit, kMaxFileSize);
@@ -356,48 +474,16 @@ private:
     QByteArray m_buffer;
 };
 
-} // namespace
-
-bool writeFileAtomically(const QString &path, const Producer &produce)
+#if !defined(Q_OS_WIN)
+// The writer for plain pieces. The temporary file is made only once the new
+// bytes differ from the old ones: a file that already holds exactly them is
+// left as it is, and its folder too.
+bool writeStreamed(const QString &path, const QString &target, const Producer &produce, bool hadFile,
+                   const struct stat &old)
 {
-    checkWritable(path);
-    const QString target = writeTarget(path);
     const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
-
-#if defined(Q_OS_WIN)
-    // QSaveFile writes a temporary file and renames it over the target. Its
-    // buffer is flushed and checked here, before commit, so that a write that
-    // fails late (a full disk) is seen. The new file takes the folder's
-    // inherited permissions.
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    QByteArray piece;
-    bool last = false;
-    while (!last) {
-        piece.resize(0);
-        last = produce(piece);
-        if (file.write(piece) != piece.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw fail(reason);
-        }
-    }
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw fail(reason);
-    }
-    if (!file.commit())
-        throw fail(file.errorString());
-    return true;
-#else
     const QFileInfo info(target);
     const QByteArray nativeTarget = QFile::encodeName(target);
-    struct stat old;
-    const bool hadFile = ::stat(nativeTarget.constData(), &old) == 0;
-
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                         + QStringLiteral(".XXXXXX"));
     int fd = -1;
@@ -498,6 +584,199 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
             ::unlink(temp.constData());
         }
         throw;
+    }
+
+    // The old file's owner and group where the program may set them, and its
+    // mode; a new file gets the mode any new file would.
+    if (hadFile) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        if (faults::fail() || ::fchmod(fd, old.st_mode & 07777) != 0)
+            throw abandon(errno);
+    } else if (faults::fail() || ::fchmod(fd, 0666 & ~currentUmask()) != 0) {
+        throw abandon(errno);
+    }
+    if (faults::fail() || (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP))
+        throw abandon(errno);
+    int closeError = 0;
+    if (faults::fail()) {
+        closeError = errno;
+        ::close(fd);
+    } else if (::close(fd) != 0) {
+        closeError = errno;
+    }
+    if (closeError != 0) {
+        ::unlink(temp.constData());
+        throw fail(systemReason(closeError));
+    }
+    if (faults::fail() || ::rename(temp.constData(), nativeTarget.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw fail(systemReason(error));
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const Producer &produce)
+{
+    checkWritable(path);
+    const QString target = writeTarget(path);
+    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+
+#if defined(Q_OS_WIN)
+    // QSaveFile writes a temporary file and renames it over the target. Its
+    // buffer is flushed and checked here, before commit, so that a write that
+    // fails late (a full disk) is seen. The new file takes the folder's
+    // inherited permissions.
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail(file.errorString());
+    QByteArray piece;
+    bool last = false;
+    while (!last) {
+        piece.resize(0);
+        last = produce(piece);
+        if (file.write(piece) != piece.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw fail(reason);
+        }
+    }
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw fail(reason);
+    }
+    if (!file.commit())
+        throw fail(file.errorString());
+    return true;
+#else
+    const QFileInfo info(target);
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    struct stat old;
+    const bool hadFile = ::stat(nativeTarget.constData(), &old) == 0;
+    if (!produce.spliced())
+        return writeStreamed(path, target, produce, hadFile, old);
+
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                        + QStringLiteral(".XXXXXX"));
+    const int fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw fail(systemReason(errno));
+    // A file that already holds exactly the new bytes is left as it is. A
+    // spliced source tells afterwards whether it changed anything; otherwise
+    // the bytes are compared with the old file's as they are written.
+    SplicedSource *const spliced = produce.spliced();
+    std::optional<SameBytes> same;
+    if (!spliced)
+        same.emplace(target);
+
+    // Every failure from here on removes the temporary file and leaves the
+    // target as it was.
+    bool cleaned = false;
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        cleaned = true;
+        return fail(systemReason(error));
+    };
+    try {
+        QByteArray piece;
+        bool last = false;
+#if defined(Q_OS_LINUX)
+        qint64 written = 0;
+        qint64 sent = 0;
+#endif
+        bool kernelCopies = true;
+        SplicedSource::Piece made;
+        while (!last) {
+            qint64 size = 0;
+            if (spliced) {
+                made.bytes.resize(0);
+                made.parts.clear();
+                last = spliced->next(made);
+                qsizetype from = 0;
+                for (const SplicedSource::Part &part : made.parts) {
+                    if (part.sourceOffset < 0) {
+                        if (!writeAll(fd, made.bytes.constData() + from, qsizetype(part.length)))
+                            throw abandon(errno);
+                        from += qsizetype(part.length);
+                    } else if (!copySpan(fd, spliced->source(), part.sourceOffset, part.length, kernelCopies)) {
+                        throw abandon(errno);
+                    }
+                    size += part.length;
+                }
+            } else {
+                piece.resize(0);
+                last = produce(piece);
+                same->take(piece);
+                if (!writeAll(fd, piece.constData(), piece.size()))
+                    throw abandon(errno);
+                size = piece.size();
+            }
+#if defined(Q_OS_LINUX)
+            // A large file goes to the disk while the rest is still being
+            // made, so that the flush at the end has little left to wait for.
+            written += size;
+            if (written - sent >= kWriteBehind) {
+                (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
+                sent = written;
+            }
+#endif
+        }
+    } catch (const FileError &e) {
+        // A failed write has cleaned up already; the producer's own error
+        // (a source that cannot be read) has not.
+        if (!cleaned) {
+            ::close(fd);
+            ::unlink(temp.constData());
+        }
+        throw;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        throw;
+    }
+
+    bool unchanged = false;
+    if (!hadFile) {
+        unchanged = false;
+    } else if (!spliced) {
+        unchanged = same->same();
+    } else {
+        // The source's own answer holds when the source is the old file.
+        struct stat source;
+        const bool sourceIsTarget = ::fstat(spliced->source().descriptor(), &source) == 0
+            && source.st_dev == old.st_dev && source.st_ino == old.st_ino;
+        const SplicedSource::Outcome outcome =
+            sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
+        if (outcome == SplicedSource::Outcome::Unknown) {
+            // Compared file with file.
+            SameBytes compare(target);
+            try {
+                InputFile made(QFile::decodeName(temp));
+                QByteArray chunk;
+                do {
+                    chunk.resize(0);
+                    made.read(chunk, qint64(1) << 20);
+                    compare.take(chunk);
+                } while (!chunk.isEmpty());
+                unchanged = compare.same();
+            } catch (const FileError &) {
+                unchanged = false;
+            }
+        } else {
+            unchanged = outcome == SplicedSource::Outcome::Same;
+        }
+    }
+    if (unchanged) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return false;
     }
 
     // The old file's owner and group where the program may set them, and its

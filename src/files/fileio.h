@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 // The one way the program reads and writes whole files.
 //
@@ -21,9 +24,65 @@ namespace ocm::files {
 // Files larger than this are refused when read.
 inline constexpr qint64 kMaxFileSize = qint64(1) << 30;
 
+class InputFile;
+
+// A maker of a new file that keeps much of one existing file as it stands:
+// it hands the writer, in order, bytes to write and spans of that source file
+// to copy, so that the writer can let the kernel copy the spans.
+class SplicedSource
+{
+public:
+    // One piece of the new file: `parts` in order; a part with a source
+    // offset of -1 is the next `length` bytes of `bytes`.
+    struct Part
+    {
+        qint64 sourceOffset = -1;
+        qint64 length = 0;
+    };
+    struct Piece
+    {
+        QByteArray bytes;
+        std::vector<Part> parts;
+    };
+    // What the new file is, against the source file, once all is made.
+    enum class Outcome { Same, Different, Unknown };
+
+    virtual ~SplicedSource() = default;
+    // The file the spans are copied from.
+    virtual InputFile &source() = 0;
+    // Fills the next piece (handed over empty); true with the last one.
+    virtual bool next(Piece &piece) = 0;
+    // Known once the last piece is made: whether the new file holds exactly
+    // the source's bytes, certainly other bytes, or nobody knows without
+    // comparing.
+    virtual Outcome outcome() const = 0;
+};
+
 // Hands the writer the next piece of a file: appends it to `piece` (handed
-// over empty) and returns true with the last one.
-using Producer = std::function<bool(QByteArray &piece)>;
+// over empty) and returns true with the last one. Made from any callable of
+// that form, or from a SplicedSource, whose spans are then read into the
+// pieces for whoever asks for plain pieces.
+class Producer
+{
+public:
+    Producer() = default;
+    template<typename F,
+             typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Producer>
+                                         && std::is_invocable_r_v<bool, F &, QByteArray &>>>
+    Producer(F fill) : m_fill(std::move(fill))
+    {
+    }
+    explicit Producer(std::shared_ptr<SplicedSource> spliced);
+
+    bool operator()(QByteArray &piece) const;
+    explicit operator bool() const { return m_fill || m_spliced; }
+    // The spliced source behind it, if any.
+    SplicedSource *spliced() const { return m_spliced.get(); }
+
+private:
+    std::function<bool(QByteArray &piece)> m_fill;
+    std::shared_ptr<SplicedSource> m_spliced;
+};
 
 // The path as the user's system writes it.
 QString displayPath(const QString &path);
@@ -60,8 +119,15 @@ public:
     InputFile &operator=(const InputFile &) = delete;
 
     qint64 size() const { return m_size; }
+    const QString &path() const { return m_path; }
     // Appends up to `max` bytes to `out`; returns how many (0 at the end).
     qint64 read(QByteArray &out, qint64 max);
+    // Appends up to `max` bytes from `offset` to `out`, without moving the
+    // place read() reads from; returns how many (0 at the end).
+    qint64 readAt(QByteArray &out, qint64 offset, qint64 max);
+#if !defined(Q_OS_WIN)
+    int descriptor() const { return m_fd; }
+#endif
 
 private:
     QString m_path;

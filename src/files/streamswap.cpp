@@ -6,6 +6,7 @@
 #include "files/textcodec.h"
 
 #include <QByteArrayView>
+#include <QScopeGuard>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -75,7 +76,7 @@ bool hasLoneBreak(const char *data, qsizetype length)
 // CR LF where they were not), and only a line that holds `from` is decoded,
 // changed and encoded again. The bytes are those that loading the file as a
 // line list, replacing in every line and saving would write.
-class LineReplacer
+class LineReplacer final : public SplicedSource
 {
 public:
     LineReplacer(const QString &path, const QString &from, const QString &to, qsizetype window)
@@ -120,6 +121,30 @@ public:
         }
     }
 
+    // Whether the writer may copy unchanged runs from the file itself: only
+    // where the file's bytes are the text's bytes.
+    bool splices() const { return m_unit == 1; }
+
+    InputFile &source() override { return *m_file; }
+
+    bool next(Piece &piece) override
+    {
+        m_piece = &piece;
+        m_spanned = 0;
+        m_flushed = piece.bytes.size();
+        const bool last = fill(piece.bytes);
+        flushBytes(piece.bytes);
+        m_piece = nullptr;
+        return last;
+    }
+
+    Outcome outcome() const override
+    {
+        if (m_differs)
+            return Outcome::Different;
+        return m_sameSoFar ? Outcome::Same : Outcome::Unknown;
+    }
+
     bool fill(QByteArray &out)
     {
         if (m_unit == 0) {
@@ -128,13 +153,16 @@ public:
             return true;
         }
         if (!m_started) {
-            out += byteOrderMark(m_encoding);
+            const QByteArray mark = byteOrderMark(m_encoding);
+            out += mark;
+            note(mark.constData(), mark.size(), m_buffer.constData(), std::min(mark.size(), m_buffer.size()));
             m_started = true;
         }
         for (;;) {
             // Keep only what is not written yet, then read the next window.
             if (m_pos > 0) {
                 m_buffer.remove(0, m_pos);
+                m_base += m_pos;
                 m_pos = 0;
             }
             if (!m_eof)
@@ -152,7 +180,7 @@ public:
                 m_pos = 0;
                 return true;
             }
-            if (out.size() >= m_window)
+            if (out.size() + m_spanned >= m_window)
                 return false;
         }
     }
@@ -190,17 +218,66 @@ private:
         return m_pos;
     }
 
+    // Tells whether what was just made of a run of the file (`made`, which
+    // stands for `source`) keeps the new file the same as the old one so far,
+    // makes it certainly different, or leaves that to a comparison.
+    void note(const char *made, qsizetype madeLength, const char *source, qsizetype sourceLength)
+    {
+        if (m_differs || !m_sameSoFar || (made == source && madeLength == sourceLength))
+            return;
+        // So far the new file is the old one's start, so both runs begin at
+        // the same place in their files.
+        const qsizetype common = std::min(madeLength, sourceLength);
+        if (std::memcmp(made, source, size_t(common)) != 0)
+            m_differs = true;
+        else if (madeLength != sourceLength)
+            m_sameSoFar = false;
+    }
+
+    // Hands over the bytes made since the last part as a part of their own.
+    void flushBytes(const QByteArray &out)
+    {
+        if (m_piece && out.size() > m_flushed) {
+            m_piece->parts.push_back(Part{-1, out.size() - m_flushed});
+            m_flushed = out.size();
+        }
+    }
+
+    // A run of the window kept as it stands: copied from the file by the
+    // writer when it is long enough to be worth a call of its own.
+    void keep(QByteArray &out, const char *data, qsizetype length)
+    {
+        constexpr qsizetype smallestSpan = qsizetype(64) << 10;
+        if (!m_piece || length < smallestSpan) {
+            out.append(data, length);
+            return;
+        }
+        flushBytes(out);
+        const qint64 offset = m_base + (data - m_buffer.constData());
+        auto &parts = m_piece->parts;
+        if (!parts.empty() && parts.back().sourceOffset >= 0
+            && parts.back().sourceOffset + parts.back().length == offset)
+            parts.back().length += length;
+        else
+            parts.push_back(Part{offset, length});
+        m_spanned += length;
+    }
+
     // Whole lines without the marker, as saving writes them.
     void copyLines(QByteArray &out, const char *data, qsizetype length)
     {
         if (length == 0)
             return;
         if (m_plainBreaks || !hasLoneBreak(data, length)) {
-            out.append(data, length);
-            if (!isBreak(data[length - 1]))
+            keep(out, data, length);
+            if (!isBreak(data[length - 1])) {
                 out += m_eol;   // the last line of the file gets its line break
+                note(m_eol.constData(), m_eol.size(), data + length, 0);
+            }
             return;
         }
+        const qsizetype before = out.size();
+        const auto noted = qScopeGuard([&] { note(out.constData() + before, out.size() - before, data, length); });
         qsizetype i = 0;
         while (i < length) {
             const char *begin = data + i;
@@ -277,6 +354,7 @@ private:
                 --lineStart;
             copyLines(out, data + p, lineStart - p);
             const qsizetype lineEnd = std::find_if(data + at, data + end, [](char c) { return isBreak(c); }) - data;
+            const qsizetype before = out.size();
             appendChanged(out, data + lineStart, lineEnd - lineStart);
             out += m_eol;
             p = lineEnd;
@@ -285,6 +363,7 @@ private:
                 if (data[p - 1] == '\r' && p < end && data[p] == '\n')
                     ++p;
             }
+            note(out.constData() + before, out.size() - before, data + lineStart, p - lineStart);
         }
     }
 
@@ -333,6 +412,12 @@ private:
     bool m_started = false;
     bool m_plainBreaks = false;   // the window being streamed has CR LF breaks only
     QByteArray m_whole;
+    qint64 m_base = 0;              // where in the file m_buffer[0] lies
+    Piece *m_piece = nullptr;       // while next() fills a piece: its parts
+    qsizetype m_flushed = 0;        // bytes of the piece already in a part
+    qint64 m_spanned = 0;           // bytes of the piece left to the file
+    bool m_sameSoFar = true;        // what is made so far is the file's start
+    bool m_differs = false;         // what is made differs from the file
 };
 
 } // namespace
@@ -340,6 +425,8 @@ private:
 Producer replaceInLines(const QString &path, const QString &from, const QString &to, qsizetype window)
 {
     auto replacer = std::make_shared<LineReplacer>(path, from, to, window);
+    if (replacer->splices())
+        return Producer(std::shared_ptr<SplicedSource>(replacer));
     return [replacer](QByteArray &piece) { return replacer->fill(piece); };
 }
 

@@ -236,6 +236,12 @@ private slots:
         QTest::newRow("only a utf16 mark and an odd byte") << bomBE + "x" << cp1252;
         // A double-byte code page may hide the marker's bytes inside its
         // characters ("\x83V" is one character).
+        // Runs long enough for the writer to copy them from the file itself.
+        const QByteArray longRun = QByteArray(100 << 10, 'r') + "\r\n";
+        QTest::newRow("long unchanged runs around a change")
+            << longRun + longRun + "\tVisible false\r\n" + longRun + "end" << cp1252;
+        QTest::newRow("long unchanged runs, LF") << QByteArray(longRun + "Visible true\n" + longRun).replace("\r\n", "\n")
+                                                 << cp1252;
         QTest::newRow("shift-jis") << QByteArray("\x83Visible false\r\nVisible false\r\n") << QByteArray("Shift_JIS");
     }
     void streamedReplaceMatchesLineList()
@@ -276,6 +282,13 @@ private slots:
                                                               .arg(window)
                                                               .arg(QString::fromLatin1(streamed.toHex(' ')),
                                                                    QString::fromLatin1(expected.toHex(' ')))));
+                // Written to the file itself: unchanged runs copied from it,
+                // and a file the swap leaves as it was not written at all.
+                QCOMPARE(writeFileAtomically(path, replaceInLines(path, from, to, window)), expected != content);
+                QVERIFY2(readWholeFile(path) == expected, qPrintable(QStringLiteral("written, switch %1, window %2")
+                                                                         .arg(on)
+                                                                         .arg(window)));
+                writeFile(path, content);
             }
         }
     }

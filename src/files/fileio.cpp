@@ -475,6 +475,48 @@ private:
 };
 
 #if !defined(Q_OS_WIN)
+// Gives the written temporary file the old file's owner and group where the
+// program may set them and its mode (a new file the mode any new file would),
+// flushes it to the disk, closes it and renames it over the target. Any
+// failure removes it and raises `fail` with the reason.
+void commitTemporary(int fd, const QByteArray &temp, const QByteArray &nativeTarget, bool hadFile,
+                     const struct stat &old, const std::function<FileError(const QString &)> &fail)
+{
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(systemReason(error));
+    };
+    if (hadFile) {
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        if (faults::fail() || ::fchmod(fd, old.st_mode & 07777) != 0)
+            throw abandon(errno);
+    } else if (faults::fail() || ::fchmod(fd, 0666 & ~currentUmask()) != 0) {
+        throw abandon(errno);
+    }
+    if (faults::fail() || (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP))
+        throw abandon(errno);
+    int closeError = 0;
+    if (faults::fail()) {
+        closeError = errno;
+        ::close(fd);
+    } else if (::close(fd) != 0) {
+        closeError = errno;
+    }
+    if (closeError != 0) {
+        ::unlink(temp.constData());
+        throw fail(systemReason(closeError));
+    }
+    if (faults::fail() || ::rename(temp.constData(), nativeTarget.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        throw fail(systemReason(error));
+    }
+}
+#endif
+
+#if !defined(Q_OS_WIN)
 // The writer for plain pieces. The temporary file is made only once the new
 // bytes differ from the old ones: a file that already holds exactly them is
 // left as it is, and its folder too.
@@ -586,34 +628,7 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
         throw;
     }
 
-    // The old file's owner and group where the program may set them, and its
-    // mode; a new file gets the mode any new file would.
-    if (hadFile) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid);
-        if (faults::fail() || ::fchmod(fd, old.st_mode & 07777) != 0)
-            throw abandon(errno);
-    } else if (faults::fail() || ::fchmod(fd, 0666 & ~currentUmask()) != 0) {
-        throw abandon(errno);
-    }
-    if (faults::fail() || (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP))
-        throw abandon(errno);
-    int closeError = 0;
-    if (faults::fail()) {
-        closeError = errno;
-        ::close(fd);
-    } else if (::close(fd) != 0) {
-        closeError = errno;
-    }
-    if (closeError != 0) {
-        ::unlink(temp.constData());
-        throw fail(systemReason(closeError));
-    }
-    if (faults::fail() || ::rename(temp.constData(), nativeTarget.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw fail(systemReason(error));
-    }
+    commitTemporary(fd, temp, nativeTarget, hadFile, old, fail);
     return true;
 }
 #endif
@@ -779,34 +794,7 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         return false;
     }
 
-    // The old file's owner and group where the program may set them, and its
-    // mode; a new file gets the mode any new file would.
-    if (hadFile) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid);
-        if (faults::fail() || ::fchmod(fd, old.st_mode & 07777) != 0)
-            throw abandon(errno);
-    } else if (faults::fail() || ::fchmod(fd, 0666 & ~currentUmask()) != 0) {
-        throw abandon(errno);
-    }
-    if (faults::fail() || (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP))
-        throw abandon(errno);
-    int closeError = 0;
-    if (faults::fail()) {
-        closeError = errno;
-        ::close(fd);
-    } else if (::close(fd) != 0) {
-        closeError = errno;
-    }
-    if (closeError != 0) {
-        ::unlink(temp.constData());
-        throw fail(systemReason(closeError));
-    }
-    if (faults::fail() || ::rename(temp.constData(), nativeTarget.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw fail(systemReason(error));
-    }
+    commitTemporary(fd, temp, nativeTarget, hadFile, old, fail);
     return true;
 #endif
 }

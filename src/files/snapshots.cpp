@@ -287,18 +287,6 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
 {
     if (snapshot.folder.isEmpty())
         return false;
-    // Only what really changed is put back: a file still holding its old
-    // bytes and a move that never happened are left as they are.
-    Snapshot changed = snapshot;
-    changed.entries.clear();
-    for (const Snapshot::Entry &entry : snapshot.entries) {
-        if (entry.isFile) {
-            if (!fileState(absolute(entry.path)).sameAs(entry.before))
-                changed.entries.push_back(entry);
-        } else if (pathOccupied(absolute(entry.to)) && !pathOccupied(absolute(entry.path))) {
-            changed.entries.push_back(entry);
-        }
-    }
     // A write cut off with the program leaves its temporary file beside the
     // file it was to replace (".<name>.XXXXXX"): it goes too.
     for (const Snapshot::Entry &entry : snapshot.entries) {
@@ -309,9 +297,10 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
         for (const QString &name : QDir(file.absolutePath()).entryList({pattern}, QDir::Files | QDir::Hidden))
             removeName(file.absolutePath() + QLatin1Char('/') + name, false);
     }
-    undo(changed);
+    // Only what really changed is put back (undoChanges).
+    const bool putBack = undo(snapshot);
     drop(snapshot);
-    return !changed.entries.empty();
+    return putBack;
 }
 
 ChangeSet SnapshotStore::undoChanges(const Snapshot &snapshot) const
@@ -469,36 +458,17 @@ QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
     return changed;
 }
 
-void SnapshotStore::undo(const Snapshot &snapshot) const
+bool SnapshotStore::undo(const Snapshot &snapshot) const
 {
-    // Every file the undo writes is checked before anything is changed.
-    for (const Snapshot::Entry &entry : snapshot.entries) {
-        if (entry.isFile && entry.before.isFile())
-            checkWritable(absolute(entry.path));
-    }
-    for (auto it = snapshot.entries.rbegin(); it != snapshot.entries.rend(); ++it) {
-        const Snapshot::Entry &entry = *it;
-        const QString path = absolute(entry.path);
-        if (!entry.isFile) {
-            const QString to = absolute(entry.to);
-            // Already back where it was (an earlier undo got this far), or
-            // gone since.
-            if (!pathOccupied(to))
-                continue;
-            QString reason;
-            if (!moveFolder(to, path, &reason))
-                throw FileError(QStringLiteral("Cannot move the folder \"%1\" back to \"%2\". %3")
-                                    .arg(displayPath(to), displayPath(path), reason),
-                                reason);
-            continue;
-        }
-        if (entry.before.isFile()) {
-            writeFileAtomically(path, copyOf(snapshot.folder + entry.kept));
-        } else if (pathOccupied(path) && (faults::fail() || !QFile::remove(path))) {
-            throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(path)));
-        }
+    const ChangeSet changes = undoChanges(snapshot);
+    const ApplyResult result = apply(changes);
+    if (!result.failedMoves.empty()) {
+        const FailedMove &move = result.failedMoves.front();
+        throw FileError(QStringLiteral("Cannot move the folder back to \"%1\": %2").arg(move.name, move.reason),
+                        move.reason);
     }
     removeFolder(snapshot.folder);
+    return !changes.isEmpty();
 }
 
 void SnapshotStore::prune() const

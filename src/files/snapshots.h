@@ -101,12 +101,12 @@ public:
     std::optional<Snapshot> newest() const;
     // The files of `snapshot` that changed since its action.
     QStringList changedSince(const Snapshot &snapshot) const;
-    // Puts every file of `snapshot` back and every folder back where it was,
-    // the last change first, through the checked write path; then deletes
-    // the snapshot. A file that cannot be put back raises FileError naming
-    // it, a folder that cannot be moved back raises FileError naming it with
-    // the reason; the snapshot stays in place so that undo can run again.
-    void undo(const Snapshot &snapshot) const;
+    // Applies undoChanges(snapshot) through the one applier, then deletes the
+    // snapshot; true when anything was put back. A file that cannot be put
+    // back raises FileError naming it, a folder that cannot be moved back
+    // raises FileError naming it with the reason; the snapshot stays in place
+    // so that undo can run again.
+    bool undo(const Snapshot &snapshot) const;
 
     QString root() const { return m_root; }
 

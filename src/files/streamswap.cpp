@@ -28,49 +28,49 @@ inline bool isBreak(char c)
 
 // True when a run of whole lines holds a lone CR or a lone LF: a line break
 // that saving would write differently. The run starts at the start of a line
-// and ends after a line break or at the end of the file.
+// and ends after a line break or at the end of the file. Every LF must follow
+// a CR and every CR precede an LF: the places of the LFs are those of the CRs
+// moved on by one.
 bool hasLoneBreak(const char *data, qsizetype length)
 {
-    if (length == 0)
-        return false;
     const auto *d = reinterpret_cast<const unsigned char *>(data);
-    // The first and the last byte, whose neighbours lie outside the run.
-    if (d[0] == '\n' || d[length - 1] == '\r')
-        return true;
-    if (length > 1 && ((d[0] == '\r' && d[1] != '\n') || (d[length - 1] == '\n' && d[length - 2] != '\r')))
-        return true;
-    qsizetype first = 1;
+    quint64 carry = 0;   // the byte before the block is a CR
+    qsizetype i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    // Sixteen bytes at a time: an LF whose byte before is no CR, or a CR
-    // whose byte after is no LF.
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; first + 17 <= length; first += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first - 1));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + first + 1));
-        const __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(here, lf));
-        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(here, cr));
-        if (_mm_movemask_epi8(_mm_or_si128(loneLf, loneCr)) != 0)
+    const auto masks = [&](const unsigned char *p, const __m128i &c) {
+        quint64 m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+            m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
+        }
+        return m;
+    };
+    // Sixty-four bytes at a time, checked at the end of every 4 KiB so
+    // that the loop keeps no branch of its own.
+    while (i + 64 <= length) {
+        const qsizetype stop = std::min(length - 63, i + 4096);
+        quint64 wrong = 0;
+        for (; i < stop; i += 64) {
+            const quint64 crs = masks(d + i, cr);
+            const quint64 lfs = masks(d + i, lf);
+            wrong |= lfs ^ ((crs << 1) | carry);
+            carry = crs >> 63;
+        }
+        if (wrong)
             return true;
     }
 #endif
-    // Without early exits within a block, so that the compiler can keep it
-    // branch-free.
-    constexpr qsizetype block = 4096;
-    for (qsizetype start = first; start < length - 1; start += block) {
-        const qsizetype stop = std::min(length - 1, start + block);
-        unsigned lone = 0;
-        for (qsizetype j = start; j < stop; ++j) {
-            lone |= unsigned(d[j] == '\n') & unsigned(d[j - 1] != '\r');
-            lone |= unsigned(d[j] == '\r') & unsigned(d[j + 1] != '\n');
-        }
-        if (lone)
+    for (; i < length; ++i) {
+        const quint64 isCr = d[i] == '\r', isLf = d[i] == '\n';
+        if (isLf != carry)
             return true;
+        carry = isCr;
     }
-    return false;
+    // A CR as the last byte of the run has no LF after it.
+    return carry != 0;
 }
 
-// Bytes below 0x80 stand for themselves, and no other byte stands for an
 // The catalogue edit as a stream: the file is read a window at a time, runs
 // of lines without `from` are copied as they stand (their line breaks made
 // CR LF where they were not), and only a line that holds `from` is decoded,
@@ -159,9 +159,12 @@ public:
             m_started = true;
         }
         for (;;) {
-            // Keep only what is not written yet, then read the next window.
+            // Keep only what is not written yet, then read the next window
+            // into the same memory: fresh pages cost a fault each.
             if (m_pos > 0) {
-                m_buffer.remove(0, m_pos);
+                const qsizetype rest = m_buffer.size() - m_pos;
+                std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
+                m_buffer.truncate(rest);
                 m_base += m_pos;
                 m_pos = 0;
             }
@@ -188,6 +191,8 @@ public:
 private:
     void readMore()
     {
+        if (m_buffer.capacity() < m_buffer.size() + m_window)
+            m_buffer.reserve(std::max(m_buffer.size() + m_window, 2 * m_window));
         if (m_file->read(m_buffer, m_window) == 0)
             m_eof = true;
     }

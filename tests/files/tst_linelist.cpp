@@ -242,6 +242,17 @@ private slots:
             << longRun + longRun + "\tVisible false\r\n" + longRun + "end" << cp1252;
         QTest::newRow("long unchanged runs, LF") << QByteArray(longRun + "Visible true\n" + longRun).replace("\r\n", "\n")
                                                  << cp1252;
+        // Lone breaks deep in runs of CR LF lines, on either side of where
+        // the look at line breaks works in blocks.
+        QByteArray crlfLines;
+        while (crlfLines.size() < 9000)
+            crlfLines += "abcdef\r\n";
+        for (const int at : {63, 64, 127, 4159, 4160, 8191}) {
+            QByteArray lone = crlfLines;
+            lone.insert(at, at % 2 ? '\n' : '\r');
+            QTest::newRow(qPrintable(QStringLiteral("lone break at %1 of a run").arg(at)))
+                << lone + "Visible false\r\n" + lone << cp1252;
+        }
         QTest::newRow("shift-jis") << QByteArray("\x83Visible false\r\nVisible false\r\n") << QByteArray("Shift_JIS");
     }
     void streamedReplaceMatchesLineList()

@@ -38,22 +38,20 @@ bool hasLoneBreak(const char *data, qsizetype length)
     qsizetype i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const auto masks = [&](const unsigned char *p, const __m128i &c) {
-        quint64 m = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-            m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
-        }
-        return m;
+    const auto bits = [](__m128i v, __m128i c, int at) {
+        return quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << at;
     };
-    // Sixty-four bytes at a time, checked at the end of every 4 KiB so
-    // that the loop keeps no branch of its own.
+    // Sixty-four bytes at a time, each loaded once, checked at the end of
+    // every 4 KiB so that the loop keeps no branch of its own.
     while (i + 64 <= length) {
         const qsizetype stop = std::min(length - 63, i + 4096);
         quint64 wrong = 0;
         for (; i < stop; i += 64) {
-            const quint64 crs = masks(d + i, cr);
-            const quint64 lfs = masks(d + i, lf);
+            const auto *p = reinterpret_cast<const __m128i *>(d + i);
+            const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), c = _mm_loadu_si128(p + 2),
+                          e = _mm_loadu_si128(p + 3);
+            const quint64 crs = bits(a, cr, 0) | bits(b, cr, 16) | bits(c, cr, 32) | bits(e, cr, 48);
+            const quint64 lfs = bits(a, lf, 0) | bits(b, lf, 16) | bits(c, lf, 32) | bits(e, lf, 48);
             wrong |= lfs ^ ((crs << 1) | carry);
             carry = crs >> 63;
         }
@@ -70,6 +68,45 @@ bool hasLoneBreak(const char *data, qsizetype length)
     // A CR as the last byte of the run has no LF after it.
     return carry != 0;
 }
+
+// The bytes made for one piece, appended through a pointer into room made
+// ahead: the swap appends a few times per line, and QByteArray's own append
+// costs a call and its checks each time. The array holds exactly what was
+// made once the sink is gone.
+class Sink
+{
+public:
+    explicit Sink(QByteArray &bytes) : m_bytes(bytes), m_size(bytes.size()) { grow(0); }
+    ~Sink() { m_bytes.truncate(m_size); }
+    Sink(const Sink &) = delete;
+    Sink &operator=(const Sink &) = delete;
+
+    qsizetype size() const { return m_size; }
+    const char *data() const { return m_data; }
+    void append(const char *data, qsizetype length)
+    {
+        if (length <= 0)
+            return;
+        if (m_room - m_size < length)
+            grow(length);
+        std::memcpy(m_data + m_size, data, size_t(length));
+        m_size += length;
+    }
+    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
+
+private:
+    void grow(qsizetype length)
+    {
+        m_bytes.resize(std::max({m_bytes.capacity(), m_size + length, 2 * m_room, qsizetype(4096)}));
+        m_data = m_bytes.data();
+        m_room = m_bytes.size();
+    }
+
+    QByteArray &m_bytes;
+    qsizetype m_size;
+    char *m_data = nullptr;
+    qsizetype m_room = 0;
+};
 
 // The catalogue edit as a stream: the file is read a window at a time, runs
 // of lines without `from` are copied as they stand (their line breaks made
@@ -132,8 +169,10 @@ public:
         m_piece = &piece;
         m_spanned = 0;
         m_flushed = piece.bytes.size();
+        // Room for a window and what its changes add, kept from piece to piece.
+        piece.bytes.reserve(2 * m_window);
         const bool last = fill(piece.bytes);
-        flushBytes(piece.bytes);
+        flushBytes(piece.bytes.size());
         m_piece = nullptr;
         return last;
     }
@@ -145,16 +184,17 @@ public:
         return m_sameSoFar ? Outcome::Same : Outcome::Unknown;
     }
 
-    bool fill(QByteArray &out)
+    bool fill(QByteArray &bytes)
     {
         if (m_unit == 0) {
-            out = m_whole;
+            bytes = m_whole;
             m_whole.clear();
             return true;
         }
+        Sink out(bytes);
         if (!m_started) {
             const QByteArray mark = byteOrderMark(m_encoding);
-            out += mark;
+            out.append(mark);
             note(mark.constData(), mark.size(), m_buffer.constData(), std::min(mark.size(), m_buffer.size()));
             m_started = true;
         }
@@ -178,7 +218,7 @@ public:
             m_pos = end;
             if (m_eof && m_pos >= usableSize()) {
                 if (m_unit == 2 && m_buffer.size() % 2 != 0)
-                    out += m_buffer.right(1);   // the dangling odd byte, last as always
+                    out.append(m_buffer.constData() + m_buffer.size() - 1, 1);   // the dangling odd byte, last as always
                 m_buffer.clear();
                 m_pos = 0;
                 return true;
@@ -240,24 +280,24 @@ private:
     }
 
     // Hands over the bytes made since the last part as a part of their own.
-    void flushBytes(const QByteArray &out)
+    void flushBytes(qsizetype made)
     {
-        if (m_piece && out.size() > m_flushed) {
-            m_piece->parts.push_back(Part{-1, out.size() - m_flushed});
-            m_flushed = out.size();
+        if (m_piece && made > m_flushed) {
+            m_piece->parts.push_back(Part{-1, made - m_flushed});
+            m_flushed = made;
         }
     }
 
     // A run of the window kept as it stands: copied from the file by the
     // writer when it is long enough to be worth a call of its own.
-    void keep(QByteArray &out, const char *data, qsizetype length)
+    void keep(Sink &out, const char *data, qsizetype length)
     {
         constexpr qsizetype smallestSpan = qsizetype(64) << 10;
         if (!m_piece || length < smallestSpan) {
             out.append(data, length);
             return;
         }
-        flushBytes(out);
+        flushBytes(out.size());
         const qint64 offset = m_base + (data - m_buffer.constData());
         auto &parts = m_piece->parts;
         if (!parts.empty() && parts.back().sourceOffset >= 0
@@ -269,26 +309,26 @@ private:
     }
 
     // Whole lines without the marker, as saving writes them.
-    void copyLines(QByteArray &out, const char *data, qsizetype length)
+    void copyLines(Sink &out, const char *data, qsizetype length)
     {
         if (length == 0)
             return;
         if (m_plainBreaks || !hasLoneBreak(data, length)) {
             keep(out, data, length);
             if (!isBreak(data[length - 1])) {
-                out += m_eol;   // the last line of the file gets its line break
+                out.append(m_eol);   // the last line of the file gets its line break
                 note(m_eol.constData(), m_eol.size(), data + length, 0);
             }
             return;
         }
         const qsizetype before = out.size();
-        const auto noted = qScopeGuard([&] { note(out.constData() + before, out.size() - before, data, length); });
+        const auto noted = qScopeGuard([&] { note(out.data() + before, out.size() - before, data, length); });
         qsizetype i = 0;
         while (i < length) {
             const char *begin = data + i;
             const char *p = std::find_if(begin, data + length, isBreak);
             out.append(begin, p - begin);
-            out += m_eol;
+            out.append(m_eol);
             i = p - data;
             if (i < length) {
                 ++i;
@@ -318,7 +358,7 @@ private:
     }
 
     // One line that holds the marker's bytes, without its line break.
-    void appendChanged(QByteArray &out, const char *line, qsizetype length)
+    void appendChanged(Sink &out, const char *line, qsizetype length)
     {
         if (m_unit == 1 && std::all_of(line, line + length, [](char c) { return uchar(c) < 0x80; })) {
             // Plain ASCII reads and writes as itself.
@@ -326,7 +366,7 @@ private:
             const char *from = line;
             for (const char *at = find(from, end); at != end; at = find(from, end)) {
                 out.append(from, at - from);
-                out += m_replacement;
+                out.append(m_replacement);
                 from = at + m_needle.size();
             }
             out.append(from, end - from);
@@ -338,10 +378,10 @@ private:
             return;
         }
         text.replace(m_from, m_to);
-        out += m_codec->encode(text);
+        out.append(m_codec->encode(text));
     }
 
-    void streamBytes(QByteArray &out, qsizetype end)
+    void streamBytes(Sink &out, qsizetype end)
     {
         const char *data = m_buffer.constData();
         qsizetype p = m_pos;
@@ -361,19 +401,19 @@ private:
             const qsizetype lineEnd = std::find_if(data + at, data + end, [](char c) { return isBreak(c); }) - data;
             const qsizetype before = out.size();
             appendChanged(out, data + lineStart, lineEnd - lineStart);
-            out += m_eol;
+            out.append(m_eol);
             p = lineEnd;
             if (p < end) {
                 ++p;
                 if (data[p - 1] == '\r' && p < end && data[p] == '\n')
                     ++p;
             }
-            note(out.constData() + before, out.size() - before, data + lineStart, p - lineStart);
+            note(out.data() + before, out.size() - before, data + lineStart, p - lineStart);
         }
     }
 
     // UTF-16: line by line, the marker looked for at whole units.
-    void streamUnits(QByteArray &out, qsizetype end)
+    void streamUnits(Sink &out, qsizetype end)
     {
         const char *data = m_buffer.constData();
         qsizetype p = m_pos;
@@ -389,7 +429,7 @@ private:
                 appendChanged(out, line.data(), line.size());
             else
                 out.append(line.data(), line.size());
-            out += m_eol;
+            out.append(m_eol);
             if (i < end) {
                 const uint c = unitAt(i);
                 i += 2;

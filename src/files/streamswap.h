@@ -17,12 +17,12 @@ namespace ocm::files {
 // that change decoded. Neither text may hold a line break. The file is opened
 // at once (throws FileError); the producer throws FileError when reading fails.
 Producer replaceInLines(const QString &path, const QString &from, const QString &to,
-                        qsizetype window = qsizetype(1) << 20);
+                        qsizetype window = qsizetype(1) << 18);
 
 // Whether a line of the file at `path` holds `text` (which holds no line
 // break), as loading it as a line list and looking line by line would tell;
 // read a window of about `window` bytes at a time, and only as far as the
 // first line that holds it. Throws FileError as reading does.
-bool linesContain(const QString &path, const QString &text, qsizetype window = qsizetype(1) << 20);
+bool linesContain(const QString &path, const QString &text, qsizetype window = qsizetype(1) << 18);
 
 } // namespace ocm::files

@@ -17,6 +17,7 @@
 #include "widgets/links.h"
 
 #include <QCoreApplication>
+#include <utility>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -133,9 +134,19 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
     connect(m_ui->ButtonUndo, &QPushButton::clicked, this, &TMainForm::ButtonUndoClick);
 
+    // While the update request is still out, the tabs read the installation
+    // instead of waiting for the answer. A tab that cannot be read is left
+    // to FormShow, which reads it again and reports it where it always has:
+    // after the update question. What the update question or the start-up
+    // recovery may have changed meanwhile is read again there too.
+    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && simulatorPresent())
+        loadTabsEarly();
+
     // 6. The update check may ask to quit; construction goes on in any case.
     const update::Prompt prompt{
         [this](const QString &caption, const QString &question) {
+            // The user may take a while to answer: FormShow reads afresh.
+            m_loadedEarly = 0;
             return m_context.seam->messageBox(this, BoxKind::Question, caption, question);
         },
         [this](const QString &url) { m_context.seam->openUrl(url); }};
@@ -153,8 +164,11 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     // back before anything is shown of the installation.
     if (m_state.startupFlag)
         guarded([this] {
+            const int loadedEarly = std::exchange(m_loadedEarly, 0);
             const QStringList putBack = m_session.recoverCutOffAction();
-            if (!putBack.isEmpty())
+            if (putBack.isEmpty())
+                m_loadedEarly = loadedEarly;
+            else
                 m_context.showBox(BoxKind::Warning,
                                   m_state.messages.message(20) + QLatin1Char('\n') + putBack.join(QLatin1Char('\n')));
         });
@@ -162,10 +176,29 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::runStartupCheck()
+bool TMainForm::simulatorPresent() const
 {
     const auto exists = [this](const char *name) { return files::isRegularFile(m_context.path(QLatin1String(name))); };
-    if (exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"))) {
+    return exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"));
+}
+
+void TMainForm::loadTabsEarly()
+{
+    try {
+        m_mainTab->load();
+        ++m_loadedEarly;
+        m_objectsTab->load();
+        ++m_loadedEarly;
+        m_luaTab->load();
+        ++m_loadedEarly;
+    } catch (...) {
+        // FormShow loads this tab and the ones after it, and reports.
+    }
+}
+
+void TMainForm::runStartupCheck()
+{
+    if (simulatorPresent()) {
         m_state.startupFlag = true;
         // An existing Temp or TEMP is the parking folder; only without one is temp made.
         QDir().mkdir(m_context.path(QStringLiteral("temp")));
@@ -264,9 +297,13 @@ void TMainForm::FormShow()
         writeEditionLine();
         m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")
                                   + m_state.messages.str("Version") + QStringLiteral(": ") + ownVersionString());
-        m_mainTab->load();
-        m_objectsTab->load();
-        m_luaTab->load();
+        const int loadedEarly = std::exchange(m_loadedEarly, 0);
+        if (loadedEarly < 1)
+            m_mainTab->load();
+        if (loadedEarly < 2)
+            m_objectsTab->load();
+        if (loadedEarly < 3)
+            m_luaTab->load();
     });
     guarded([this] { m_transfer->showUndoState(); });
 }

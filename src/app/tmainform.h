@@ -120,7 +120,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the simulator is installed beside the program.
+    bool simulatorPresent() const;
     void runStartupCheck();
+    // Loads the tabs while the update request is out (see the constructor).
+    void loadTabsEarly();
     // Sizes the window to the form, or to the screen's available area where
     // that is smaller (the form then scrolls), and centres it there.
     void fitToScreen();
@@ -149,4 +153,8 @@ private:
     std::unique_ptr<ocm::app::Transfer> m_transfer;
     bool m_shown = false;
     bool m_quitRequested = false;
+    // How many tabs (the main tab, the objects tab, the Lua tab, in that
+    // order) were loaded while the update request was out and still show
+    // what is on disk; FormShow loads the others.
+    int m_loadedEarly = 0;
 };

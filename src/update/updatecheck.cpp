@@ -206,6 +206,11 @@ std::optional<QByteArray> EarlyFetch::take()
     return m_body;
 }
 
+bool EarlyFetch::answered() const
+{
+    return !m_thread || m_thread->isFinished();
+}
+
 std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings)
 {
     return std::make_shared<EarlyFetch>(settings);

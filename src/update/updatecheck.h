@@ -66,6 +66,8 @@ public:
     const Settings &settings() const { return m_settings; }
     // What fetchUpdateFile gives; only the first call waits.
     std::optional<QByteArray> take();
+    // Whether take() would give its answer without waiting.
+    bool answered() const;
 
 private:
     Settings m_settings;

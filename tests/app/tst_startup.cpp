@@ -1,7 +1,11 @@
+#include "files/changeset.h"
+#include "files/snapshots.h"
 #include "files/textcodec.h"
 #include "support/formharness.h"
 #include "support/httpsserver.h"
+#include "support/hostile.h"
 #include "support/sample.h"
+#include "support/sample_lua.h"
 #include "ui_tmainform.h"
 
 #include <QDir>
@@ -211,6 +215,85 @@ private slots:
         QVERIFY(h.form->isVisible());
         QCOMPARE(h.ui()->Edit2->text(), QStringLiteral("100"));
         QCOMPARE(h.seam.boxes.size(), 1);
+    }
+
+    // While the update request is out the tabs read the installation, so
+    // that the window has its values before it is shown; a file that cannot
+    // be read is still reported when the window is shown, and what the
+    // update question or the put-back of a cut-off action changed meanwhile
+    // is what the window shows.
+    void tabsLoadWhileUpdateRequestIsOut_data()
+    {
+        QTest::addColumn<bool>("offered");        // a newer build, so the question is asked
+        QTest::addColumn<QString>("otherWriter"); // "question": orrerium.cfg changed while it is open;
+                                                  // "cut off": a cut-off action is put back at start
+        QTest::addColumn<bool>("beltIsPipe");
+        QTest::addColumn<QString>("orbitSamples");   // Edit2 once shown
+        QTest::addColumn<QStringList>("shownLog");   // boxes once shown
+        const QString question =
+            QStringLiteral("Question: Available Update for Orrerium Config Manager. Open download page in your browser?");
+        QTest::newRow("no newer build") << false << QString() << false << "100" << QStringList();
+        QTest::newRow("no newer build, the belt a pipe")
+            << false << QString() << true << "100"
+            << QStringList{QStringLiteral("Exception: Cannot open file \"")};
+        QTest::newRow("orrerium.cfg changed during the question")
+            << true << "question" << false << "250" << QStringList{question};
+        QTest::newRow("a cut-off action put back")
+            << false << "cut off" << false << "100"
+            << QStringList{QStringLiteral("Warning: ")};
+    }
+    void tabsLoadWhileUpdateRequestIsOut()
+    {
+        QFETCH(bool, offered);
+        QFETCH(QString, otherWriter);
+        QFETCH(bool, beltIsPipe);
+        QFETCH(QString, orbitSamples);
+        QFETCH(QStringList, shownLog);
+        HttpsServer server;
+        QVERIFY(server.listen());
+        server.respond("/files/manager/update.ini", HttpResponse::ok(offered ? "13" : "12"));
+        QTemporaryDir dir;
+        makeWholeInstallation(dir.path());
+        const QString cfg = dir.filePath(QStringLiteral("orrerium.cfg"));
+        const QByteArray changedCfg = QByteArray(readFile(cfg)).replace("OrbitPathSamplePoints  100",
+                                                                        "OrbitPathSamplePoints  250");
+        QVERIFY(changedCfg != readFile(cfg));
+        if (beltIsPipe) {
+            const QString belt = asteroidBeltFile(dir.path(), 2);
+            QFile::remove(belt);
+            QVERIFY(makeFifo(belt));
+        }
+        if (otherWriter == QLatin1String("cut off")) {
+            // An action that was cut off after changing orrerium.cfg: its
+            // snapshot is still marked running.
+            files::ChangeSet changes;
+            changes.writeFile(cfg, changedCfg);
+            files::SnapshotStore(dir.path() + QLatin1Char('/'), dir.filePath(QStringLiteral("manager/backups/")))
+                .take(changes, QStringLiteral("main"));
+            files::apply(changes);
+        }
+        FormHarness h(dir.path(), QStringLiteral("English"), [&](app::Environment &env) {
+            env.runUpdateCheck = true;
+            env.update.projectBase = server.baseUrl();
+            env.update.extraCaCertificates = {testCaCertificate()};
+            env.earlyUpdate = update::startUpdateFetch(env.update);
+            auto *seam = static_cast<ScriptedSeam *>(env.seam);
+            if (otherWriter == QLatin1String("question"))
+                seam->whileAsking = [&] { writeFile(cfg, changedCfg); };
+        });
+        // Loaded before the window is shown: nothing to read any more when it is.
+        if (otherWriter.isEmpty())
+            QCOMPARE(h.ui()->Edit2->text(), QStringLiteral("100"));
+        const QStringList beforeShown = h.seam.log();
+        h.show();
+        QCOMPARE(h.ui()->Edit2->text(), orbitSamples);
+        const QStringList log = h.seam.log();
+        QCOMPARE(log.size(), shownLog.size());
+        for (qsizetype i = 0; i < log.size(); ++i)
+            QVERIFY2(log[i].startsWith(shownLog[i]), qPrintable(log.join(u'\n')));
+        // The error of a file that cannot be read comes when the window is shown.
+        if (beltIsPipe)
+            QVERIFY2(beforeShown.isEmpty(), qPrintable(beforeShown.join(u'\n')));
     }
 
     // Screen readers can name every input control after its label.

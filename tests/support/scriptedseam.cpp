@@ -45,6 +45,8 @@ bool ScriptedSeam::messageBox(QWidget *, BoxKind kind, const QString &caption, c
     boxes.append({k, caption, text});
     if (kind != BoxKind::Question)
         return false;
+    if (whileAsking)
+        whileAsking();
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 

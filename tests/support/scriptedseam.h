@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace ocm::testsupport {
@@ -40,6 +41,7 @@ public:
 
     // Script
     QList<bool> answers;                          // questions, first to last
+    std::function<void()> whileAsking;            // runs while each question is open
     QList<std::optional<QString>> fileAnswers;    // save and open dialogs
     QList<std::optional<QString>> folderAnswers;  // folder pickers
 

@@ -16,7 +16,12 @@
 #include <qt_windows.h>
 #else
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +36,9 @@ namespace {
 #if defined(Q_OS_LINUX)
 // How much of a new file is written before the disk is asked to start on it.
 constexpr qint64 kWriteBehind = qint64(4) << 20;
+// From this size of its source on, a spliced file is made on a second
+// thread while the first writes it.
+constexpr qint64 kMadeAlongside = qint64(8) << 20;
 #endif
 // The pieces in which the identical beginning of a file is copied.
 constexpr qint64 kCopyChunk = qint64(1) << 20;
@@ -86,6 +94,95 @@ bool writeAll(int fd, const char *data, qsizetype size)
     }
     return true;
 }
+
+// Makes the pieces of a spliced source on a second thread while the caller
+// writes the ones made before, so that making the pieces of a large file and
+// the kernel's work of writing them overlap. At most a few pieces are in
+// flight, and their memory is used again. Destroying it stops and joins the
+// thread, also part-way.
+class PieceMaker
+{
+public:
+    explicit PieceMaker(SplicedSource &source) : m_source(source), m_thread([this] { run(); }) {}
+    ~PieceMaker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PieceMaker(const PieceMaker &) = delete;
+    PieceMaker &operator=(const PieceMaker &) = delete;
+
+    // Swaps the next piece into `piece`, whose memory goes back for the
+    // pieces after it; true with the last. Raises what making it raised.
+    bool take(SplicedSource::Piece &piece)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_error; });
+        if (m_ready.empty())
+            std::rethrow_exception(m_error);
+        Made made = std::move(m_ready.front());
+        m_ready.pop_front();
+        std::swap(piece, made.piece);
+        m_spare.push_back(std::move(made.piece));
+        lock.unlock();
+        m_changed.notify_all();
+        return made.last;
+    }
+
+private:
+    static constexpr size_t kInFlight = 3;
+    struct Made
+    {
+        SplicedSource::Piece piece;
+        bool last = false;
+    };
+
+    void run()
+    {
+        try {
+            for (bool last = false; !last;) {
+                Made made;
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kInFlight; });
+                    if (m_stop)
+                        return;
+                    if (!m_spare.empty()) {
+                        made.piece = std::move(m_spare.back());
+                        m_spare.pop_back();
+                    }
+                }
+                made.piece.bytes.resize(0);
+                made.piece.parts.clear();
+                last = made.last = m_source.next(made.piece);
+                {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_ready.push_back(std::move(made));
+                }
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_error = std::current_exception();
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    SplicedSource &m_source;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Made> m_ready;
+    std::vector<SplicedSource::Piece> m_spare;
+    std::exception_ptr m_error;
+    bool m_stop = false;
+    std::thread m_thread;   // last: started once everything it uses is there
+};
 
 // Copies `length` bytes of `source` from `offset` to where `fd` stands; the
 // kernel copies them where the file system lets it (`kernelCopies` turns false
@@ -708,12 +805,19 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
 #endif
         bool kernelCopies = true;
         SplicedSource::Piece made;
+        std::optional<PieceMaker> maker;
+        if (spliced && spliced->source().size() >= kMadeAlongside)
+            maker.emplace(*spliced);
         while (!last) {
             qint64 size = 0;
-            if (spliced) {
+            if (maker) {
+                last = maker->take(made);
+            } else if (spliced) {
                 made.bytes.resize(0);
                 made.parts.clear();
                 last = spliced->next(made);
+            }
+            if (spliced) {
                 qsizetype from = 0;
                 for (const SplicedSource::Part &part : made.parts) {
                     if (part.sourceOffset < 0) {

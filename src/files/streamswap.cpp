@@ -26,6 +26,25 @@ inline bool isBreak(char c)
     return c == '\r' || c == '\n';
 }
 
+// Whether `n` bytes at `a` and `b` are the same: a marker of 8 to 16 bytes
+// is two comparisons of eight bytes, without a call.
+inline bool sameBytes(const char *a, const char *b, qsizetype n)
+{
+    if (n >= 8) {
+        quint64 a1, b1, a2, b2;
+        std::memcpy(&a1, a, 8);
+        std::memcpy(&b1, b, 8);
+        std::memcpy(&a2, a + n - 8, 8);
+        std::memcpy(&b2, b + n - 8, 8);
+        return a1 == b1 && a2 == b2 && (n <= 16 || std::memcmp(a + 8, b + 8, size_t(n - 16)) == 0);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // True when a run of whole lines holds a lone CR or a lone LF: a line break
 // that saving would write differently. The run starts at the start of a line
 // and ends after a line break or at the end of the file. Every LF must follow
@@ -350,21 +369,22 @@ private:
             p = static_cast<const char *>(std::memchr(p, *first, size_t(end - p - n + 1)));
             if (!p)
                 break;
-            if (std::memcmp(p + 1, first + 1, size_t(n - 1)) == 0)
+            if (sameBytes(p + 1, first + 1, n - 1))
                 return p;
             ++p;
         }
         return end;
     }
 
-    // One line that holds the marker's bytes, without its line break.
-    void appendChanged(Sink &out, const char *line, qsizetype length)
+    // One line that holds the marker's bytes, without its line break;
+    // `firstAt`, when known, is where the first marker in it starts.
+    void appendChanged(Sink &out, const char *line, qsizetype length, const char *firstAt = nullptr)
     {
         if (m_unit == 1 && std::all_of(line, line + length, [](char c) { return uchar(c) < 0x80; })) {
             // Plain ASCII reads and writes as itself.
             const char *end = line + length;
             const char *from = line;
-            for (const char *at = find(from, end); at != end; at = find(from, end)) {
+            for (const char *at = firstAt ? firstAt : find(from, end); at != end; at = find(from, end)) {
                 out.append(from, at - from);
                 out.append(m_replacement);
                 from = at + m_needle.size();
@@ -400,7 +420,7 @@ private:
             copyLines(out, data + p, lineStart - p);
             const qsizetype lineEnd = std::find_if(data + at, data + end, [](char c) { return isBreak(c); }) - data;
             const qsizetype before = out.size();
-            appendChanged(out, data + lineStart, lineEnd - lineStart);
+            appendChanged(out, data + lineStart, lineEnd - lineStart, data + at);
             out.append(m_eol);
             p = lineEnd;
             if (p < end) {

@@ -1,4 +1,5 @@
 #include "files/errors.h"
+#include "files/faults.h"
 #include "files/linelist.h"
 #include "files/streamswap.h"
 #include "files/textcodec.h"
@@ -330,6 +331,41 @@ private slots:
             QVERIFY(e.message().contains(QStringLiteral("folder.cfg")));
         }
         QCOMPARE(readFile(path), old);
+    }
+
+    // A catalogue large enough to be made on a second thread while it is
+    // written: whichever file call fails, on either thread, the swap raises
+    // FileError, the old file stays whole and no temporary file is left;
+    // then the swap succeeds.
+    void largeSwapFailsWholeAtEveryCall()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
+        QByteArray content;
+        while (content.size() < (9 << 20))
+            content += manyObjects();
+        writeFile(path, content);
+        const QByteArray expected = QByteArray(content).replace("Visible false", "Visible true");
+        const auto swap = [&] {
+            return writeFileAtomically(path, replaceInLines(path, QStringLiteral("Visible false"),
+                                                            QStringLiteral("Visible true")));
+        };
+        const auto restore = qScopeGuard([] { faults::disarm(); });
+        faults::arm(-1, 0);
+        QVERIFY(swap());
+        const qint64 calls = faults::calls();
+        QVERIFY2(calls > 40, qPrintable(QString::number(calls)));   // reads and writes of many windows
+        qInfo("%lld file calls", calls);
+        writeFile(path, content);
+        for (qint64 n = 1; n <= calls; ++n) {
+            faults::arm(n, EIO);
+            QVERIFY_THROWS_EXCEPTION(FileError, swap());
+            faults::disarm();
+            QVERIFY2(readFile(path) == content, qPrintable(QStringLiteral("call %1").arg(n)));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Asteroid_Belt.ssc")});
+        }
+        QVERIFY(swap());
+        QVERIFY(readFile(path) == expected);
     }
 };
 

@@ -13,6 +13,7 @@
 //   bench_objects [saves]
 #include "model/addontable.h"
 #include "app/tmainform.h"
+#include "files/timing.h"
 #include "benchutil.h"
 #include "support/objectnames.h"
 #include "support/formharness.h"
@@ -172,6 +173,8 @@ bool measure(int saves, int unrelated)
         }
         h.form->state().silentSave = true;
 
+        // With OCM_TIMING set, where the program's saves spend their time.
+        files::timing::reset();
         std::vector<double> programMs, plainMs, floorMs;
         const QString plainExeDir = plainDir.path() + QLatin1Char('/');
         for (int i = 0; i < saves; ++i) {
@@ -214,6 +217,17 @@ bool measure(int saves, int unrelated)
                     "ratio %.2f; floor (the plain work with a plain journal: lock, 28 hard links, manifest flushed "
                     "twice) %.1f ms, ratio %.2f; detection (form built and shown) %.1f ms\n",
                     unrelated, program, saves, plain, program / plain, floor, program / floor, detectMs);
+        if (files::timing::enabled()) {
+            // Totals of every save, per save.
+            for (const QString &line : files::timing::report().split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList parts = line.split(u' ');
+                const int count = parts.at(parts.size() - 1).toInt();
+                const double ms = parts.at(parts.size() - 4).toDouble();
+                const QString name = QStringList(parts.mid(0, parts.size() - 4)).join(u' ');
+                std::printf("  %-40s %7.3f ms per save (%d per save)\n", qPrintable(name), ms / saves,
+                            count / saves);
+            }
+        }
         std::fflush(stdout);
         return true;
     } catch (const std::exception &e) {

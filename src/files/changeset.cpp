@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/timing.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -194,6 +195,7 @@ ApplyResult apply(const ChangeSet &changes)
     ApplyResult result;
     for (const ChangeSet::Change &change : changes.changes()) {
         if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
+            const timing::Stretch t("changes applied: files written");
             if (write->produce)
                 writeFileAtomically(write->path, write->produce);
             else if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
@@ -201,6 +203,7 @@ ApplyResult apply(const ChangeSet &changes)
             continue;
         }
         const auto &move = std::get<ChangeSet::FolderMove>(change);
+        const timing::Stretch t("changes applied: folders moved");
         // Nothing to move is the usual case: the add-on is already where
         // the switch wants it.
         if (!pathOccupied(move.from))

@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/timing.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,8 +198,12 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                 if (seen.contains(entry.path))
                     continue;
                 seen.insert(entry.path);
-                entry.before = fileState(write->path);
+                {
+                    const timing::Stretch t("snapshot taken: states before");
+                    entry.before = fileState(write->path);
+                }
                 if (entry.before.isFile()) {
+                    const timing::Stretch t("snapshot taken: kept");
                     // Side by side, numbered: "files/3 Hubble.ssc".
                     if (!filesFolderMade && (faults::fail() || !QDir().mkdir(snapshot.folder + kFiles)))
                         throw FileError(cannotCreate, cannotCreate);
@@ -232,6 +237,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
             return snapshot;
         }
         snapshot.complete = false;
+        const timing::Stretch t("snapshot taken: manifest");
         writeManifest(snapshot);
     } catch (const FileError &e) {
         drop(snapshot);
@@ -258,7 +264,10 @@ void SnapshotStore::finish(Snapshot &snapshot) const
     std::vector<Snapshot::Entry> done;
     for (Snapshot::Entry &entry : snapshot.entries) {
         if (entry.isFile) {
-            entry.after = fileState(absolute(entry.path));
+            {
+                const timing::Stretch t("snapshot finished: states after");
+                entry.after = fileState(absolute(entry.path));
+            }
             entry.afterKnown = true;
             // Only the files whose bytes changed are the action's.
             if (!entry.after.sameAs(entry.before)) {
@@ -279,7 +288,11 @@ void SnapshotStore::finish(Snapshot &snapshot) const
         return;
     }
     snapshot.complete = true;
-    writeManifest(snapshot);
+    {
+        const timing::Stretch t("snapshot finished: manifest");
+        writeManifest(snapshot);
+    }
+    const timing::Stretch t("snapshot finished: pruned");
     prune();
 }
 
@@ -482,6 +495,7 @@ void SnapshotStore::prune() const
         const QString folder = m_root + *it + QLatin1Char('/');
         qint64 bytes = 0;
         try {
+            const timing::Stretch t("snapshot finished: pruned: manifests read");
             if (std::optional<Snapshot> snapshot = readManifest(folder)) {
                 for (const Snapshot::Entry &entry : snapshot->entries)
                     bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
@@ -495,6 +509,7 @@ void SnapshotStore::prune() const
             ++kept;
             total += bytes;
         } else {
+            const timing::Stretch t("snapshot finished: pruned: removed");
             removeFolder(folder);
         }
     }

@@ -1,6 +1,9 @@
 #include "model/switching.h"
 
 #include "files/linelist.h"
+#include "files/timing.h"
+
+#include <optional>
 
 namespace ocm::model {
 
@@ -75,8 +78,13 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
 {
     if (!box.enabled)
         return;
+    std::optional<files::timing::Stretch> pathTime(std::in_place, "planned: paths");
     const QString file = activeFilePath(exeDir, row);
+    pathTime.reset();
+    std::optional<files::timing::Stretch> readTime(std::in_place, "planned: catalogues read");
     files::LineList list = files::LineList::load(file);
+    readTime.reset();
+    const files::timing::Stretch t("planned: endings switched");
     list.setText(switchEndings(list.text(), box.checked));
     changes.writeFile(file, files::LineList::producer(std::move(list)));
 }

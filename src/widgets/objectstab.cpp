@@ -3,6 +3,7 @@
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/pathcase.h"
+#include "files/timing.h"
 #include "model/addontable.h"
 
 #include <QCheckBox>
@@ -99,6 +100,7 @@ void ObjectsTab::load()
 
 void ObjectsTab::showDiskState()
 {
+    const files::timing::Stretch t("disk shown again: ticks");
     const files::PathScan scan;
     const model::ObjectsSettings shown = settings();
     const model::ObjectsSettings settled = m_settled;
@@ -122,6 +124,7 @@ void ObjectsTab::showDiskState()
 
 void ObjectsTab::showWhereFilesAre()
 {
+    const files::timing::Stretch t("disk shown again: tooltips");
     const files::PathScan scan;
     const QString &exeDir = m_context.state->exeDir;
     const model::MessageTable &texts = m_context.state->messages;

@@ -218,7 +218,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
                 result = files::apply(plan.changes);
             }
             const files::timing::Stretch t("snapshot finished");
-            store.finish(snapshot);
+            store.finish(snapshot, &result);
         } catch (const Error &e) {
             // Whatever was changed before the error goes back, so that the
             // installation is as before the action.
@@ -246,10 +246,10 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         // shows the disk is told that it changed.
         if (plan.applied) {
             const files::timing::Stretch t("tabs told");
-            plan.applied();
+            plan.applied(result);
         }
     } else if (plan.applied) {
-        plan.applied();
+        plan.applied(result);
     }
     if (plan.failure)
         std::rethrow_exception(plan.failure);

@@ -198,9 +198,12 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                 if (seen.contains(entry.path))
                     continue;
                 seen.insert(entry.path);
+                entry.target = write->path;
                 {
+                    // The bytes the planner read are known: they are not
+                    // read again while the file keeps its size and time.
                     const timing::Stretch t("snapshot taken: states before");
-                    entry.before = fileState(write->path);
+                    entry.before = write->readAs ? write->readAs->refreshed(write->path) : fileState(write->path);
                 }
                 if (entry.before.isFile()) {
                     const timing::Stretch t("snapshot taken: kept");
@@ -256,7 +259,7 @@ void SnapshotStore::drop(const Snapshot &snapshot) const
         removeName(folder, true);
 }
 
-void SnapshotStore::finish(Snapshot &snapshot) const
+void SnapshotStore::finish(Snapshot &snapshot, const ApplyResult *applied) const
 {
     if (snapshot.folder.isEmpty())
         return;   // nothing was kept: the action could change nothing
@@ -265,8 +268,15 @@ void SnapshotStore::finish(Snapshot &snapshot) const
     for (Snapshot::Entry &entry : snapshot.entries) {
         if (entry.isFile) {
             {
+                // A file the action wrote is known as the write left it.
                 const timing::Stretch t("snapshot finished: states after");
-                entry.after = fileState(absolute(entry.path));
+                const FileState *written = nullptr;
+                if (applied) {
+                    const auto known = applied->written.constFind(entry.target);
+                    written = known != applied->written.cend() ? &*known : nullptr;
+                }
+                const QString path = absolute(entry.path);
+                entry.after = written ? written->refreshed(path) : fileState(path);
             }
             entry.afterKnown = true;
             // Only the files whose bytes changed are the action's.

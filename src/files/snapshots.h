@@ -49,6 +49,8 @@ struct Snapshot
         FileState before;   // files: absent when the action created the file
         FileState after;    // files: what the action left; unknown until the action ended
         bool afterKnown = false;
+        // Files, while the action runs: the path as its change set names it.
+        QString target;
     };
 
     QString folder;     // absolute, ending with "/"
@@ -77,7 +79,10 @@ public:
     // the moves that really happened and the files whose bytes changed, with
     // what each is now. A snapshot of an action that changed nothing is
     // dropped without a trace, and the oldest beyond the limits are deleted.
-    void finish(Snapshot &snapshot) const;
+    // With what applying the action told (`applied`), a file it wrote that
+    // still has the size and time the write left is known without being
+    // read again.
+    void finish(Snapshot &snapshot, const ApplyResult *applied = nullptr) const;
     // Puts back what the action of `snapshot` changed so far, through the
     // undo path, and deletes the snapshot: the installation is as before the
     // action. True when anything had to be put back. Raises what stopped it

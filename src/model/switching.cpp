@@ -82,11 +82,13 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
     const QString file = activeFilePath(exeDir, row);
     pathTime.reset();
     std::optional<files::timing::Stretch> readTime(std::in_place, "planned: catalogues read");
-    files::LineList list = files::LineList::load(file);
+    QByteArray bytes;
+    const files::FileState read = files::FileState::read(file, bytes);
+    files::LineList list = files::LineList::fromBytes(bytes);
     readTime.reset();
     const files::timing::Stretch t("planned: endings switched");
     list.setText(switchEndings(list.text(), box.checked));
-    changes.writeFile(file, files::LineList::producer(std::move(list)));
+    changes.writeFile(file, files::LineList::producer(std::move(list)), read);
 }
 
 ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles &seen)

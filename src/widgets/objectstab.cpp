@@ -171,8 +171,8 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
     // Once applied, these ticks were the user's decision; what the action
     // left on disk is shown in their place afterwards (showDiskState). An
     // action that stopped keeps them as changes still to save.
-    save.plan.applied = [this, s, remember = std::move(save.plan.applied)] {
-        remember();
+    save.plan.applied = [this, s, remember = std::move(save.plan.applied)](const files::ApplyResult &result) {
+        remember(result);
         m_settled = s;
     };
     return save;

@@ -62,6 +62,8 @@ private slots:
     void ordersAndPrunes();
     void earlierManifestTellsOutsideChanges_data();
     void earlierManifestTellsOutsideChanges();
+    void knownStatesTakenWhileUnchanged_data();
+    void knownStatesTakenWhileUnchanged();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -178,6 +180,62 @@ void TestSnapshots::earlierManifestTellsOutsideChanges()
         store.undo(*snapshot);
         QCOMPARE(readFile(file), QByteArray("before!"));
     }
+}
+
+void TestSnapshots::knownStatesTakenWhileUnchanged_data()
+{
+    QTest::addColumn<bool>("changedBeforeSnapshot");   // between the planner's read and the snapshot
+    QTest::addColumn<bool>("changedAfterWrite");       // between the write and the end of the action
+
+    QTest::newRow("untouched") << false << false;
+    QTest::newRow("changed before the snapshot") << true << false;
+    QTest::newRow("changed after the write") << false << true;
+}
+
+// The snapshot takes the state the planner read and the one the write left
+// only while the file keeps their size and time; a file changed meanwhile
+// (here with the same size, at a later time) is read again, so that the
+// manifest tells the bytes kept and the bytes the action left.
+void TestSnapshots::knownStatesTakenWhileUnchanged()
+{
+    QFETCH(bool, changedBeforeSnapshot);
+    QFETCH(bool, changedAfterWrite);
+
+    const QString file = m_installation + QStringLiteral("orrerium.cfg");
+    writeFile(file, "planned");
+    setModified(file, 1700000000000);
+    QByteArray planned;
+    const FileState read = FileState::read(file, planned);
+    QCOMPARE(planned, QByteArray("planned"));
+    if (changedBeforeSnapshot) {
+        writeFile(file, "outside");
+        setModified(file, 1700000005000);
+    }
+    const QByteArray before = readFile(file);
+
+    ChangeSet changes;
+    changes.writeFile(file, Producer([](QByteArray &piece) {
+                          piece = "written!";
+                          return true;
+                      }),
+                      read);
+    const SnapshotStore store(m_installation, m_root);
+    Snapshot snapshot = store.take(changes, QStringLiteral("a"));
+    const ApplyResult result = apply(changes);
+    if (changedAfterWrite) {
+        writeFile(file, "outside!");
+        setModified(file, QDateTime::currentMSecsSinceEpoch() + 5000);
+    }
+    store.finish(snapshot, &result);
+
+    const auto sha = [](const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); };
+    const std::optional<Snapshot> kept = store.newest();
+    QVERIFY(kept);
+    QCOMPARE(kept->fileCount(), 1);
+    const Snapshot::Entry &entry = kept->entries.front();
+    QCOMPARE(entry.before.hash, sha(before));
+    QCOMPARE(entry.after.hash, sha(readFile(file)));
+    QCOMPARE(readFile(kept->folder + entry.kept), before);
 }
 
 QTEST_GUILESS_MAIN(TestSnapshots)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <qt_windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -94,11 +97,131 @@ bool removeName(const QString &path, bool folder)
 #endif
 }
 
+// A snapshot of `folder` as its manifest `bytes` tell it; none when they are
+// not a manifest.
+std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &bytes)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.isEmpty() || lines.first() != kHeader)
+        return std::nullopt;
+    Snapshot snapshot;
+    snapshot.folder = folder;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString &kind = fields.first();
+        if (kind == QLatin1String("action") && fields.size() == 2) {
+            snapshot.action = fields[1];
+        } else if (kind == QLatin1String("status") && fields.size() == 2) {
+            snapshot.complete = fields[1] != QLatin1String("running");
+        } else if (kind == QLatin1String("time") && fields.size() == 2) {
+            snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
+        } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
+            Snapshot::Entry entry;
+            entry.path = fields[1];
+            entry.before = parseState(fields[2]);
+            entry.afterKnown = fields[3] != QLatin1String("pending");
+            entry.after = parseState(fields[3]);
+            // Snapshots of earlier versions keep each file under its own path.
+            entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
+            snapshot.entries.push_back(entry);
+        } else if (kind == QLatin1String("move") && fields.size() == 3) {
+            Snapshot::Entry entry;
+            entry.isFile = false;
+            entry.path = fields[1];
+            entry.to = fields[2];
+            snapshot.entries.push_back(entry);
+        }
+    }
+    return snapshot;
+}
+
+// The manifests this process read or wrote, each with the look its file had
+// then: device, inode, size, and the times of its last change to the
+// nanosecond. A manifest is only ever replaced whole (a new file renamed over
+// it), so one that still has that look holds the bytes remembered and is not
+// read again: every action prunes the store and shows the newest snapshot in
+// the Undo label, which would otherwise read all the manifests each time.
+class ManifestMemory
+{
+public:
+    struct Look
+    {
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0;   // nanoseconds
+        qint64 changed = 0;    // nanoseconds
+        bool operator==(const Look &) const = default;
+    };
+
+    // The look of a regular file at `path`; none for anything else, and
+    // where the system tells no inode (nothing is remembered there).
+    static std::optional<Look> lookAt(const QString &path, bool &regular)
+    {
+#if defined(Q_OS_WIN)
+        regular = isRegularFile(path);
+        return std::nullopt;
+#else
+        struct stat st;
+        regular = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        if (!regular)
+            return std::nullopt;
+        return Look{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+#endif
+    }
+
+    // What is remembered of the manifest at `path` with this look: the
+    // snapshot of `folder` its bytes tell (none when they are no manifest).
+    std::optional<std::optional<Snapshot>> recall(const QString &path, const Look &look, const QString &folder)
+    {
+        const QMutexLocker locker(&m_mutex);
+        const auto known = m_known.find(path);
+        if (known == m_known.end() || !(known->look == look))
+            return std::nullopt;
+        if (!known->parsed)
+            known->parsed = parseManifest(folder, known->bytes);
+        return *known->parsed;
+    }
+    void remember(const QString &path, const Look &look, const QByteArray &bytes)
+    {
+        const QMutexLocker locker(&m_mutex);
+        // Only the newest few dozen matter; a store that keeps more than
+        // these starts over.
+        if (m_known.size() >= 256)
+            m_known.clear();
+        m_known.insert(path, Known{look, bytes, std::nullopt});
+    }
+    void forget(const QString &path)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_known.remove(path);
+    }
+
+private:
+    struct Known
+    {
+        Look look;
+        QByteArray bytes;
+        std::optional<std::optional<Snapshot>> parsed;   // made when first recalled
+    };
+    QMutex m_mutex;
+    QHash<QString, Known> m_known;
+};
+
+ManifestMemory &manifestMemory()
+{
+    static ManifestMemory memory;
+    return memory;
+}
+
 // Deletes a snapshot folder: its kept files lie side by side, so a listing
 // of files/ and one removal each is enough; anything else in it (a snapshot
 // of an earlier version keeps nested folders) is removed the general way.
 void removeFolder(const QString &folder)
 {
+    manifestMemory().forget(folder + kManifest);
     const QString files = folder + kFiles;
     const QStringList kept = QDir(files).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString &name : kept)
@@ -401,48 +524,34 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
         else
             text += QStringLiteral("move\t%1\t%2\n").arg(entry.path, entry.to);
     }
-    writeFileAtomically(snapshot.folder + kManifest, text.toUtf8());
+    const QString path = snapshot.folder + kManifest;
+    const QByteArray bytes = text.toUtf8();
+    writeFileAtomically(path, bytes);
+    // Remembered as the program will read it back.
+    bool regular = false;
+    if (const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular))
+        manifestMemory().remember(path, *look, bytes);
 }
 
 std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
 {
     // A folder without a manifest is no snapshot; one whose manifest cannot
     // be read raises, so that no older snapshot is taken for the newest.
-    if (!isRegularFile(folder + kManifest))
+    const QString path = folder + kManifest;
+    bool regular = false;
+    const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular);
+    if (!regular)
         return std::nullopt;
-    const QByteArray bytes = readWholeFile(folder + kManifest);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (lines.isEmpty() || lines.first() != kHeader)
-        return std::nullopt;
-    Snapshot snapshot;
-    snapshot.folder = folder;
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        const QString &kind = fields.first();
-        if (kind == QLatin1String("action") && fields.size() == 2) {
-            snapshot.action = fields[1];
-        } else if (kind == QLatin1String("status") && fields.size() == 2) {
-            snapshot.complete = fields[1] != QLatin1String("running");
-        } else if (kind == QLatin1String("time") && fields.size() == 2) {
-            snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
-        } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
-            Snapshot::Entry entry;
-            entry.path = fields[1];
-            entry.before = parseState(fields[2]);
-            entry.afterKnown = fields[3] != QLatin1String("pending");
-            entry.after = parseState(fields[3]);
-            // Snapshots of earlier versions keep each file under its own path.
-            entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
-            snapshot.entries.push_back(entry);
-        } else if (kind == QLatin1String("move") && fields.size() == 3) {
-            Snapshot::Entry entry;
-            entry.isFile = false;
-            entry.path = fields[1];
-            entry.to = fields[2];
-            snapshot.entries.push_back(entry);
-        }
+    if (look) {
+        if (std::optional<std::optional<Snapshot>> known = manifestMemory().recall(path, *look, folder))
+            return *known;
     }
-    return snapshot;
+    // The look is taken before the read: a manifest replaced in between is
+    // remembered under its old look, and read again next time.
+    const QByteArray bytes = readWholeFile(path);
+    if (look)
+        manifestMemory().remember(path, *look, bytes);
+    return parseManifest(folder, bytes);
 }
 
 std::optional<Snapshot> SnapshotStore::newest() const

@@ -9,7 +9,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#if !defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 using namespace ocm::files;
 using namespace ocm::testsupport;
@@ -64,6 +70,7 @@ private slots:
     void earlierManifestTellsOutsideChanges();
     void knownStatesTakenWhileUnchanged_data();
     void knownStatesTakenWhileUnchanged();
+    void manifestChangedInPlaceReadAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -236,6 +243,41 @@ void TestSnapshots::knownStatesTakenWhileUnchanged()
     QCOMPARE(entry.before.hash, sha(before));
     QCOMPARE(entry.after.hash, sha(readFile(file)));
     QCOMPARE(readFile(kept->folder + entry.kept), before);
+}
+
+// The store remembers the manifests it wrote and read, but one changed since
+// by another hand is read again: here rewritten in place with the same size,
+// its time of modification then set back to the very nanosecond.
+void TestSnapshots::manifestChangedInPlaceReadAgain()
+{
+    const QString file = m_installation + QStringLiteral("orrerium.cfg");
+    writeFile(file, "old");
+    const SnapshotStore store(m_installation, m_root);
+    act(store, file, "new", QStringLiteral("first"));
+    std::optional<Snapshot> newest = store.newest();
+    QVERIFY(newest);
+    QCOMPARE(newest->action, QStringLiteral("first"));
+
+    const QString manifest = newest->folder + QStringLiteral("manifest.txt");
+    const QByteArray bytes = readFile(manifest);
+    QVERIFY(bytes.contains("action\tfirst\n"));
+#if !defined(Q_OS_WIN)
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(manifest).constData(), &before), 0);
+#endif
+    QThread::msleep(30);   // a later time of change, however coarse the clock of the file system
+    QFile inPlace(manifest);
+    QVERIFY(inPlace.open(QIODevice::ReadWrite));
+    QVERIFY(inPlace.write(QByteArray(bytes).replace("action\tfirst", "action\tother")) == bytes.size());
+    inPlace.close();
+#if !defined(Q_OS_WIN)
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(manifest).constData(), times, 0), 0);
+#endif
+
+    newest = store.newest();
+    QVERIFY(newest);
+    QCOMPARE(newest->action, QStringLiteral("other"));
 }
 
 QTEST_GUILESS_MAIN(TestSnapshots)

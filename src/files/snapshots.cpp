@@ -97,6 +97,10 @@ bool removeName(const QString &path, bool folder)
 #endif
 }
 
+// A manifest as parsed, shared by the store's memory and its readers: the
+// snapshot it tells, or none when it is no manifest.
+using ParsedManifest = std::shared_ptr<const std::optional<Snapshot>>;
+
 // A snapshot of `folder` as its manifest `bytes` tell it; none when they are
 // not a manifest.
 std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &bytes)
@@ -173,25 +177,26 @@ public:
     }
 
     // What is remembered of the manifest at `path` with this look: the
-    // snapshot of `folder` its bytes tell (none when they are no manifest).
-    std::optional<std::optional<Snapshot>> recall(const QString &path, const Look &look, const QString &folder)
+    // snapshot of `folder` its bytes tell (none when they are no manifest);
+    // null when nothing is.
+    ParsedManifest recall(const QString &path, const Look &look, const QString &folder)
     {
         const QMutexLocker locker(&m_mutex);
         const auto known = m_known.find(path);
         if (known == m_known.end() || !(known->look == look))
-            return std::nullopt;
+            return nullptr;
         if (!known->parsed)
-            known->parsed = parseManifest(folder, known->bytes);
-        return *known->parsed;
+            known->parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, known->bytes));
+        return known->parsed;
     }
-    void remember(const QString &path, const Look &look, const QByteArray &bytes)
+    void remember(const QString &path, const Look &look, const QByteArray &bytes, ParsedManifest parsed = nullptr)
     {
         const QMutexLocker locker(&m_mutex);
         // Only the newest few dozen matter; a store that keeps more than
         // these starts over.
         if (m_known.size() >= 256)
             m_known.clear();
-        m_known.insert(path, Known{look, bytes, std::nullopt});
+        m_known.insert(path, Known{look, bytes, std::move(parsed)});
     }
     void forget(const QString &path)
     {
@@ -204,7 +209,7 @@ private:
     {
         Look look;
         QByteArray bytes;
-        std::optional<std::optional<Snapshot>> parsed;   // made when first recalled
+        ParsedManifest parsed;   // made when first recalled
     };
     QMutex m_mutex;
     QHash<QString, Known> m_known;
@@ -535,23 +540,29 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
 
 std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
 {
+    return *manifest(folder);
+}
+
+ParsedManifest SnapshotStore::manifest(const QString &folder) const
+{
     // A folder without a manifest is no snapshot; one whose manifest cannot
     // be read raises, so that no older snapshot is taken for the newest.
     const QString path = folder + kManifest;
     bool regular = false;
     const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular);
     if (!regular)
-        return std::nullopt;
+        return std::make_shared<const std::optional<Snapshot>>();
     if (look) {
-        if (std::optional<std::optional<Snapshot>> known = manifestMemory().recall(path, *look, folder))
-            return *known;
+        if (ParsedManifest known = manifestMemory().recall(path, *look, folder))
+            return known;
     }
     // The look is taken before the read: a manifest replaced in between is
     // remembered under its old look, and read again next time.
     const QByteArray bytes = readWholeFile(path);
+    auto parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, bytes));
     if (look)
-        manifestMemory().remember(path, *look, bytes);
-    return parseManifest(folder, bytes);
+        manifestMemory().remember(path, *look, bytes, parsed);
+    return parsed;
 }
 
 std::optional<Snapshot> SnapshotStore::newest() const
@@ -615,8 +626,8 @@ void SnapshotStore::prune() const
         qint64 bytes = 0;
         try {
             const timing::Stretch t("snapshot finished: pruned: manifests read");
-            if (std::optional<Snapshot> snapshot = readManifest(folder)) {
-                for (const Snapshot::Entry &entry : snapshot->entries)
+            if (const ParsedManifest snapshot = manifest(folder); *snapshot) {
+                for (const Snapshot::Entry &entry : (*snapshot)->entries)
                     bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
             }
         } catch (const FileError &) {

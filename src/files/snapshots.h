@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -119,6 +120,8 @@ private:
     QString absolute(const QString &relative) const { return m_installation + relative; }
     void writeManifest(const Snapshot &snapshot) const;
     std::optional<Snapshot> readManifest(const QString &folder) const;
+    // The same, shared with the store's memory of manifests rather than copied.
+    std::shared_ptr<const std::optional<Snapshot>> manifest(const QString &folder) const;
     QStringList folders() const;
     void prune() const;
     void drop(const Snapshot &snapshot) const;

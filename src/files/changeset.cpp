@@ -107,10 +107,12 @@ void SeenFiles::see(const QString &path)
     m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true)});
 }
 
-QByteArray SeenFiles::read(const QString &path)
+QByteArray SeenFiles::read(const QString &path, FileState *stamp)
 {
     QByteArray bytes;
     m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes)});
+    if (stamp)
+        *stamp = m_seen.back().seen;
     return bytes;
 }
 

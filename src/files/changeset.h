@@ -119,8 +119,9 @@ public:
     // Takes the state of `path` as it is now, its bytes hashed.
     void see(const QString &path);
     // Reads the whole file (as readWholeFile does) and remembers the bytes
-    // read as what the load saw, so that the file is read once.
-    QByteArray read(const QString &path);
+    // read as what the load saw, so that the file is read once; `stamp`
+    // receives what was remembered.
+    QByteArray read(const QString &path, FileState *stamp = nullptr);
     // Hands a save plan what was seen, so that applying it first asks about
     // outside changes; once applied, what is on disk then is what was seen
     // (a file the action wrote as the write left it); `reload` shows the

@@ -10,6 +10,7 @@
 #include "widgets/luatab.h"
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/pathcase.h"
 #include "files/textcodec.h"
 #include "files/timing.h"
 #include "widgets/maintab.h"
@@ -79,6 +80,8 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
         const files::timing::Stretch t("disk shown again");
+        // Nothing changes on disk meanwhile: each name is looked up once.
+        const files::PathScan scan;
         guarded([this] { m_transfer->showUndoState(); });
         guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });

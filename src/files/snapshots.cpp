@@ -125,7 +125,7 @@ std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &b
             entry.before = parseState(fields[2]);
             entry.afterKnown = fields[3] != QLatin1String("pending");
             entry.after = parseState(fields[3]);
-            // Snapshots of earlier versions keep each file under its own path.
+            // The oldest snapshots keep each file under its own path in files/.
             entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
             snapshot.entries.push_back(entry);
         } else if (kind == QLatin1String("move") && fields.size() == 3) {
@@ -221,18 +221,18 @@ ManifestMemory &manifestMemory()
     return memory;
 }
 
-// Deletes a snapshot folder: its kept files lie side by side, so a listing
-// of files/ and one removal each is enough; anything else in it (a snapshot
-// of an earlier version keeps nested folders) is removed the general way.
+// Deletes a snapshot folder. The manifest goes first: a folder left half
+// deleted (the program ended meanwhile) is then no snapshot at all. The kept
+// files lie beside it, so one listing and one removal each is enough;
+// anything else in it (snapshots of earlier versions keep their files in
+// files/, the oldest nested by path) is removed the general way.
 void removeFolder(const QString &folder)
 {
     manifestMemory().forget(folder + kManifest);
-    const QString files = folder + kFiles;
-    const QStringList kept = QDir(files).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString &name : kept)
-        removeName(files + name, false);
-    removeName(files, true);
     removeName(folder + kManifest, false);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names)
+        removeName(folder + name, false);
     if (!removeName(folder, true))
         QDir(folder).removeRecursively();
 }
@@ -317,7 +317,6 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
     try {
         QSet<QString> seen;
         QSet<QString> arriving;
-        bool filesFolderMade = false;
         for (const ChangeSet::Change &change : changes.changes()) {
             Snapshot::Entry entry;
             if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
@@ -335,12 +334,8 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                 }
                 if (entry.before.isFile()) {
                     const timing::Stretch t("snapshot taken: kept");
-                    // Side by side, numbered: "files/3 Hubble.ssc".
-                    if (!filesFolderMade && (faults::fail() || !QDir().mkdir(snapshot.folder + kFiles)))
-                        throw FileError(cannotCreate, cannotCreate);
-                    entry.kept = kFiles + QString::number(seen.size()) + QLatin1Char(' ')
-                        + QFileInfo(entry.path).fileName();
-                    filesFolderMade = true;
+                    // Beside the manifest, numbered: "3 Hubble.ssc".
+                    entry.kept = QString::number(seen.size()) + QLatin1Char(' ') + QFileInfo(entry.path).fileName();
                     const QString kept = snapshot.folder + entry.kept;
                     if (faults::fail() || !hardLink(write->path, kept))
                         writeFileAtomically(kept, copyOf(write->path));

@@ -15,9 +15,11 @@
 //
 // Before an action's changes are applied, a snapshot folder
 // `<root>/<date>-<time>/` receives the current bytes of every file the action
-// will write (in `files/`, numbered and with their own names) and a
-// manifest `manifest.txt` that a person can read: the action, its time, each
-// file with its state before and after, and each folder move. A file's old
+// will write (numbered and with their own names: "3 Hubble.ssc") and beside
+// them a manifest `manifest.txt` that a person can read: the action, its
+// time, each file with its state before and after, where its old bytes are
+// kept, and each folder move. Snapshots of earlier versions keep the files in
+// a folder `files/` of their own and are read and undone alike. A file's old
 // bytes are kept by a hard link made before the file is replaced (a save
 // renames a new file over the old one, so the link keeps the old version at
 // no cost); where no link can be made, they are copied. The newest snapshots

@@ -35,6 +35,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <exception>
+#include <optional>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -101,12 +102,14 @@ bool writeFlushed(const QString &path, const QByteArray &bytes)
 // snapshots the oldest is deleted, as any bounded undo history must.
 bool plainJournaledSave(const QString &exeDir, bool park, int save)
 {
+    std::optional<files::timing::Stretch> t(std::in_place, "floor: lock");
     const QString journal = exeDir + QStringLiteral("plain-journal/");
     QDir().mkpath(journal);
     const int lock = ::open(QFile::encodeName(journal + QStringLiteral("saving.lock")).constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
         return false;
+    t.emplace("floor: links");
     const QString folder = journal + QString::number(save) + QLatin1Char('/');
     QDir().mkpath(folder);
     QByteArray manifest = "running\n";
@@ -121,11 +124,17 @@ bool plainJournaledSave(const QString &exeDir, bool park, int save)
         }
         manifest += QFile::encodeName(path) + '\n';
     }
-    bool ok = writeFlushed(folder + QStringLiteral("manifest"), manifest) && plainSave(exeDir, park);
+    t.emplace("floor: manifest running");
+    bool ok = writeFlushed(folder + QStringLiteral("manifest"), manifest);
+    t.emplace("floor: plain work");
+    ok = ok && plainSave(exeDir, park);
+    t.emplace("floor: manifest complete");
     manifest.replace("running", "complete");
     ok = ok && writeFlushed(folder + QStringLiteral("manifest"), manifest);
+    t.emplace("floor: pruned");
     if (save >= 20)
         QDir(journal + QString::number(save - 20)).removeRecursively();
+    t.reset();
     ::close(lock);
     return ok;
 }

@@ -66,7 +66,20 @@ FileState FileState::of(const QString &path, bool hashed)
 FileState FileState::read(const QString &path, QByteArray &bytes)
 {
     FileState state = look(path);
-    bytes = readWholeFile(path);
+    {
+        // Read in one piece of the size the file has (and a byte more, to
+        // see its end), where readWholeFile would make room for a megabyte
+        // at a time: catalogues are a few hundred bytes. A file that grew
+        // meanwhile is read again the general way.
+        InputFile file(path);
+        bytes.clear();
+        bytes.reserve(qsizetype(file.size()) + 1);
+        qint64 n = file.read(bytes, file.size() + 1);
+        while (n > 0 && bytes.size() <= file.size())
+            n = file.read(bytes, file.size() + 1 - bytes.size());
+        if (bytes.size() > file.size())
+            bytes = readWholeFile(path);
+    }
     state.kind = Kind::File;
     state.size = bytes.size();
     if (bytes.size() <= kLargestHashedFile)

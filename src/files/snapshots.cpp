@@ -16,6 +16,7 @@
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,7 +269,6 @@ SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits 
 
 QStringList SnapshotStore::folders() const
 {
-    QStringList names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     // Only the program's own folders: "yyyyMMdd-HHmmss", perhaps followed by
     // "-" and a number.
     const auto isStamp = [](const QString &name) {
@@ -281,8 +281,31 @@ QStringList SnapshotStore::folders() const
         }
         return true;
     };
+    QStringList names;
+#if defined(Q_OS_WIN)
+    names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &name) { return !isStamp(name); }),
                 names.end());
+#else
+    // Listed straight from the folder, as every action lists it up to three
+    // times: a QDir listing cost more than the rest of pruning.
+    if (DIR *dir = ::opendir(QFile::encodeName(m_root).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (!isStamp(name))
+                continue;
+            bool folder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+                struct stat st;
+                folder = ::stat(QFile::encodeName(m_root + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (folder)
+                names.append(name);
+        }
+        ::closedir(dir);
+    }
+#endif
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -61,8 +61,10 @@ QStringList ChangeSet::changedSinceLoad() const
 {
     QStringList changed;
     for (const Expectation &e : m_expected) {
+        if (e.seen.matches(e.path))
+            continue;
         const QString shown = displayPath(e.path);
-        if (!e.seen.matches(e.path) && !changed.contains(shown))
+        if (!changed.contains(shown))
             changed.append(shown);
     }
     return changed;

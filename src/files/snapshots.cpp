@@ -61,15 +61,13 @@ QString cannotWrite(const QString &folder, const QString &reason)
     return QStringLiteral("Cannot write the snapshot folder \"%1\". %2").arg(displayPath(folder), reason);
 }
 
-QString stateText(const FileState &state)
+QByteArray stateText(const FileState &state)
 {
     if (!state.isFile())
-        return QStringLiteral("none");
+        return QByteArrayLiteral("none");
     // The hash in hex; "-" stands for a file too large to be hashed.
-    return QStringLiteral("%1 %2 %3")
-        .arg(state.size)
-        .arg(state.modified)
-        .arg(state.hash.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(state.hash.toHex()));
+    return QByteArray::number(state.size) + ' ' + QByteArray::number(state.modified) + ' '
+        + (state.hash.isEmpty() ? QByteArrayLiteral("-") : state.hash.toHex());
 }
 
 FileState parseState(const QString &text)
@@ -530,30 +528,33 @@ std::optional<Snapshot> SnapshotStore::interrupted() const
 
 void SnapshotStore::writeManifest(const Snapshot &snapshot) const
 {
-    QString text = kHeader + QLatin1Char('\n');
-    text += QStringLiteral("action\t%1\n").arg(snapshot.action);
-    text += QStringLiteral("time\t%1\n").arg(snapshot.time.toString(Qt::ISODate));
-    text += QStringLiteral("folder\t%1\n").arg(QDir::cleanPath(m_installation));
+    // Made as bytes, line by line: it is written twice in every action.
+    QByteArray text;
+    text.reserve(512 + qsizetype(snapshot.entries.size()) * 224);
+    text += QByteArray(kHeader.data(), kHeader.size()) + '\n';
+    text += "action\t" + snapshot.action.toUtf8() + '\n';
+    text += "time\t" + snapshot.time.toString(Qt::ISODate).toUtf8() + '\n';
+    text += "folder\t" + QDir::cleanPath(m_installation).toUtf8() + '\n';
     // "running" until the action's last change is made: a snapshot still
     // running at the next start belongs to an action that was cut off.
-    text += QStringLiteral("status\t%1\n").arg(snapshot.complete ? QStringLiteral("complete") : QStringLiteral("running"));
-    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
-                           "# move <from> | <to>\n");
+    text += snapshot.complete ? "status\tcomplete\n" : "status\trunning\n";
+    text += "# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
+            "# move <from> | <to>\n";
     for (const Snapshot::Entry &entry : snapshot.entries) {
-        if (entry.isFile)
-            text += QStringLiteral("file\t%1\t%2\t%3\t%4\n")
-                        .arg(entry.path, stateText(entry.before),
-                             entry.afterKnown ? stateText(entry.after) : QStringLiteral("pending"), entry.kept);
-        else
-            text += QStringLiteral("move\t%1\t%2\n").arg(entry.path, entry.to);
+        if (entry.isFile) {
+            text += "file\t" + entry.path.toUtf8() + '\t' + stateText(entry.before) + '\t'
+                + (entry.afterKnown ? stateText(entry.after) : QByteArrayLiteral("pending")) + '\t'
+                + entry.kept.toUtf8() + '\n';
+        } else {
+            text += "move\t" + entry.path.toUtf8() + '\t' + entry.to.toUtf8() + '\n';
+        }
     }
     const QString path = snapshot.folder + kManifest;
-    const QByteArray bytes = text.toUtf8();
-    writeFileAtomically(path, bytes);
+    writeFileAtomically(path, text);
     // Remembered as the program will read it back.
     bool regular = false;
     if (const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular))
-        manifestMemory().remember(path, *look, bytes);
+        manifestMemory().remember(path, *look, text);
 }
 
 std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const

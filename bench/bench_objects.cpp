@@ -13,6 +13,7 @@
 //   bench_objects [saves]
 #include "model/addontable.h"
 #include "app/tmainform.h"
+#include "files/timing.h"
 #include "benchutil.h"
 #include "support/objectnames.h"
 #include "support/formharness.h"
@@ -34,6 +35,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <exception>
+#include <optional>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -100,12 +102,14 @@ bool writeFlushed(const QString &path, const QByteArray &bytes)
 // snapshots the oldest is deleted, as any bounded undo history must.
 bool plainJournaledSave(const QString &exeDir, bool park, int save)
 {
+    std::optional<files::timing::Stretch> t(std::in_place, "floor: lock");
     const QString journal = exeDir + QStringLiteral("plain-journal/");
     QDir().mkpath(journal);
     const int lock = ::open(QFile::encodeName(journal + QStringLiteral("saving.lock")).constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
         return false;
+    t.emplace("floor: links");
     const QString folder = journal + QString::number(save) + QLatin1Char('/');
     QDir().mkpath(folder);
     QByteArray manifest = "running\n";
@@ -120,11 +124,17 @@ bool plainJournaledSave(const QString &exeDir, bool park, int save)
         }
         manifest += QFile::encodeName(path) + '\n';
     }
-    bool ok = writeFlushed(folder + QStringLiteral("manifest"), manifest) && plainSave(exeDir, park);
+    t.emplace("floor: manifest running");
+    bool ok = writeFlushed(folder + QStringLiteral("manifest"), manifest);
+    t.emplace("floor: plain work");
+    ok = ok && plainSave(exeDir, park);
+    t.emplace("floor: manifest complete");
     manifest.replace("running", "complete");
     ok = ok && writeFlushed(folder + QStringLiteral("manifest"), manifest);
+    t.emplace("floor: pruned");
     if (save >= 20)
         QDir(journal + QString::number(save - 20)).removeRecursively();
+    t.reset();
     ::close(lock);
     return ok;
 }
@@ -172,6 +182,8 @@ bool measure(int saves, int unrelated)
         }
         h.form->state().silentSave = true;
 
+        // With OCM_TIMING set, where the program's saves spend their time.
+        files::timing::reset();
         std::vector<double> programMs, plainMs, floorMs;
         const QString plainExeDir = plainDir.path() + QLatin1Char('/');
         for (int i = 0; i < saves; ++i) {
@@ -214,6 +226,17 @@ bool measure(int saves, int unrelated)
                     "ratio %.2f; floor (the plain work with a plain journal: lock, 28 hard links, manifest flushed "
                     "twice) %.1f ms, ratio %.2f; detection (form built and shown) %.1f ms\n",
                     unrelated, program, saves, plain, program / plain, floor, program / floor, detectMs);
+        if (files::timing::enabled()) {
+            // Totals of every save, per save.
+            for (const QString &line : files::timing::report().split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList parts = line.split(u' ');
+                const int count = parts.at(parts.size() - 1).toInt();
+                const double ms = parts.at(parts.size() - 4).toDouble();
+                const QString name = QStringList(parts.mid(0, parts.size() - 4)).join(u' ');
+                std::printf("  %-40s %7.3f ms per save (%d per save)\n", qPrintable(name), ms / saves,
+                            count / saves);
+            }
+        }
         std::fflush(stdout);
         return true;
     } catch (const std::exception &e) {

@@ -3,12 +3,15 @@
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/snapshots.h"
+#include "files/timing.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <optional>
 
 #if defined(Q_OS_WIN)
 #include <QLockFile>
@@ -176,7 +179,10 @@ QString SaveSession::notChanged(const QString &reason) const
 void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool askFirst)
 {
     if (askFirst && !plan.changes.isEmpty()) {
-        const QStringList changed = plan.changes.changedSinceLoad();
+        const QStringList changed = [&] {
+            const files::timing::Stretch t("outside-change check");
+            return plan.changes.changedSinceLoad();
+        }();
         if (!changed.isEmpty()) {
             const QString question = m_context.state->messages.message(14) + QLatin1Char('\n')
                 + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + m_context.state->messages.message(15);
@@ -191,7 +197,9 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
     files::ApplyResult result;
     if (!plan.changes.isEmpty()) {
         // One copy of the program changes the installation at a time.
+        std::optional<files::timing::Stretch> lockTime(std::in_place, "lock");
         const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
+        lockTime.reset();
         const Changed changed{this};
         const files::SnapshotStore store = snapshots();
         // What the action is about to change is kept first: it is the
@@ -199,13 +207,18 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         // snapshot that cannot be written stops the action here.
         files::Snapshot snapshot;
         try {
+            const files::timing::Stretch t("snapshot taken");
             snapshot = store.take(plan.changes, plan.action);
         } catch (const Error &e) {
             throw Error(notChanged(e.message()));
         }
         try {
-            result = files::apply(plan.changes);
-            store.finish(snapshot);
+            {
+                const files::timing::Stretch t("changes applied");
+                result = files::apply(plan.changes);
+            }
+            const files::timing::Stretch t("snapshot finished");
+            store.finish(snapshot, &result);
         } catch (const Error &e) {
             // Whatever was changed before the error goes back, so that the
             // installation is as before the action.
@@ -231,10 +244,12 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         }
         // The tabs remember what is on disk now, before everything that
         // shows the disk is told that it changed.
-        if (plan.applied)
-            plan.applied();
+        if (plan.applied) {
+            const files::timing::Stretch t("tabs told");
+            plan.applied(result);
+        }
     } else if (plan.applied) {
-        plan.applied();
+        plan.applied(result);
     }
     if (plan.failure)
         std::rethrow_exception(plan.failure);

@@ -10,7 +10,9 @@
 #include "widgets/luatab.h"
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/pathcase.h"
 #include "files/textcodec.h"
+#include "files/timing.h"
 #include "widgets/maintab.h"
 #include "widgets/captions.h"
 #include "app/transfer.h"
@@ -27,6 +29,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 using namespace ocm;
 using namespace ocm::app;
@@ -76,6 +80,9 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     // After every action that may have changed files: the Undo button, the
     // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
+        const files::timing::Stretch t("disk shown again");
+        // Nothing changes on disk meanwhile: each name is looked up once.
+        const files::PathScan scan;
         guarded([this] { m_transfer->showUndoState(); });
         guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
@@ -406,8 +413,11 @@ void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
 template<class Tab>
 void TMainForm::runSave(const QString &action, Tab &tab)
 {
+    const files::timing::Stretch t("save");
     guarded([&] {
+        std::optional<files::timing::Stretch> planTime(std::in_place, "planned");
         model::TabSave save = tab.planSave(tab.settings());
+        planTime.reset();
         if constexpr (requires { tab.showRefusal(*save.refused); }) {
             if (save.refused)
                 tab.showRefusal(*save.refused);

@@ -4,6 +4,7 @@
 #include "files/fileio.h"
 #include "files/settingsfile.h"
 #include "files/snapshots.h"
+#include "files/timing.h"
 #include "model/addontable.h"
 #include "model/luavariants.h"
 #include "model/settingsmap.h"
@@ -285,6 +286,7 @@ void Transfer::undoLastChange()
 
 void Transfer::showUndoState() const
 {
+    const files::timing::Stretch t("disk shown again: undo label");
     const model::MessageTable &messages = m_context.state->messages;
     const std::optional<files::Snapshot> last = m_session.snapshots().newest();
     m_parts.LabelUndo->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')

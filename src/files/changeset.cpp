@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/timing.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -23,15 +24,22 @@ namespace ocm::files {
 
 void ChangeSet::writeFile(const QString &path, QByteArray bytes)
 {
-    m_changes.push_back(FileWrite{path, [bytes = std::move(bytes)](QByteArray &piece) {
+    m_changes.push_back(FileWrite{path,
+                                  [bytes = std::move(bytes)](QByteArray &piece) {
                                       piece = bytes;
                                       return true;
-                                  }});
+                                  },
+                                  std::nullopt});
 }
 
 void ChangeSet::writeFile(const QString &path, Producer produce)
 {
-    m_changes.push_back(FileWrite{path, std::move(produce)});
+    m_changes.push_back(FileWrite{path, std::move(produce), std::nullopt});
+}
+
+void ChangeSet::writeFile(const QString &path, Producer produce, const FileState &readAs)
+{
+    m_changes.push_back(FileWrite{path, std::move(produce), readAs});
 }
 
 void ChangeSet::moveFolder(const QString &from, const QString &to, const QString &name)
@@ -41,7 +49,7 @@ void ChangeSet::moveFolder(const QString &from, const QString &to, const QString
 
 void ChangeSet::removeFile(const QString &path)
 {
-    m_changes.push_back(FileWrite{path, Producer()});
+    m_changes.push_back(FileWrite{path, Producer(), std::nullopt});
 }
 
 void ChangeSet::expect(const QString &path, const FileState &seen)
@@ -53,8 +61,10 @@ QStringList ChangeSet::changedSinceLoad() const
 {
     QStringList changed;
     for (const Expectation &e : m_expected) {
+        if (e.seen.matches(e.path))
+            continue;
         const QString shown = displayPath(e.path);
-        if (!e.seen.matches(e.path) && !changed.contains(shown))
+        if (!changed.contains(shown))
             changed.append(shown);
     }
     return changed;
@@ -76,16 +86,17 @@ void SavePlan::append(SavePlan &&next)
     complete = complete && next.complete;
     if (!failure)
         failure = next.failure;
-    const auto chain = [](std::function<void()> &first, std::function<void()> second) {
+    const auto chain = []<typename... Args>(std::function<void(Args...)> &first,
+                                            std::function<void(Args...)> second) {
         if (!second)
             return;
         if (!first) {
             first = std::move(second);
             return;
         }
-        first = [a = std::move(first), b = std::move(second)] {
-            a();
-            b();
+        first = [a = std::move(first), b = std::move(second)](Args... args) {
+            a(args...);
+            b(args...);
         };
     };
     chain(applied, std::move(next.applied));
@@ -98,17 +109,12 @@ void SeenFiles::see(const QString &path)
     m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true)});
 }
 
-QByteArray SeenFiles::read(const QString &path)
+QByteArray SeenFiles::read(const QString &path, FileState *stamp)
 {
-    // The time is taken before the read: a change in between then shows as a
-    // newer time, and the hash of the bytes read decides.
-    FileState stamp = FileState::of(path, false);
-    QByteArray bytes = readWholeFile(path);
-    stamp.kind = FileState::Kind::File;
-    stamp.size = bytes.size();
-    if (bytes.size() <= kLargestHashedFile)
-        stamp.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    m_seen.push_back(ChangeSet::Expectation{path, stamp});
+    QByteArray bytes;
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes)});
+    if (stamp)
+        *stamp = m_seen.back().seen;
     return bytes;
 }
 
@@ -121,9 +127,12 @@ void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
         for (ChangeSet::Expectation &e : m_seen)
             e.seen = FileState::of(e.path, false);
     };
-    plan.applied = [this] {
-        for (ChangeSet::Expectation &e : m_seen)
-            e.seen = FileState::of(e.path, false);
+    // A file the action wrote is what the write left: it is not looked at again.
+    plan.applied = [this](const ApplyResult &result) {
+        for (ChangeSet::Expectation &e : m_seen) {
+            const auto written = result.written.constFind(e.path);
+            e.seen = written != result.written.cend() ? *written : FileState::of(e.path, false);
+        }
     };
     plan.reload = std::move(reload);
 }
@@ -194,13 +203,39 @@ ApplyResult apply(const ChangeSet &changes)
     ApplyResult result;
     for (const ChangeSet::Change &change : changes.changes()) {
         if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
-            if (write->produce)
+            const timing::Stretch t("changes applied: files written");
+            if (!write->produce) {
+                if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
+                    throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(write->path)));
+                result.written.insert(write->path, FileState::of(write->path, false));
+                continue;
+            }
+            if (write->produce.spliced()) {
                 writeFileAtomically(write->path, write->produce);
-            else if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
-                throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(write->path)));
+                result.written.insert(write->path, FileState::of(write->path, false));
+                continue;
+            }
+            // The pieces are hashed on their way to the writer, so that what
+            // the write left is known without reading the file back.
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            qint64 size = 0;
+            const Producer &produce = write->produce;
+            writeFileAtomically(write->path, Producer([&](QByteArray &piece) {
+                                    const qsizetype from = piece.size();
+                                    const bool last = produce(piece);
+                                    size += piece.size() - from;
+                                    if (size <= kLargestHashedFile)
+                                        hash.addData(QByteArrayView(piece).sliced(from));
+                                    return last;
+                                }));
+            FileState after = FileState::of(write->path, false);
+            if (after.isFile() && after.size == size && size <= kLargestHashedFile)
+                after.hash = hash.result();
+            result.written.insert(write->path, after);
             continue;
         }
         const auto &move = std::get<ChangeSet::FolderMove>(change);
+        const timing::Stretch t("changes applied: folders moved");
         // Nothing to move is the usual case: the add-on is already where
         // the switch wants it.
         if (!pathOccupied(move.from))

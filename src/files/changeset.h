@@ -3,12 +3,14 @@
 #include "files/fileio.h"
 #include "files/filestate.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 #include <exception>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -24,6 +26,10 @@ public:
     {
         QString path;
         Producer produce;
+        // What the planner read of the file to make the new one
+        // (FileState::read), when it read it: the snapshot then knows the
+        // file's bytes without reading them again while that still holds.
+        std::optional<FileState> readAs;
     };
     // A folder moved in one rename that never replaces anything. `name` is
     // what the user calls it, for the report of a move that failed.
@@ -37,6 +43,8 @@ public:
 
     void writeFile(const QString &path, QByteArray bytes);
     void writeFile(const QString &path, Producer produce);
+    // A file the planner read as `readAs` (FileState::read) to make it anew.
+    void writeFile(const QString &path, Producer produce, const FileState &readAs);
     void moveFolder(const QString &from, const QString &to, const QString &name);
     // A file removed (kept as a write without a producer).
     void removeFile(const QString &path);
@@ -61,6 +69,23 @@ private:
     std::vector<Expectation> m_expected;
 };
 
+// A folder that could not be moved, with the reason in words.
+struct FailedMove
+{
+    QString name;
+    QString reason;
+};
+
+struct ApplyResult
+{
+    std::vector<FailedMove> failedMoves;
+    // What each file write of the change set left, by its path as the set
+    // names it, looked at as soon as it was done: the file's size and time,
+    // and the hash of the bytes written when the writer was handed plain
+    // pieces of at most kLargestHashedFile bytes. A file removed is missing.
+    QHash<QString, FileState> written;
+};
+
 // What a tab's save decided: the changes, and whether the save ran to its end
 // (false when a check refused a value). A save that must keep what it planned
 // before an error (the changes up to that point are written, then the error
@@ -70,8 +95,9 @@ struct SavePlan
     ChangeSet changes;
     bool complete = true;
     std::exception_ptr failure;
-    // Run once the changes are applied: the tab remembers what is on disk now.
-    std::function<void()> applied;
+    // Run once the changes are applied, with what applying them told: the
+    // tab remembers what is on disk now.
+    std::function<void(const ApplyResult &)> applied;
     // Run when applying stopped (and what it changed was put back): the tab
     // takes what is on disk now as the program's own, and nothing more.
     std::function<void()> restamp;
@@ -93,27 +119,17 @@ public:
     // Takes the state of `path` as it is now, its bytes hashed.
     void see(const QString &path);
     // Reads the whole file (as readWholeFile does) and remembers the bytes
-    // read as what the load saw, so that the file is read once.
-    QByteArray read(const QString &path);
+    // read as what the load saw, so that the file is read once; `stamp`
+    // receives what was remembered.
+    QByteArray read(const QString &path, FileState *stamp = nullptr);
     // Hands a save plan what was seen, so that applying it first asks about
-    // outside changes; once applied, what is on disk then is what was seen;
-    // `reload` shows the files again when the user keeps the outside change.
+    // outside changes; once applied, what is on disk then is what was seen
+    // (a file the action wrote as the write left it); `reload` shows the
+    // files again when the user keeps the outside change.
     void attachTo(SavePlan &plan, std::function<void()> reload);
 
 private:
     std::vector<ChangeSet::Expectation> m_seen;
-};
-
-// A folder that could not be moved, with the reason in words.
-struct FailedMove
-{
-    QString name;
-    QString reason;
-};
-
-struct ApplyResult
-{
-    std::vector<FailedMove> failedMoves;
 };
 
 // Applies the changes in their order. Every file target is checked first

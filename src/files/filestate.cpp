@@ -3,6 +3,7 @@
 #include "files/errors.h"
 #include "files/fileio.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,6 +61,42 @@ FileState FileState::of(const QString &path, bool hashed)
     if (hashed && state.isFile() && state.size <= kLargestHashedFile)
         state.hash = hashOf(path);
     return state;
+}
+
+FileState FileState::read(const QString &path, QByteArray &bytes)
+{
+    FileState state = look(path);
+    {
+        // Read in one piece of the size the file has (and a byte more, to
+        // see its end), where readWholeFile would make room for a megabyte
+        // at a time: catalogues are a few hundred bytes. A file that grew
+        // meanwhile is read again the general way.
+        InputFile file(path);
+        bytes.clear();
+        bytes.reserve(qsizetype(file.size()) + 1);
+        qint64 n = file.read(bytes, file.size() + 1);
+        while (n > 0 && bytes.size() <= file.size())
+            n = file.read(bytes, file.size() + 1 - bytes.size());
+        if (bytes.size() > file.size())
+            bytes = readWholeFile(path);
+    }
+    state.kind = Kind::File;
+    state.size = bytes.size();
+    if (bytes.size() <= kLargestHashedFile)
+        state.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return state;
+}
+
+FileState FileState::refreshed(const QString &path) const
+{
+    FileState now = look(path);
+    if (!now.isFile() || now.size > kLargestHashedFile)
+        return now;
+    if (isFile() && !hash.isEmpty() && now.size == size && now.modified == modified)
+        now.hash = hash;
+    else
+        now.hash = sha256OfFile(path);
+    return now;
 }
 
 bool FileState::sameAs(const FileState &other) const

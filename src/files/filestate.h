@@ -22,6 +22,19 @@ struct FileState
     // cannot be read then has no hash.
     static FileState of(const QString &path, bool hashed);
 
+    // Reads the whole file as readWholeFile does (and throws FileError as it
+    // does), and tells what was read: the time is taken before the read, so
+    // that a change in between shows as a newer time; the size and, up to
+    // kLargestHashedFile, the hash are those of the bytes read.
+    static FileState read(const QString &path, QByteArray &bytes);
+
+    // What is at `path` now, with the hash of its bytes up to
+    // kLargestHashedFile. A file of this look's size and time keeps this
+    // look's hash without being read again: an unchanged time is taken at its
+    // word, as matches() takes it. Throws FileError when a file that must be
+    // hashed cannot be read.
+    FileState refreshed(const QString &path) const;
+
     // Whether two looks saw the same: the same kind, and for files the same
     // size and the same bytes where both hashes are known, else the same
     // modification time. A file whose time changed is then taken as changed

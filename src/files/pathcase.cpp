@@ -42,6 +42,7 @@ struct ScanMemory
     int depth = 0;
     QHash<QString, QString> found;
     QHash<QString, QStringList> listings;
+    QHash<QString, bool> whole;   // folder + relative path: there by exactly its name
 };
 
 thread_local ScanMemory scanMemory;
@@ -100,12 +101,40 @@ PathScan::~PathScan()
     if (--scanMemory.depth == 0) {
         scanMemory.found.clear();
         scanMemory.listings.clear();
+        scanMemory.whole.clear();
     }
 }
+
+namespace {
+
+// A path whose every component is there by exactly its name names itself:
+// one look at the whole path then stands for a look at each component.
+bool namesItself(const QString &folder, const QString &relative)
+{
+    if (relative.isEmpty())
+        return false;
+    for (const QStringView part : QStringView(relative).split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    if (scanMemory.depth == 0)
+        return pathOccupied(folder + relative);
+    const QString key = folder + QChar(0) + relative;
+    const auto known = scanMemory.whole.constFind(key);
+    if (known != scanMemory.whole.constEnd())
+        return *known;
+    const bool there = pathOccupied(folder + relative);
+    scanMemory.whole.insert(key, there);
+    return there;
+}
+
+} // namespace
 
 QString resolvePath(const QString &base, const QString &relative)
 {
     QString path = folderOf(base, relative);
+    if (namesItself(path, relative))
+        return path + relative;
     const QStringList parts = relative.split(QLatin1Char('/'));
     bool searching = true;
     for (qsizetype i = 0; i < parts.size(); ++i) {

@@ -2,10 +2,13 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/timing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -13,7 +16,9 @@
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -56,15 +61,13 @@ QString cannotWrite(const QString &folder, const QString &reason)
     return QStringLiteral("Cannot write the snapshot folder \"%1\". %2").arg(displayPath(folder), reason);
 }
 
-QString stateText(const FileState &state)
+QByteArray stateText(const FileState &state)
 {
     if (!state.isFile())
-        return QStringLiteral("none");
+        return QByteArrayLiteral("none");
     // The hash in hex; "-" stands for a file too large to be hashed.
-    return QStringLiteral("%1 %2 %3")
-        .arg(state.size)
-        .arg(state.modified)
-        .arg(state.hash.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(state.hash.toHex()));
+    return QByteArray::number(state.size) + ' ' + QByteArray::number(state.modified) + ' '
+        + (state.hash.isEmpty() ? QByteArrayLiteral("-") : state.hash.toHex());
 }
 
 FileState parseState(const QString &text)
@@ -93,17 +96,142 @@ bool removeName(const QString &path, bool folder)
 #endif
 }
 
-// Deletes a snapshot folder: its kept files lie side by side, so a listing
-// of files/ and one removal each is enough; anything else in it (a snapshot
-// of an earlier version keeps nested folders) is removed the general way.
+// A manifest as parsed, shared by the store's memory and its readers: the
+// snapshot it tells, or none when it is no manifest.
+using ParsedManifest = std::shared_ptr<const std::optional<Snapshot>>;
+
+// A snapshot of `folder` as its manifest `bytes` tell it; none when they are
+// not a manifest.
+std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &bytes)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.isEmpty() || lines.first() != kHeader)
+        return std::nullopt;
+    Snapshot snapshot;
+    snapshot.folder = folder;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString &kind = fields.first();
+        if (kind == QLatin1String("action") && fields.size() == 2) {
+            snapshot.action = fields[1];
+        } else if (kind == QLatin1String("status") && fields.size() == 2) {
+            snapshot.complete = fields[1] != QLatin1String("running");
+        } else if (kind == QLatin1String("time") && fields.size() == 2) {
+            snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
+        } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
+            Snapshot::Entry entry;
+            entry.path = fields[1];
+            entry.before = parseState(fields[2]);
+            entry.afterKnown = fields[3] != QLatin1String("pending");
+            entry.after = parseState(fields[3]);
+            // The oldest snapshots keep each file under its own path in files/.
+            entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
+            snapshot.entries.push_back(entry);
+        } else if (kind == QLatin1String("move") && fields.size() == 3) {
+            Snapshot::Entry entry;
+            entry.isFile = false;
+            entry.path = fields[1];
+            entry.to = fields[2];
+            snapshot.entries.push_back(entry);
+        }
+    }
+    return snapshot;
+}
+
+// The manifests this process read or wrote, each with the look its file had
+// then: device, inode, size, and the times of its last change to the
+// nanosecond. A manifest is only ever replaced whole (a new file renamed over
+// it), so one that still has that look holds the bytes remembered and is not
+// read again: every action prunes the store and shows the newest snapshot in
+// the Undo label, which would otherwise read all the manifests each time.
+class ManifestMemory
+{
+public:
+    struct Look
+    {
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0;   // nanoseconds
+        qint64 changed = 0;    // nanoseconds
+        bool operator==(const Look &) const = default;
+    };
+
+    // The look of a regular file at `path`; none for anything else, and
+    // where the system tells no inode (nothing is remembered there).
+    static std::optional<Look> lookAt(const QString &path, bool &regular)
+    {
+#if defined(Q_OS_WIN)
+        regular = isRegularFile(path);
+        return std::nullopt;
+#else
+        struct stat st;
+        regular = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        if (!regular)
+            return std::nullopt;
+        return Look{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+#endif
+    }
+
+    // What is remembered of the manifest at `path` with this look: the
+    // snapshot of `folder` its bytes tell (none when they are no manifest);
+    // null when nothing is.
+    ParsedManifest recall(const QString &path, const Look &look, const QString &folder)
+    {
+        const QMutexLocker locker(&m_mutex);
+        const auto known = m_known.find(path);
+        if (known == m_known.end() || !(known->look == look))
+            return nullptr;
+        if (!known->parsed)
+            known->parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, known->bytes));
+        return known->parsed;
+    }
+    void remember(const QString &path, const Look &look, const QByteArray &bytes, ParsedManifest parsed = nullptr)
+    {
+        const QMutexLocker locker(&m_mutex);
+        // Only the newest few dozen matter; a store that keeps more than
+        // these starts over.
+        if (m_known.size() >= 256)
+            m_known.clear();
+        m_known.insert(path, Known{look, bytes, std::move(parsed)});
+    }
+    void forget(const QString &path)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_known.remove(path);
+    }
+
+private:
+    struct Known
+    {
+        Look look;
+        QByteArray bytes;
+        ParsedManifest parsed;   // made when first recalled
+    };
+    QMutex m_mutex;
+    QHash<QString, Known> m_known;
+};
+
+ManifestMemory &manifestMemory()
+{
+    static ManifestMemory memory;
+    return memory;
+}
+
+// Deletes a snapshot folder. The manifest goes first: a folder left half
+// deleted (the program ended meanwhile) is then no snapshot at all. The kept
+// files lie beside it, so one listing and one removal each is enough;
+// anything else in it (snapshots of earlier versions keep their files in
+// files/, the oldest nested by path) is removed the general way.
 void removeFolder(const QString &folder)
 {
-    const QString files = folder + kFiles;
-    const QStringList kept = QDir(files).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString &name : kept)
-        removeName(files + name, false);
-    removeName(files, true);
+    manifestMemory().forget(folder + kManifest);
     removeName(folder + kManifest, false);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names)
+        removeName(folder + name, false);
     if (!removeName(folder, true))
         QDir(folder).removeRecursively();
 }
@@ -139,7 +267,6 @@ SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits 
 
 QStringList SnapshotStore::folders() const
 {
-    QStringList names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     // Only the program's own folders: "yyyyMMdd-HHmmss", perhaps followed by
     // "-" and a number.
     const auto isStamp = [](const QString &name) {
@@ -152,8 +279,31 @@ QStringList SnapshotStore::folders() const
         }
         return true;
     };
+    QStringList names;
+#if defined(Q_OS_WIN)
+    names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &name) { return !isStamp(name); }),
                 names.end());
+#else
+    // Listed straight from the folder, as every action lists it up to three
+    // times: a QDir listing cost more than the rest of pruning.
+    if (DIR *dir = ::opendir(QFile::encodeName(m_root).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (!isStamp(name))
+                continue;
+            bool folder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+                struct stat st;
+                folder = ::stat(QFile::encodeName(m_root + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (folder)
+                names.append(name);
+        }
+        ::closedir(dir);
+    }
+#endif
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -188,7 +338,6 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
     try {
         QSet<QString> seen;
         QSet<QString> arriving;
-        bool filesFolderMade = false;
         for (const ChangeSet::Change &change : changes.changes()) {
             Snapshot::Entry entry;
             if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
@@ -197,14 +346,17 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                 if (seen.contains(entry.path))
                     continue;
                 seen.insert(entry.path);
-                entry.before = fileState(write->path);
+                entry.target = write->path;
+                {
+                    // The bytes the planner read are known: they are not
+                    // read again while the file keeps its size and time.
+                    const timing::Stretch t("snapshot taken: states before");
+                    entry.before = write->readAs ? write->readAs->refreshed(write->path) : fileState(write->path);
+                }
                 if (entry.before.isFile()) {
-                    // Side by side, numbered: "files/3 Hubble.ssc".
-                    if (!filesFolderMade && (faults::fail() || !QDir().mkdir(snapshot.folder + kFiles)))
-                        throw FileError(cannotCreate, cannotCreate);
-                    entry.kept = kFiles + QString::number(seen.size()) + QLatin1Char(' ')
-                        + QFileInfo(entry.path).fileName();
-                    filesFolderMade = true;
+                    const timing::Stretch t("snapshot taken: kept");
+                    // Beside the manifest, numbered: "3 Hubble.ssc".
+                    entry.kept = QString::number(seen.size()) + QLatin1Char(' ') + QFileInfo(entry.path).fileName();
                     const QString kept = snapshot.folder + entry.kept;
                     if (faults::fail() || !hardLink(write->path, kept))
                         writeFileAtomically(kept, copyOf(write->path));
@@ -232,6 +384,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
             return snapshot;
         }
         snapshot.complete = false;
+        const timing::Stretch t("snapshot taken: manifest");
         writeManifest(snapshot);
     } catch (const FileError &e) {
         drop(snapshot);
@@ -250,7 +403,7 @@ void SnapshotStore::drop(const Snapshot &snapshot) const
         removeName(folder, true);
 }
 
-void SnapshotStore::finish(Snapshot &snapshot) const
+void SnapshotStore::finish(Snapshot &snapshot, const ApplyResult *applied) const
 {
     if (snapshot.folder.isEmpty())
         return;   // nothing was kept: the action could change nothing
@@ -258,7 +411,17 @@ void SnapshotStore::finish(Snapshot &snapshot) const
     std::vector<Snapshot::Entry> done;
     for (Snapshot::Entry &entry : snapshot.entries) {
         if (entry.isFile) {
-            entry.after = fileState(absolute(entry.path));
+            {
+                // A file the action wrote is known as the write left it.
+                const timing::Stretch t("snapshot finished: states after");
+                const FileState *written = nullptr;
+                if (applied) {
+                    const auto known = applied->written.constFind(entry.target);
+                    written = known != applied->written.cend() ? &*known : nullptr;
+                }
+                const QString path = absolute(entry.path);
+                entry.after = written ? written->refreshed(path) : fileState(path);
+            }
             entry.afterKnown = true;
             // Only the files whose bytes changed are the action's.
             if (!entry.after.sameAs(entry.before)) {
@@ -279,7 +442,11 @@ void SnapshotStore::finish(Snapshot &snapshot) const
         return;
     }
     snapshot.complete = true;
-    writeManifest(snapshot);
+    {
+        const timing::Stretch t("snapshot finished: manifest");
+        writeManifest(snapshot);
+    }
+    const timing::Stretch t("snapshot finished: pruned");
     prune();
 }
 
@@ -361,65 +528,60 @@ std::optional<Snapshot> SnapshotStore::interrupted() const
 
 void SnapshotStore::writeManifest(const Snapshot &snapshot) const
 {
-    QString text = kHeader + QLatin1Char('\n');
-    text += QStringLiteral("action\t%1\n").arg(snapshot.action);
-    text += QStringLiteral("time\t%1\n").arg(snapshot.time.toString(Qt::ISODate));
-    text += QStringLiteral("folder\t%1\n").arg(QDir::cleanPath(m_installation));
+    // Made as bytes, line by line: it is written twice in every action.
+    QByteArray text;
+    text.reserve(512 + qsizetype(snapshot.entries.size()) * 224);
+    text += QByteArray(kHeader.data(), kHeader.size()) + '\n';
+    text += "action\t" + snapshot.action.toUtf8() + '\n';
+    text += "time\t" + snapshot.time.toString(Qt::ISODate).toUtf8() + '\n';
+    text += "folder\t" + QDir::cleanPath(m_installation).toUtf8() + '\n';
     // "running" until the action's last change is made: a snapshot still
     // running at the next start belongs to an action that was cut off.
-    text += QStringLiteral("status\t%1\n").arg(snapshot.complete ? QStringLiteral("complete") : QStringLiteral("running"));
-    text += QStringLiteral("# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
-                           "# move <from> | <to>\n");
+    text += snapshot.complete ? "status\tcomplete\n" : "status\trunning\n";
+    text += "# file <path> | <before: none, or size, time (ms), SHA-256 or - when too large> | <after> | <kept as>\n"
+            "# move <from> | <to>\n";
     for (const Snapshot::Entry &entry : snapshot.entries) {
-        if (entry.isFile)
-            text += QStringLiteral("file\t%1\t%2\t%3\t%4\n")
-                        .arg(entry.path, stateText(entry.before),
-                             entry.afterKnown ? stateText(entry.after) : QStringLiteral("pending"), entry.kept);
-        else
-            text += QStringLiteral("move\t%1\t%2\n").arg(entry.path, entry.to);
+        if (entry.isFile) {
+            text += "file\t" + entry.path.toUtf8() + '\t' + stateText(entry.before) + '\t'
+                + (entry.afterKnown ? stateText(entry.after) : QByteArrayLiteral("pending")) + '\t'
+                + entry.kept.toUtf8() + '\n';
+        } else {
+            text += "move\t" + entry.path.toUtf8() + '\t' + entry.to.toUtf8() + '\n';
+        }
     }
-    writeFileAtomically(snapshot.folder + kManifest, text.toUtf8());
+    const QString path = snapshot.folder + kManifest;
+    writeFileAtomically(path, text);
+    // Remembered as the program will read it back.
+    bool regular = false;
+    if (const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular))
+        manifestMemory().remember(path, *look, text);
 }
 
 std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
 {
+    return *manifest(folder);
+}
+
+ParsedManifest SnapshotStore::manifest(const QString &folder) const
+{
     // A folder without a manifest is no snapshot; one whose manifest cannot
     // be read raises, so that no older snapshot is taken for the newest.
-    if (!isRegularFile(folder + kManifest))
-        return std::nullopt;
-    const QByteArray bytes = readWholeFile(folder + kManifest);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (lines.isEmpty() || lines.first() != kHeader)
-        return std::nullopt;
-    Snapshot snapshot;
-    snapshot.folder = folder;
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        const QString &kind = fields.first();
-        if (kind == QLatin1String("action") && fields.size() == 2) {
-            snapshot.action = fields[1];
-        } else if (kind == QLatin1String("status") && fields.size() == 2) {
-            snapshot.complete = fields[1] != QLatin1String("running");
-        } else if (kind == QLatin1String("time") && fields.size() == 2) {
-            snapshot.time = QDateTime::fromString(fields[1], Qt::ISODate);
-        } else if (kind == QLatin1String("file") && (fields.size() == 4 || fields.size() == 5)) {
-            Snapshot::Entry entry;
-            entry.path = fields[1];
-            entry.before = parseState(fields[2]);
-            entry.afterKnown = fields[3] != QLatin1String("pending");
-            entry.after = parseState(fields[3]);
-            // Snapshots of earlier versions keep each file under its own path.
-            entry.kept = fields.size() == 5 ? fields[4] : kFiles + entry.path;
-            snapshot.entries.push_back(entry);
-        } else if (kind == QLatin1String("move") && fields.size() == 3) {
-            Snapshot::Entry entry;
-            entry.isFile = false;
-            entry.path = fields[1];
-            entry.to = fields[2];
-            snapshot.entries.push_back(entry);
-        }
+    const QString path = folder + kManifest;
+    bool regular = false;
+    const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular);
+    if (!regular)
+        return std::make_shared<const std::optional<Snapshot>>();
+    if (look) {
+        if (ParsedManifest known = manifestMemory().recall(path, *look, folder))
+            return known;
     }
-    return snapshot;
+    // The look is taken before the read: a manifest replaced in between is
+    // remembered under its old look, and read again next time.
+    const QByteArray bytes = readWholeFile(path);
+    auto parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, bytes));
+    if (look)
+        manifestMemory().remember(path, *look, bytes, parsed);
+    return parsed;
 }
 
 std::optional<Snapshot> SnapshotStore::newest() const
@@ -482,8 +644,9 @@ void SnapshotStore::prune() const
         const QString folder = m_root + *it + QLatin1Char('/');
         qint64 bytes = 0;
         try {
-            if (std::optional<Snapshot> snapshot = readManifest(folder)) {
-                for (const Snapshot::Entry &entry : snapshot->entries)
+            const timing::Stretch t("snapshot finished: pruned: manifests read");
+            if (const ParsedManifest snapshot = manifest(folder); *snapshot) {
+                for (const Snapshot::Entry &entry : (*snapshot)->entries)
                     bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
             }
         } catch (const FileError &) {
@@ -495,6 +658,7 @@ void SnapshotStore::prune() const
             ++kept;
             total += bytes;
         } else {
+            const timing::Stretch t("snapshot finished: pruned: removed");
             removeFolder(folder);
         }
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,9 +15,11 @@
 //
 // Before an action's changes are applied, a snapshot folder
 // `<root>/<date>-<time>/` receives the current bytes of every file the action
-// will write (in `files/`, numbered and with their own names) and a
-// manifest `manifest.txt` that a person can read: the action, its time, each
-// file with its state before and after, and each folder move. A file's old
+// will write (numbered and with their own names: "3 Hubble.ssc") and beside
+// them a manifest `manifest.txt` that a person can read: the action, its
+// time, each file with its state before and after, where its old bytes are
+// kept, and each folder move. Snapshots of earlier versions keep the files in
+// a folder `files/` of their own and are read and undone alike. A file's old
 // bytes are kept by a hard link made before the file is replaced (a save
 // renames a new file over the old one, so the link keeps the old version at
 // no cost); where no link can be made, they are copied. The newest snapshots
@@ -49,6 +52,8 @@ struct Snapshot
         FileState before;   // files: absent when the action created the file
         FileState after;    // files: what the action left; unknown until the action ended
         bool afterKnown = false;
+        // Files, while the action runs: the path as its change set names it.
+        QString target;
     };
 
     QString folder;     // absolute, ending with "/"
@@ -77,7 +82,10 @@ public:
     // the moves that really happened and the files whose bytes changed, with
     // what each is now. A snapshot of an action that changed nothing is
     // dropped without a trace, and the oldest beyond the limits are deleted.
-    void finish(Snapshot &snapshot) const;
+    // With what applying the action told (`applied`), a file it wrote that
+    // still has the size and time the write left is known without being
+    // read again.
+    void finish(Snapshot &snapshot, const ApplyResult *applied = nullptr) const;
     // Puts back what the action of `snapshot` changed so far, through the
     // undo path, and deletes the snapshot: the installation is as before the
     // action. True when anything had to be put back. Raises what stopped it
@@ -114,6 +122,8 @@ private:
     QString absolute(const QString &relative) const { return m_installation + relative; }
     void writeManifest(const Snapshot &snapshot) const;
     std::optional<Snapshot> readManifest(const QString &folder) const;
+    // The same, shared with the store's memory of manifests rather than copied.
+    std::shared_ptr<const std::optional<Snapshot>> manifest(const QString &folder) const;
     QStringList folders() const;
     void prune() const;
     void drop(const Snapshot &snapshot) const;

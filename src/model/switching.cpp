@@ -1,6 +1,9 @@
 #include "model/switching.h"
 
 #include "files/linelist.h"
+#include "files/timing.h"
+
+#include <optional>
 
 namespace ocm::model {
 
@@ -25,11 +28,10 @@ QString switchEndings(QString text, bool checked)
 
 void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row)
 {
-    const QString active = activeFilePath(exeDir, row);
-    const bool present = isRegularFile(active) || isRegularFile(parkedFilePath(exeDir, row));
-    if (present) {
+    const bool active = isRegularFile(activeFilePath(exeDir, row));
+    if (active || isRegularFile(parkedFilePath(exeDir, row))) {
         box.enabled = true;
-        box.checked = isRegularFile(active);
+        box.checked = active;
     } else {
         box.checked = false;
         box.enabled = false;
@@ -53,44 +55,91 @@ void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRo
         changes.moveFolder(active, parked, name);
 }
 
-void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen)
+bool hasCommentedEnding(const files::LineList &catalogue)
+{
+    for (qsizetype i = 0; i < catalogue.count(); ++i) {
+        if (catalogue.line(i).contains(kCommented))
+            return true;
+    }
+    return false;
+}
+
+void CatalogueMemory::remember(const QString &path, const files::FileState &look, bool commented)
+{
+    if (look.isFile())
+        m_known.insert(path, Known{look.size, look.modified, commented});
+    else
+        m_known.remove(path);
+}
+
+std::optional<bool> CatalogueMemory::recall(const QString &path, const files::FileState &now) const
+{
+    const auto known = m_known.constFind(path);
+    if (known == m_known.cend() || !now.isFile() || now.size != known->size || now.modified != known->modified)
+        return std::nullopt;
+    return known->commented;
+}
+
+void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen,
+                        CatalogueMemory *memory)
 {
     const QString file = activeFilePath(exeDir, row);
-    if (!isRegularFile(file)) {
+    const files::FileState now = files::FileState::of(file, false);
+    if (!now.isFile()) {
         if (seen)
             seen->see(file);
         box.enabled = false;
         return;
     }
-    const files::LineList list =
-        seen ? files::LineList::fromBytes(seen->read(file)) : files::LineList::load(file);
-    bool commented = false;
-    for (qsizetype i = 0; i < list.count() && !commented; ++i)
-        commented = list.line(i).contains(kCommented);
-    box.checked = commented;
+    if (!seen && memory) {
+        if (const std::optional<bool> known = memory->recall(file, now)) {
+            box.checked = *known;
+            return;
+        }
+    }
+    QByteArray bytes;
+    files::FileState read;
+    if (seen)
+        bytes = seen->read(file, &read);
+    else
+        read = files::FileState::read(file, bytes);
+    box.checked = hasCommentedEnding(files::LineList::fromBytes(bytes));
+    if (memory)
+        memory->remember(file, read, box.checked);
 }
 
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
-                       files::ChangeSet &changes)
+                       files::ChangeSet &changes, QHash<QString, bool> *commented)
 {
     if (!box.enabled)
         return;
+    std::optional<files::timing::Stretch> pathTime(std::in_place, "planned: paths");
     const QString file = activeFilePath(exeDir, row);
-    files::LineList list = files::LineList::load(file);
+    pathTime.reset();
+    std::optional<files::timing::Stretch> readTime(std::in_place, "planned: catalogues read");
+    QByteArray bytes;
+    const files::FileState read = files::FileState::read(file, bytes);
+    files::LineList list = files::LineList::fromBytes(bytes);
+    readTime.reset();
+    const files::timing::Stretch t("planned: endings switched");
     list.setText(switchEndings(list.text(), box.checked));
-    changes.writeFile(file, files::LineList::producer(std::move(list)));
+    if (commented)
+        commented->insert(file, hasCommentedEnding(list));
+    changes.writeFile(file, files::LineList::producer(std::move(list)), read);
 }
 
-ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles &seen)
+ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen, CatalogueMemory *memory)
 {
     for (const AddonRow &row : addonTable()) {
         CheckState box{view.enabled[row.id], view.checked[row.id], view.downloadShown[row.id]};
         if (row.kind == AddonKind::Folder) {
-            seen.see(activeFolderPath(exeDir, row));
-            seen.see(parkedFolderPath(exeDir, row));
+            if (seen) {
+                seen->see(activeFolderPath(exeDir, row));
+                seen->see(parkedFolderPath(exeDir, row));
+            }
             DetectFolderAddon(box, exeDir, row);
         } else {
-            DetectEndingSwitch(box, exeDir, row, &seen);
+            DetectEndingSwitch(box, exeDir, row, seen, memory);
         }
         view.enabled[row.id] = box.enabled;
         view.checked[row.id] = box.checked;
@@ -100,7 +149,8 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 }
 
 files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
-                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name)
+                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
+                                 QHash<QString, bool> *commented)
 {
     files::ChangeSet changes;
     for (const AddonRow &row : addonTable()) {
@@ -108,7 +158,7 @@ files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &c
         if (row.kind == AddonKind::Folder)
             MoveFolderAddon(box, exeDir, row, name(row.id), changes);
         else
-            ApplyEndingSwitch(box, exeDir, row, changes);
+            ApplyEndingSwitch(box, exeDir, row, changes, commented);
     }
     return changes;
 }

@@ -2,10 +2,13 @@
 
 #include "model/addontable.h"
 #include "files/changeset.h"
+#include "files/linelist.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace ocm::model {
 
@@ -34,18 +37,45 @@ void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &r
 void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row, const QString &name,
                      files::ChangeSet &changes);
 
+// Whether a line of the catalogue holds "#Ending".
+bool hasCommentedEnding(const files::LineList &catalogue);
+
+// What detection knows of catalogues without reading them: for each, whether
+// it holds "#Ending", by the look of the file (size and time) that answer
+// belongs to. A catalogue that still has that look is taken at its word, as
+// the check for outside changes takes an unchanged time.
+class CatalogueMemory
+{
+public:
+    void remember(const QString &path, const files::FileState &look, bool commented);
+    // The answer for `path` when `now` is the look it was remembered with.
+    std::optional<bool> recall(const QString &path, const files::FileState &now) const;
+
+private:
+    struct Known
+    {
+        qint64 size;
+        qint64 modified;
+        bool commented;
+    };
+    QHash<QString, Known> m_known;
+};
+
 // Missing catalogue: disabled, checked state kept. Otherwise checked exactly
 // when the text contains "#Ending". Never enables the checkbox. With `seen`,
 // the catalogue is read (or found missing) through it, so that the stamp of
-// what the load saw comes from the same one read.
+// what the load saw comes from the same one read. Without, a catalogue that
+// `memory` knows in its present look is not read. What is read is remembered.
 void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row,
-                        files::SeenFiles *seen = nullptr);
+                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
 // catalogue is not opened. Raises FileError when the catalogue cannot be read.
+// With `commented`, notes for the catalogue whether it holds "#Ending" once
+// written.
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
-                       files::ChangeSet &changes);
+                       files::ChangeSet &changes, QHash<QString, bool> *commented = nullptr);
 
 // What the objects tab shows of each of its checkboxes.
 struct ObjectsView
@@ -56,17 +86,22 @@ struct ObjectsView
 };
 
 // Detects every row of the add-on table in order, starting from what the tab
-// shows (`view`), and notes in `seen` what the load saw of each folder and
-// catalogue. Raises FileError when a catalogue cannot be read.
-ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles &seen);
+// shows (`view`). With `seen`, notes there what the load saw of each folder
+// and catalogue, every catalogue read; without, `memory` spares the reads of
+// catalogues it knows as they are. Raises FileError when a catalogue cannot
+// be read.
+ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen,
+                          CatalogueMemory *memory = nullptr);
 
 // What the objects save changes: the folder moves and catalogue rewrites of
 // every row, in the table's order, for the ticks in `checked`; a catalogue
 // whose checkbox is not `enabled` is not opened. `name` is what the user
 // calls an add-on, for the report of a move that failed. Raises FileError
-// when a catalogue cannot be read.
+// when a catalogue cannot be read. With `commented`, notes for each catalogue
+// written whether it holds "#Ending" once written.
 files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
-                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name);
+                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
+                                 QHash<QString, bool> *commented = nullptr);
 
 // The stock settings: every add-on and spacecraft the settings file keeps
 // set as in a new installation; the fixed entries it does not keep stay as

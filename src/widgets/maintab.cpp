@@ -132,8 +132,8 @@ model::TabSave MainTab::planSave(const model::MainSettings &s)
     save.plan.changes.writeFile(cfgPath(), files::LineList::producer(std::move(written.lines)));
     m_seen.attachTo(save.plan, [this] { load(); });
     // Once written, the working copies of the folder pickers follow the saved values.
-    save.plan.applied = [this, s, remember = std::move(save.plan.applied)] {
-        remember();
+    save.plan.applied = [this, s, remember = std::move(save.plan.applied)](const files::ApplyResult &result) {
+        remember(result);
         AppState &state = *m_context.state;
         state.extrasDirs = s.extrasDirs;
         state.screenDir = s.screenshotDir;

@@ -3,6 +3,7 @@
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/pathcase.h"
+#include "files/timing.h"
 #include "model/addontable.h"
 
 #include <QCheckBox>
@@ -93,12 +94,13 @@ void ObjectsTab::load()
     model::ObjectsView start = m_view;
     start.checked = settings();
     start.downloadShown = {};
-    showView(model::detectObjects(m_context.state->exeDir, start, m_seen));
+    showView(model::detectObjects(m_context.state->exeDir, start, &m_seen, &m_catalogues));
     showWhereFilesAre();
 }
 
 void ObjectsTab::showDiskState()
 {
+    const files::timing::Stretch t("disk shown again: ticks");
     const files::PathScan scan;
     const model::ObjectsSettings shown = settings();
     const model::ObjectsSettings settled = m_settled;
@@ -106,8 +108,7 @@ void ObjectsTab::showDiskState()
     start.checked = shown;
     start.downloadShown = {};
     // What the load saw stays what an outside change is told by.
-    files::SeenFiles notKept;
-    model::ObjectsView view = model::detectObjects(m_context.state->exeDir, start, notKept);
+    model::ObjectsView view = model::detectObjects(m_context.state->exeDir, start, nullptr, &m_catalogues);
     for (const AddonRow &row : model::addonTable()) {
         if (shown[row.id] != settled[row.id])
             view.checked[row.id] = shown[row.id];
@@ -122,6 +123,7 @@ void ObjectsTab::showDiskState()
 
 void ObjectsTab::showWhereFilesAre()
 {
+    const files::timing::Stretch t("disk shown again: tooltips");
     const files::PathScan scan;
     const QString &exeDir = m_context.state->exeDir;
     const model::MessageTable &texts = m_context.state->messages;
@@ -161,16 +163,24 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
     // Nothing on disk changes while the plan is made.
     const files::PathScan scan;
     model::TabSave save;
+    QHash<QString, bool> commented;
     save.plan.changes = model::planObjectsSave(m_context.state->exeDir, s, m_view.enabled,
-                                               [this](ObjectId id) { return box(id)->text(); });
+                                               [this](ObjectId id) { return box(id)->text(); }, &commented);
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });
     // Once applied, these ticks were the user's decision; what the action
     // left on disk is shown in their place afterwards (showDiskState). An
-    // action that stopped keeps them as changes still to save.
-    save.plan.applied = [this, s, remember = std::move(save.plan.applied)] {
-        remember();
+    // action that stopped keeps them as changes still to save. The
+    // catalogues written are known as the writes left them.
+    save.plan.applied = [this, s, commented = std::move(commented),
+                         remember = std::move(save.plan.applied)](const files::ApplyResult &result) {
+        remember(result);
         m_settled = s;
+        for (auto it = commented.cbegin(); it != commented.cend(); ++it) {
+            const auto written = result.written.constFind(it.key());
+            if (written != result.written.cend())
+                m_catalogues.remember(it.key(), *written, it.value());
+        }
     };
     return save;
 }

@@ -74,6 +74,9 @@ private:
     // from its tick here was changed by the user since.
     model::ObjectsSettings m_settled;
     files::SeenFiles m_seen;       // add-on folders and catalogues as the load saw them
+    // What the catalogues held when last read or written: showing the disk
+    // again after an action reads only those that changed since.
+    model::CatalogueMemory m_catalogues;
 };
 
 } // namespace ocm::widgets

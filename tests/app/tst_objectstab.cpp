@@ -64,6 +64,7 @@ private slots:
     void tooltips_data();
     void tooltips();
     void tooltipsFollowSave();
+    void catalogueChangedAfterSaveShown();
 
 private:
     QCheckBox *box(FormHarness &h, const char *name) const
@@ -402,6 +403,33 @@ void TestObjectsTab::tooltipsFollowSave()
     QApplication::sendEvent(greyed, &hover);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("This add-on is not installed."));
     QToolTip::hideText();
+}
+
+// What the save wrote is known without reading it again, but a catalogue
+// another program rewrote since (here with the same size) is read when the
+// disk is shown after the next action.
+void TestObjectsTab::catalogueChangedAfterSaveShown()
+{
+    writeCatalogue(m_dir, addonRow("CheckBox9"), spacecraftCatalogue("Mir", false));
+    FormHarness h(m_dir);
+    h.show();
+    h.ui()->CheckBox9->setChecked(true);
+    h.form->BitBtn2Click();
+    QCOMPARE(readFile(file("CheckBox9")), spacecraftCatalogue("Mir", true));
+    QVERIFY(h.ui()->CheckBox9->isChecked());
+
+    const QByteArray outside = replaced(spacecraftCatalogue("Mir", true), "#Ending", "Ending ");
+    QCOMPARE(outside.size(), spacecraftCatalogue("Mir", true).size());
+    writeFile(file("CheckBox9"), outside);
+    QFile touched(file("CheckBox9"));
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    touched.close();
+
+    h.ui()->Edit2->setText(QStringLiteral("200"));
+    h.form->BitBtn1Click();
+    QCOMPARE(h.seam.log().last(), kSaved);
+    QVERIFY(!h.ui()->CheckBox9->isChecked());
 }
 
 QTEST_MAIN(TestObjectsTab)

@@ -46,6 +46,8 @@ void TestPathCase::resolves_data()
         << "Extras/Lua_Tools/CONFIG.LUA";
     QTest::newRow("exact wins over others")
         << QStringList{"EXTRAS/", "Extras/", "extras/", "eXtras/"} << "extras" << "extras";
+    QTest::newRow("exact path wins over others in every component")
+        << QStringList{"EXTRAS/FOO/X", "Extras/foo/x", "extras/foo/x"} << "extras/foo/x" << "extras/foo/x";
     QTest::newRow("first in sorted order")
         << QStringList{"extraS/", "Extras/", "EXTRAS/"} << "extras" << "EXTRAS";
     QTest::newRow("sorted order whatever the creation order")

@@ -9,7 +9,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#if !defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 using namespace ocm::files;
 using namespace ocm::testsupport;
@@ -62,6 +68,9 @@ private slots:
     void ordersAndPrunes();
     void earlierManifestTellsOutsideChanges_data();
     void earlierManifestTellsOutsideChanges();
+    void knownStatesTakenWhileUnchanged_data();
+    void knownStatesTakenWhileUnchanged();
+    void manifestChangedInPlaceReadAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -178,6 +187,97 @@ void TestSnapshots::earlierManifestTellsOutsideChanges()
         store.undo(*snapshot);
         QCOMPARE(readFile(file), QByteArray("before!"));
     }
+}
+
+void TestSnapshots::knownStatesTakenWhileUnchanged_data()
+{
+    QTest::addColumn<bool>("changedBeforeSnapshot");   // between the planner's read and the snapshot
+    QTest::addColumn<bool>("changedAfterWrite");       // between the write and the end of the action
+
+    QTest::newRow("untouched") << false << false;
+    QTest::newRow("changed before the snapshot") << true << false;
+    QTest::newRow("changed after the write") << false << true;
+}
+
+// The snapshot takes the state the planner read and the one the write left
+// only while the file keeps their size and time; a file changed meanwhile
+// (here with the same size, at a later time) is read again, so that the
+// manifest tells the bytes kept and the bytes the action left.
+void TestSnapshots::knownStatesTakenWhileUnchanged()
+{
+    QFETCH(bool, changedBeforeSnapshot);
+    QFETCH(bool, changedAfterWrite);
+
+    const QString file = m_installation + QStringLiteral("orrerium.cfg");
+    writeFile(file, "planned");
+    setModified(file, 1700000000000);
+    QByteArray planned;
+    const FileState read = FileState::read(file, planned);
+    QCOMPARE(planned, QByteArray("planned"));
+    if (changedBeforeSnapshot) {
+        writeFile(file, "outside");
+        setModified(file, 1700000005000);
+    }
+    const QByteArray before = readFile(file);
+
+    ChangeSet changes;
+    changes.writeFile(file, Producer([](QByteArray &piece) {
+                          piece = "written!";
+                          return true;
+                      }),
+                      read);
+    const SnapshotStore store(m_installation, m_root);
+    Snapshot snapshot = store.take(changes, QStringLiteral("a"));
+    const ApplyResult result = apply(changes);
+    if (changedAfterWrite) {
+        writeFile(file, "outside!");
+        setModified(file, QDateTime::currentMSecsSinceEpoch() + 5000);
+    }
+    store.finish(snapshot, &result);
+
+    const auto sha = [](const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); };
+    const std::optional<Snapshot> kept = store.newest();
+    QVERIFY(kept);
+    QCOMPARE(kept->fileCount(), 1);
+    const Snapshot::Entry &entry = kept->entries.front();
+    QCOMPARE(entry.before.hash, sha(before));
+    QCOMPARE(entry.after.hash, sha(readFile(file)));
+    QCOMPARE(readFile(kept->folder + entry.kept), before);
+}
+
+// The store remembers the manifests it wrote and read, but one changed since
+// by another hand is read again: here rewritten in place with the same size,
+// its time of modification then set back to the very nanosecond.
+void TestSnapshots::manifestChangedInPlaceReadAgain()
+{
+    const QString file = m_installation + QStringLiteral("orrerium.cfg");
+    writeFile(file, "old");
+    const SnapshotStore store(m_installation, m_root);
+    act(store, file, "new", QStringLiteral("first"));
+    std::optional<Snapshot> newest = store.newest();
+    QVERIFY(newest);
+    QCOMPARE(newest->action, QStringLiteral("first"));
+
+    const QString manifest = newest->folder + QStringLiteral("manifest.txt");
+    const QByteArray bytes = readFile(manifest);
+    QVERIFY(bytes.contains("action\tfirst\n"));
+#if !defined(Q_OS_WIN)
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(manifest).constData(), &before), 0);
+#endif
+    QThread::msleep(30);   // a later time of change, however coarse the clock of the file system
+    QFile inPlace(manifest);
+    QVERIFY(inPlace.open(QIODevice::ReadWrite));
+    QVERIFY(inPlace.write(QByteArray(bytes).replace("action\tfirst", "action\tother")) == bytes.size());
+    inPlace.close();
+#if !defined(Q_OS_WIN)
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(manifest).constData(), times, 0), 0);
+#endif
+
+    newest = store.newest();
+    QVERIFY(newest);
+    QCOMPARE(newest->action, QStringLiteral("other"));
 }
 
 QTEST_GUILESS_MAIN(TestSnapshots)

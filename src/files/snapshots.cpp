@@ -157,8 +157,8 @@ public:
         bool operator==(const Look &) const = default;
     };
 
-    // The look of a regular file at `path`; none for anything else, and
-    // where the system tells no inode (nothing is remembered there).
+    // The look of a regular file at `path` (`regular`); none for anything
+    // else, and none on Windows, where nothing is remembered.
     static std::optional<Look> lookAt(const QString &path, bool &regular)
     {
 #if defined(Q_OS_WIN)

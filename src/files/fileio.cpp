@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <memory>
@@ -42,8 +43,6 @@ constexpr qint64 kMadeAlongside = qint64(8) << 20;
 #endif
 // The pieces in which the identical beginning of a file is copied.
 constexpr qint64 kCopyChunk = qint64(1) << 20;
-#if defined(Q_OS_LINUX)
-#endif
 
 QString folderReason()
 {
@@ -572,43 +571,165 @@ private:
 };
 
 #if !defined(Q_OS_WIN)
-// Gives the written temporary file the old file's owner and group where the
-// program may set them and its mode (a new file the mode any new file would),
-// flushes it to the disk, closes it and renames it over the target. Any
-// failure removes it and raises `fail` with the reason.
-void commitTemporary(int fd, const QByteArray &temp, const QByteArray &nativeTarget, bool hadFile,
-                     const struct stat &old, const std::function<FileError(const QString &)> &fail)
+// The temporary file a new version of a file is written to, in the target's
+// folder. Where the system can, it has no name until its bytes are on the
+// disk (O_TMPFILE): flushing a file that has just been named also writes its
+// folder on some file systems, and a file without a name is never left behind.
+// Elsewhere it is a hidden file named after the target. Whatever is not
+// committed is removed when it goes.
+class Temporary
 {
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return fail(systemReason(error));
-    };
-    if (hadFile) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid);
-        if (faults::fail() || ::fchmod(fd, old.st_mode & 07777) != 0)
+public:
+    explicit Temporary(const QString &target)
+    {
+        const QFileInfo info(target);
+        m_folder = QFile::encodeName(info.absolutePath());
+        m_pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                      + QStringLiteral(".XXXXXX"));
+    }
+    ~Temporary() { discard(); }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
+
+    // Makes the file; false with errno set on failure.
+    bool open()
+    {
+        if (faults::fail())
+            return false;
+#if defined(O_TMPFILE)
+        if (unnamedCanBeLinked()) {
+            m_fd = ::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            if (m_fd >= 0)
+                return true;
+            // A file system without unnamed files takes a named one.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+                return false;
+        }
+#endif
+        m_name = m_pattern;
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            m_name.clear();
+        return m_fd >= 0;
+    }
+
+    int fd() const { return m_fd; }
+
+    // Closes and removes the file; nothing when it is gone already.
+    void discard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+        m_name.clear();
+    }
+
+    // Gives the written file the old file's owner and group where the program
+    // may set them and its mode (a new file the mode any new file would),
+    // flushes it to the disk, names it, closes it and renames it over the
+    // target. Any failure removes it and raises `fail` with the reason.
+    void commit(const QByteArray &nativeTarget, bool hadFile, const struct stat &old,
+                const std::function<FileError(const QString &)> &fail)
+    {
+        const auto abandon = [&](int error) {
+            discard();
+            return fail(systemReason(error));
+        };
+        if (hadFile) {
+            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+                (void)::fchown(m_fd, old.st_uid, old.st_gid);
+            if (faults::fail() || ::fchmod(m_fd, old.st_mode & 07777) != 0)
+                throw abandon(errno);
+        } else if (faults::fail() || ::fchmod(m_fd, 0666 & ~currentUmask()) != 0) {
             throw abandon(errno);
-    } else if (faults::fail() || ::fchmod(fd, 0666 & ~currentUmask()) != 0) {
-        throw abandon(errno);
+        }
+        if (faults::fail() || (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP))
+            throw abandon(errno);
+        if (m_name.isEmpty() && !linkUnnamed())
+            throw abandon(errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (faults::fail()) {
+            ::close(fd);
+            throw abandon(errno);
+        }
+        if (::close(fd) != 0)
+            throw abandon(errno);
+        if (faults::fail() || ::rename(m_name.constData(), nativeTarget.constData()) != 0)
+            throw abandon(errno);
+        m_name.clear();
     }
-    if (faults::fail() || (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP))
-        throw abandon(errno);
-    int closeError = 0;
-    if (faults::fail()) {
-        closeError = errno;
-        ::close(fd);
-    } else if (::close(fd) != 0) {
-        closeError = errno;
+
+private:
+#if defined(O_TMPFILE)
+    // An unnamed file is named through /proc; without it there is no way to
+    // name one as an ordinary user.
+    static bool unnamedCanBeLinked()
+    {
+        static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+        return can;
     }
-    if (closeError != 0) {
-        ::unlink(temp.constData());
-        throw fail(systemReason(closeError));
+#endif
+
+    // Gives the unnamed file a hidden name beside the target; false with
+    // errno set on failure.
+    bool linkUnnamed()
+    {
+        if (faults::fail())
+            return false;
+#if defined(O_TMPFILE)
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = m_pattern;
+            for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+                name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                m_name = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        errno = EEXIST;
+#else
+        errno = ENOTSUP;
+#endif
+        return false;
     }
-    if (faults::fail() || ::rename(temp.constData(), nativeTarget.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw fail(systemReason(error));
+
+    QByteArray m_folder;
+    QByteArray m_pattern;
+    QByteArray m_name;   // empty while the file has no name
+    int m_fd = -1;
+};
+#endif
+
+#if !defined(Q_OS_WIN)
+// True when the file written to `fd` holds exactly the bytes of `target`;
+// false too when either cannot be read.
+bool sameAsTarget(int fd, const QString &target)
+{
+    SameBytes compare(target);
+    QByteArray chunk;
+    for (off_t offset = 0;;) {
+        chunk.resize(qsizetype(kCopyChunk));
+        if (faults::fail())
+            return false;
+        const ssize_t n = ::pread(fd, chunk.data(), size_t(chunk.size()), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        chunk.resize(qsizetype(n));
+        if (n == 0)
+            return compare.same();
+        if (!compare.take(chunk))
+            return false;
+        offset += n;
     }
 }
 #endif
@@ -621,33 +742,23 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
                    const struct stat &old)
 {
     const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
-    const QFileInfo info(target);
     const QByteArray nativeTarget = QFile::encodeName(target);
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                        + QStringLiteral(".XXXXXX"));
-    int fd = -1;
-    // Every failure once the temporary file exists removes it and leaves the
-    // target as it was.
-    bool cleaned = false;
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        cleaned = true;
-        return fail(systemReason(error));
-    };
+    // Every failure once the temporary file exists removes it (when `temp`
+    // goes) and leaves the target as it was.
+    Temporary temp(target);
 #if defined(Q_OS_LINUX)
     qint64 written = 0;
     qint64 sent = 0;
 #endif
     const auto put = [&](const QByteArray &piece) {
-        if (!writeAll(fd, piece.constData(), piece.size()))
-            throw abandon(errno);
+        if (!writeAll(temp.fd(), piece.constData(), piece.size()))
+            throw fail(systemReason(errno));
 #if defined(Q_OS_LINUX)
         // A large file goes to the disk while the rest is still being made,
         // so that the flush at the end has little left to wait for.
         written += piece.size();
         if (written - sent >= kWriteBehind) {
-            (void)::sync_file_range(fd, sent, written - sent, SYNC_FILE_RANGE_WRITE);
+            (void)::sync_file_range(temp.fd(), sent, written - sent, SYNC_FILE_RANGE_WRITE);
             sent = written;
         }
 #endif
@@ -659,8 +770,7 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
     bool differs = !hadFile || !same.comparing();
     qint64 identical = 0;
     const auto begin = [&] {
-        fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0)
+        if (!temp.open())
             throw fail(systemReason(errno));
         if (identical == 0)
             return;
@@ -676,56 +786,33 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
                 left -= n;
             }
         } catch (const FileError &e) {
-            if (!cleaned) {
-                ::close(fd);
-                ::unlink(temp.constData());
-                cleaned = true;
-            }
             throw fail(e.reason().isEmpty() ? e.message() : e.reason());
         }
     };
     if (differs)
         begin();
-    try {
-        QByteArray piece;
-        bool last = false;
-        while (!last) {
-            piece.resize(0);
-            last = produce(piece);
-            if (!differs) {
-                if (same.take(piece)) {
-                    identical += piece.size();
-                    continue;
-                }
-                differs = true;
-                begin();
-            }
-            put(piece);
-        }
+    QByteArray piece;
+    bool last = false;
+    while (!last) {
+        piece.resize(0);
+        last = produce(piece);
         if (!differs) {
-            if (same.same())
-                return false;
-            // The old file is longer: the new one is its beginning.
+            if (same.take(piece)) {
+                identical += piece.size();
+                continue;
+            }
             differs = true;
             begin();
         }
-    } catch (const FileError &e) {
-        // A failed write has cleaned up already; the producer's own error
-        // (a source that cannot be read) has not.
-        if (fd >= 0 && !cleaned) {
-            ::close(fd);
-            ::unlink(temp.constData());
-        }
-        throw;
-    } catch (...) {
-        if (fd >= 0 && !cleaned) {
-            ::close(fd);
-            ::unlink(temp.constData());
-        }
-        throw;
+        put(piece);
     }
-
-    commitTemporary(fd, temp, nativeTarget, hadFile, old, fail);
+    if (!differs) {
+        if (same.same())
+            return false;
+        // The old file is longer: the new one is its beginning.
+        begin();
+    }
+    temp.commit(nativeTarget, hadFile, old, fail);
     return true;
 }
 #endif
@@ -767,38 +854,20 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         throw fail(file.errorString());
     return true;
 #else
-    const QFileInfo info(target);
     const QByteArray nativeTarget = QFile::encodeName(target);
     struct stat old;
     const bool hadFile = ::stat(nativeTarget.constData(), &old) == 0;
-    if (!produce.spliced())
+    SplicedSource *const spliced = produce.spliced();
+    if (!spliced)
         return writeStreamed(path, target, produce, hadFile, old);
 
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                        + QStringLiteral(".XXXXXX"));
-    const int fd = faults::fail() ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    // Every failure from here on removes the temporary file (when `temp`
+    // goes) and leaves the target as it was.
+    Temporary temp(target);
+    if (!temp.open())
         throw fail(systemReason(errno));
-    // A file that already holds exactly the new bytes is left as it is. A
-    // spliced source tells afterwards whether it changed anything; otherwise
-    // the bytes are compared with the old file's as they are written.
-    SplicedSource *const spliced = produce.spliced();
-    std::optional<SameBytes> same;
-    if (!spliced)
-        same.emplace(target);
-
-    // Every failure from here on removes the temporary file and leaves the
-    // target as it was.
-    bool cleaned = false;
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        cleaned = true;
-        return fail(systemReason(error));
-    };
-    try {
-        QByteArray piece;
-        bool last = false;
+    const int fd = temp.fd();
+    {
 #if defined(Q_OS_LINUX)
         qint64 written = 0;
         qint64 sent = 0;
@@ -806,36 +875,27 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         bool kernelCopies = true;
         SplicedSource::Piece made;
         std::optional<PieceMaker> maker;
-        if (spliced && spliced->source().size() >= kMadeAlongside)
+        if (spliced->source().size() >= kMadeAlongside)
             maker.emplace(*spliced);
-        while (!last) {
-            qint64 size = 0;
+        for (bool last = false; !last;) {
             if (maker) {
                 last = maker->take(made);
-            } else if (spliced) {
+            } else {
                 made.bytes.resize(0);
                 made.parts.clear();
                 last = spliced->next(made);
             }
-            if (spliced) {
-                qsizetype from = 0;
-                for (const SplicedSource::Part &part : made.parts) {
-                    if (part.sourceOffset < 0) {
-                        if (!writeAll(fd, made.bytes.constData() + from, qsizetype(part.length)))
-                            throw abandon(errno);
-                        from += qsizetype(part.length);
-                    } else if (!copySpan(fd, spliced->source(), part.sourceOffset, part.length, kernelCopies)) {
-                        throw abandon(errno);
-                    }
-                    size += part.length;
+            qint64 size = 0;
+            qsizetype from = 0;
+            for (const SplicedSource::Part &part : made.parts) {
+                if (part.sourceOffset < 0) {
+                    if (!writeAll(fd, made.bytes.constData() + from, qsizetype(part.length)))
+                        throw fail(systemReason(errno));
+                    from += qsizetype(part.length);
+                } else if (!copySpan(fd, spliced->source(), part.sourceOffset, part.length, kernelCopies)) {
+                    throw fail(systemReason(errno));
                 }
-            } else {
-                piece.resize(0);
-                last = produce(piece);
-                same->take(piece);
-                if (!writeAll(fd, piece.constData(), piece.size()))
-                    throw abandon(errno);
-                size = piece.size();
+                size += part.length;
             }
 #if defined(Q_OS_LINUX)
             // A large file goes to the disk while the rest is still being
@@ -847,58 +907,26 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
             }
 #endif
         }
-    } catch (const FileError &e) {
-        // A failed write has cleaned up already; the producer's own error
-        // (a source that cannot be read) has not.
-        if (!cleaned) {
-            ::close(fd);
-            ::unlink(temp.constData());
-        }
-        throw;
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        throw;
     }
 
+    // A file that already holds exactly the new bytes is left as it is. The
+    // source's own answer holds when the source is the old file; otherwise
+    // the new bytes are compared with the old file's.
     bool unchanged = false;
-    if (!hadFile) {
-        unchanged = false;
-    } else if (!spliced) {
-        unchanged = same->same();
-    } else {
-        // The source's own answer holds when the source is the old file.
+    if (hadFile) {
         struct stat source;
         const bool sourceIsTarget = ::fstat(spliced->source().descriptor(), &source) == 0
             && source.st_dev == old.st_dev && source.st_ino == old.st_ino;
         const SplicedSource::Outcome outcome =
             sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
-        if (outcome == SplicedSource::Outcome::Unknown) {
-            // Compared file with file.
-            SameBytes compare(target);
-            try {
-                InputFile made(QFile::decodeName(temp));
-                QByteArray chunk;
-                do {
-                    chunk.resize(0);
-                    made.read(chunk, qint64(1) << 20);
-                    compare.take(chunk);
-                } while (!chunk.isEmpty());
-                unchanged = compare.same();
-            } catch (const FileError &) {
-                unchanged = false;
-            }
-        } else {
+        if (outcome == SplicedSource::Outcome::Unknown)
+            unchanged = sameAsTarget(fd, target);
+        else
             unchanged = outcome == SplicedSource::Outcome::Same;
-        }
     }
-    if (unchanged) {
-        ::close(fd);
-        ::unlink(temp.constData());
+    if (unchanged)
         return false;
-    }
-
-    commitTemporary(fd, temp, nativeTarget, hadFile, old, fail);
+    temp.commit(nativeTarget, hadFile, old, fail);
     return true;
 #endif
 }

@@ -221,13 +221,13 @@ ApplyResult apply(const ChangeSet &changes)
             qint64 size = 0;
             const Producer &produce = write->produce;
             writeFileAtomically(write->path, Producer([&](QByteArray &piece) {
-                                    const qsizetype from = piece.size();
-                                    const bool last = produce(piece);
-                                    size += piece.size() - from;
-                                    if (size <= kLargestHashedFile)
-                                        hash.addData(QByteArrayView(piece).sliced(from));
-                                    return last;
-                                }));
+                                                 const qsizetype from = piece.size();
+                                                 const bool last = produce(piece);
+                                                 size += piece.size() - from;
+                                                 if (size <= kLargestHashedFile)
+                                                     hash.addData(QByteArrayView(piece).sliced(from));
+                                                 return last;
+                                             }).markDiffers(produce.differs()));
             FileState after = FileState::of(write->path, false);
             if (after.isFile() && after.size == size && size <= kLargestHashedFile)
                 after.hash = hash.result();

@@ -766,8 +766,10 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
     // The temporary file is made only once the new bytes differ from the old
     // ones: a file that already holds exactly them is left as it is, and its
     // folder too. The identical beginning is then copied from the old file.
-    SameBytes same(target);
-    bool differs = !hadFile || !same.comparing();
+    std::optional<SameBytes> same;
+    if (hadFile && !produce.differs())
+        same.emplace(target);
+    bool differs = !same || !same->comparing();
     qint64 identical = 0;
     const auto begin = [&] {
         if (!temp.open())
@@ -797,7 +799,7 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
         piece.resize(0);
         last = produce(piece);
         if (!differs) {
-            if (same.take(piece)) {
+            if (same->take(piece)) {
                 identical += piece.size();
                 continue;
             }
@@ -807,7 +809,7 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
         put(piece);
     }
     if (!differs) {
-        if (same.same())
+        if (same->same())
             return false;
         // The old file is longer: the new one is its beginning.
         begin();

@@ -78,10 +78,19 @@ public:
     explicit operator bool() const { return m_fill || m_spliced; }
     // The spliced source behind it, if any.
     SplicedSource *spliced() const { return m_spliced.get(); }
+    // Whether its bytes are already known to differ from the file's, so that
+    // the writer need not compare them first to leave an identical file alone.
+    bool differs() const { return m_differs; }
+    Producer &markDiffers(bool differs = true)
+    {
+        m_differs = differs;
+        return *this;
+    }
 
 private:
     std::function<bool(QByteArray &piece)> m_fill;
     std::shared_ptr<SplicedSource> m_spliced;
+    bool m_differs = false;
 };
 
 // The path as the user's system writes it.

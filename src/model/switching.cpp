@@ -122,10 +122,14 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
     files::LineList list = files::LineList::fromBytes(bytes);
     readTime.reset();
     const files::timing::Stretch t("planned: endings switched");
-    list.setText(switchEndings(list.text(), box.checked));
+    const QString before = list.text();
+    const QString after = switchEndings(before, box.checked);
+    list.setText(after);
     if (commented)
         commented->insert(file, hasCommentedEnding(list));
-    changes.writeFile(file, files::LineList::producer(std::move(list)), read);
+    // An Ending line switched is a changed line: the writer need not compare
+    // the catalogue's bytes with the old ones first.
+    changes.writeFile(file, files::LineList::producer(std::move(list)).markDiffers(after != before), read);
 }
 
 ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen, CatalogueMemory *memory)

@@ -32,6 +32,8 @@ private slots:
     void readRefuses();
     void writeRefusesSpecialTargets_data();
     void writeRefusesSpecialTargets();
+    void identicalBytesLeaveFileAlone_data();
+    void identicalBytesLeaveFileAlone();
     void keepsOwnerAndMode();
     void newFileTakesUsualMode();
     void linkStaysLink();
@@ -157,6 +159,51 @@ void TestFileIo::writeRefusesSpecialTargets()
         QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
     QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
+}
+
+void TestFileIo::identicalBytesLeaveFileAlone_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("markedDiffering");
+    QTest::addColumn<bool>("replaced");
+
+    const QByteArray old = "Ending \"2001\"\r\n";
+    QTest::newRow("same bytes") << old << false << false;
+    QTest::newRow("same bytes, marked as differing") << old << true << true;
+    QTest::newRow("a longer file") << old + "x" << false << true;
+    QTest::newRow("its beginning") << old.left(6) << false << true;
+    QTest::newRow("changed bytes, marked") << QByteArray("#") + old << true << true;
+}
+
+// A write of exactly the bytes a file holds leaves it as it is (the same
+// file, not a copy), unless its producer says they differ; either way the
+// bytes are right and no temporary file is left in the folder.
+void TestFileIo::identicalBytesLeaveFileAlone()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, markedDiffering);
+    QFETCH(bool, replaced);
+
+    const QString file = path(QStringLiteral("mir.ssc"));
+    writeFile(file, "Ending \"2001\"\r\n");
+    const QByteArray native = QFile::encodeName(file);
+    struct stat before;
+    QVERIFY(::stat(native.constData(), &before) == 0);
+
+    // Given in two pieces, so that a compare has to carry over between them.
+    int piece = 0;
+    Producer produce([&](QByteArray &out) {
+        out += piece++ == 0 ? bytes.left(3) : bytes.mid(3);
+        return piece == 2;
+    });
+    QCOMPARE(writeFileAtomically(file, produce.markDiffers(markedDiffering)), replaced);
+
+    struct stat after;
+    QVERIFY(::stat(native.constData(), &after) == 0);
+    QCOMPARE(after.st_ino != before.st_ino, replaced);
+    QCOMPARE(readFile(file), bytes);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("mir.ssc")});
 }
 
 void TestFileIo::keepsOwnerAndMode()

@@ -602,7 +602,7 @@ public:
             if (m_fd >= 0)
                 return true;
             // A file system without unnamed files takes a named one.
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
                 return false;
         }
 #endif

@@ -478,11 +478,49 @@ QByteArray sha256OfFile(const QString &path)
     return hash.result();
 }
 
+#if !defined(Q_OS_WIN)
+namespace {
+
+// What checking a target for a write found: where the write really goes and
+// the file there, if any.
+struct CheckedTarget
+{
+    QString target;
+    bool hadFile = false;
+    struct stat old = {};
+};
+
+// The checks of checkWritable, keeping what they saw for the write itself.
+CheckedTarget checkTarget(const QString &path)
+{
+    CheckedTarget checked;
+    checked.target = writeTarget(path);
+    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    if (::stat(QFile::encodeName(checked.target).constData(), &checked.old) == 0) {
+        if (!S_ISREG(checked.old.st_mode))
+            throw fail(typeReason(checked.old.st_mode));
+        checked.hadFile = true;
+    } else if (errno != ENOENT) {
+        throw fail(systemReason(errno));
+    }
+    const QString folder = QFileInfo(checked.target).absolutePath();
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    struct stat st;
+    if (::stat(nativeFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(folder)));
+    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
+        throw fail(systemReason(errno));
+    return checked;
+}
+
+} // namespace
+#endif
+
 void checkWritable(const QString &path)
 {
+#if defined(Q_OS_WIN)
     const QString target = writeTarget(path);
     const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
-#if defined(Q_OS_WIN)
     const QFileInfo info(target);
     if (info.isDir())
         throw fail(folderReason());
@@ -491,19 +529,7 @@ void checkWritable(const QString &path)
     if (!QFileInfo(info.absolutePath()).isDir())
         throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(info.absolutePath())));
 #else
-    struct stat st;
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            throw fail(typeReason(st.st_mode));
-    } else if (errno != ENOENT) {
-        throw fail(systemReason(errno));
-    }
-    const QString folder = QFileInfo(target).absolutePath();
-    const QByteArray nativeFolder = QFile::encodeName(folder);
-    if (::stat(nativeFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(folder)));
-    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
-        throw fail(systemReason(errno));
+    (void)checkTarget(path);
 #endif
 }
 
@@ -823,11 +849,11 @@ bool writeStreamed(const QString &path, const QString &target, const Producer &p
 
 bool writeFileAtomically(const QString &path, const Producer &produce)
 {
-    checkWritable(path);
-    const QString target = writeTarget(path);
     const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
 
 #if defined(Q_OS_WIN)
+    checkWritable(path);
+    const QString target = writeTarget(path);
     // QSaveFile writes a temporary file and renames it over the target. Its
     // buffer is flushed and checked here, before commit, so that a write that
     // fails late (a full disk) is seen. The new file takes the folder's
@@ -856,9 +882,11 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         throw fail(file.errorString());
     return true;
 #else
+    const CheckedTarget checked = checkTarget(path);
+    const QString &target = checked.target;
     const QByteArray nativeTarget = QFile::encodeName(target);
-    struct stat old;
-    const bool hadFile = ::stat(nativeTarget.constData(), &old) == 0;
+    const bool hadFile = checked.hadFile;
+    const struct stat &old = checked.old;
     SplicedSource *const spliced = produce.spliced();
     if (!spliced)
         return writeStreamed(path, target, produce, hadFile, old);

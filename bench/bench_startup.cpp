@@ -145,8 +145,10 @@ int main(int argc, char *argv[])
         ocm::testsupport::makeDemoLuaTools(dir.path(), 2);
 
         std::vector<double> formMs, plainMs, bareMs, requestMs;
-        // Alternate them, so that a busy moment of the machine hits all.
-        for (int i = 0; i < runs; ++i) {
+        // Alternate them, so that a busy moment of the machine hits all. The
+        // first round only warms up (a build may just have ended) and is not
+        // counted.
+        for (int i = -1; i < runs; ++i) {
             const ChildRun form = runChild(selfPath(), {QStringLiteral("--form"), dir.path()}, {}, kVisible);
             const ChildRun plain = runChild(selfPath(), {QStringLiteral("--plain-form")}, {}, kVisible);
             const ChildRun bare = runChild(selfPath(), {QStringLiteral("--bare")}, {}, kVisible);
@@ -156,6 +158,8 @@ int main(int argc, char *argv[])
                              form.exitCode, plain.exitCode, bare.exitCode);
                 return 1;
             }
+            if (i < 0)
+                continue;
             formMs.push_back(form.wallMs);
             plainMs.push_back(plain.wallMs);
             bareMs.push_back(bare.wallMs);

@@ -24,12 +24,7 @@ namespace ocm::files {
 
 void ChangeSet::writeFile(const QString &path, QByteArray bytes)
 {
-    m_changes.push_back(FileWrite{path,
-                                  [bytes = std::move(bytes)](QByteArray &piece) {
-                                      piece = bytes;
-                                      return true;
-                                  },
-                                  std::nullopt});
+    m_changes.push_back(FileWrite{path, Producer::of(std::move(bytes)), std::nullopt});
 }
 
 void ChangeSet::writeFile(const QString &path, Producer produce)

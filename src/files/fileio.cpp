@@ -422,6 +422,14 @@ Producer::Producer(std::shared_ptr<SplicedSource> spliced) : m_spliced(std::move
 {
 }
 
+Producer Producer::of(QByteArray bytes)
+{
+    return Producer([bytes = std::move(bytes)](QByteArray &piece) {
+        piece = bytes;
+        return true;
+    });
+}
+
 bool Producer::operator()(QByteArray &piece) const
 {
     if (!m_spliced)
@@ -535,10 +543,7 @@ void checkWritable(const QString &path)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    return writeFileAtomically(path, [&](QByteArray &piece) {
-        piece = bytes;
-        return true;
-    });
+    return writeFileAtomically(path, Producer::of(bytes));
 }
 
 namespace {

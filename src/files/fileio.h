@@ -73,6 +73,8 @@ public:
     {
     }
     explicit Producer(std::shared_ptr<SplicedSource> spliced);
+    // Gives `bytes` in one piece.
+    static Producer of(QByteArray bytes);
 
     bool operator()(QByteArray &piece) const;
     explicit operator bool() const { return m_fill || m_spliced; }

@@ -120,4 +120,23 @@ bool FileState::matches(const QString &path) const
     return sameAs(now);
 }
 
+std::optional<ExactLook> ExactLook::of(const QString &path, bool *regular)
+{
+#if defined(Q_OS_WIN)
+    if (regular)
+        *regular = isRegularFile(path);
+    return std::nullopt;
+#else
+    struct stat st;
+    const bool isRegular = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular)
+        *regular = isRegular;
+    if (!isRegular)
+        return std::nullopt;
+    return ExactLook{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+#endif
+}
+
 } // namespace ocm::files

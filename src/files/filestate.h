@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // What is at a path, learnt in one look, and the one rule that tells whether
 // two looks saw the same thing.
 namespace ocm::files {
@@ -46,6 +48,25 @@ struct FileState
     // is hashed again only when its time changed and this look knows the
     // hash: an unchanged time is taken at its word.
     bool matches(const QString &path) const;
+};
+
+// Everything one look at a regular file tells that changes whenever its bytes
+// do: device, inode, size, and the modification and change times to the
+// nanosecond. No program sets the change time, so a rewrite always shows,
+// even one that puts the old size and modification time back.
+struct ExactLook
+{
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;   // nanoseconds
+    qint64 changed = 0;    // nanoseconds
+    bool operator==(const ExactLook &) const = default;
+
+    // The look of a regular file at `path` (a link followed); none for
+    // anything else, and none on Windows, where it is not known. `regular`,
+    // when given, tells whether a regular file is there.
+    static std::optional<ExactLook> of(const QString &path, bool *regular = nullptr);
 };
 
 } // namespace ocm::files

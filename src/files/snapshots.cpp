@@ -138,47 +138,20 @@ std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &b
     return snapshot;
 }
 
-// The manifests this process read or wrote, each with the look its file had
-// then: device, inode, size, and the times of its last change to the
-// nanosecond. A manifest is only ever replaced whole (a new file renamed over
-// it), so one that still has that look holds the bytes remembered and is not
-// read again: every action prunes the store and shows the newest snapshot in
-// the Undo label, which would otherwise read all the manifests each time.
+// The manifests this process read or wrote, each with the exact look its file
+// had then (none on Windows, where nothing is remembered). A manifest is only
+// ever replaced whole (a new file renamed over it), so one that still has that
+// look holds the bytes remembered and is not read again: every action prunes
+// the store and shows the newest snapshot in the Undo label, which would
+// otherwise read all the manifests each time.
 class ManifestMemory
 {
 public:
-    struct Look
-    {
-        qint64 device = 0;
-        qint64 inode = 0;
-        qint64 size = 0;
-        qint64 modified = 0;   // nanoseconds
-        qint64 changed = 0;    // nanoseconds
-        bool operator==(const Look &) const = default;
-    };
-
-    // The look of a regular file at `path` (`regular`); none for anything
-    // else, and none on Windows, where nothing is remembered.
-    static std::optional<Look> lookAt(const QString &path, bool &regular)
-    {
-#if defined(Q_OS_WIN)
-        regular = isRegularFile(path);
-        return std::nullopt;
-#else
-        struct stat st;
-        regular = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-        if (!regular)
-            return std::nullopt;
-        return Look{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
-                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-#endif
-    }
 
     // What is remembered of the manifest at `path` with this look: the
     // snapshot of `folder` its bytes tell (none when they are no manifest);
     // null when nothing is.
-    ParsedManifest recall(const QString &path, const Look &look, const QString &folder)
+    ParsedManifest recall(const QString &path, const ExactLook &look, const QString &folder)
     {
         const QMutexLocker locker(&m_mutex);
         const auto known = m_known.find(path);
@@ -188,7 +161,7 @@ public:
             known->parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, known->bytes));
         return known->parsed;
     }
-    void remember(const QString &path, const Look &look, const QByteArray &bytes, ParsedManifest parsed = nullptr)
+    void remember(const QString &path, const ExactLook &look, const QByteArray &bytes, ParsedManifest parsed = nullptr)
     {
         const QMutexLocker locker(&m_mutex);
         // Only the newest few dozen matter; a store that keeps more than
@@ -206,7 +179,7 @@ public:
 private:
     struct Known
     {
-        Look look;
+        ExactLook look;
         QByteArray bytes;
         ParsedManifest parsed;   // made when first recalled
     };
@@ -553,7 +526,7 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
     writeFileAtomically(path, text);
     // Remembered as the program will read it back.
     bool regular = false;
-    if (const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular))
+    if (const std::optional<ExactLook> look = ExactLook::of(path, &regular))
         manifestMemory().remember(path, *look, text);
 }
 
@@ -568,7 +541,7 @@ ParsedManifest SnapshotStore::manifest(const QString &folder) const
     // be read raises, so that no older snapshot is taken for the newest.
     const QString path = folder + kManifest;
     bool regular = false;
-    const std::optional<ManifestMemory::Look> look = ManifestMemory::lookAt(path, regular);
+    const std::optional<ExactLook> look = ExactLook::of(path, &regular);
     if (!regular)
         return std::make_shared<const std::optional<Snapshot>>();
     if (look) {

@@ -64,20 +64,37 @@ bool hasCommentedEnding(const files::LineList &catalogue)
     return false;
 }
 
-void CatalogueMemory::remember(const QString &path, const files::FileState &look, bool commented)
+void CatalogueMemory::remember(const QString &path, const files::FileState &look, bool commented,
+                               const std::optional<QByteArray> &bytes, const std::optional<files::ExactLook> &exact)
 {
-    if (look.isFile())
-        m_known.insert(path, Known{look.size, look.modified, commented});
-    else
+    if (!look.isFile()) {
         m_known.remove(path);
+        return;
+    }
+    Known known{look, commented, std::nullopt, {}};
+    if (bytes && exact && bytes->size() == look.size && exact->size == look.size && look.size <= kLargestKept) {
+        known.bytes = bytes;
+        known.exact = *exact;
+    }
+    m_known.insert(path, known);
 }
 
 std::optional<bool> CatalogueMemory::recall(const QString &path, const files::FileState &now) const
 {
     const auto known = m_known.constFind(path);
-    if (known == m_known.cend() || !now.isFile() || now.size != known->size || now.modified != known->modified)
+    if (known == m_known.cend() || !now.isFile() || now.size != known->look.size
+        || now.modified != known->look.modified)
         return std::nullopt;
     return known->commented;
+}
+
+std::optional<std::pair<files::FileState, QByteArray>> CatalogueMemory::recallBytes(
+    const QString &path, const std::optional<files::ExactLook> &now) const
+{
+    const auto known = m_known.constFind(path);
+    if (known == m_known.cend() || !known->bytes || !now || !(*now == known->exact))
+        return std::nullopt;
+    return std::make_pair(known->look, *known->bytes);
 }
 
 void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen,
@@ -99,17 +116,20 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
     }
     QByteArray bytes;
     files::FileState read;
+    // Taken before the read: a change meanwhile leaves the bytes unused.
+    const std::optional<files::ExactLook> exact = memory ? files::ExactLook::of(file) : std::nullopt;
     if (seen)
         bytes = seen->read(file, &read);
     else
         read = files::FileState::read(file, bytes);
     box.checked = hasCommentedEnding(files::LineList::fromBytes(bytes));
     if (memory)
-        memory->remember(file, read, box.checked);
+        memory->remember(file, read, box.checked, bytes, exact);
 }
 
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
-                       files::ChangeSet &changes, QHash<QString, bool> *commented)
+                       files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned,
+                       const CatalogueMemory *memory)
 {
     if (!box.enabled)
         return;
@@ -118,18 +138,33 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
     pathTime.reset();
     std::optional<files::timing::Stretch> readTime(std::in_place, "planned: catalogues read");
     QByteArray bytes;
-    const files::FileState read = files::FileState::read(file, bytes);
+    files::FileState read;
+    if (const auto known = memory ? memory->recallBytes(file, files::ExactLook::of(file)) : std::nullopt) {
+        read = known->first;
+        bytes = known->second;
+    } else {
+        read = files::FileState::read(file, bytes);
+    }
     files::LineList list = files::LineList::fromBytes(bytes);
     readTime.reset();
     const files::timing::Stretch t("planned: endings switched");
     const QString before = list.text();
     const QString after = switchEndings(before, box.checked);
     list.setText(after);
-    if (commented)
-        commented->insert(file, hasCommentedEnding(list));
     // An Ending line switched is a changed line: the writer need not compare
-    // the catalogue's bytes with the old ones first.
-    changes.writeFile(file, files::LineList::producer(std::move(list)).markDiffers(after != before), read);
+    // the catalogue's bytes with the old ones first. A small catalogue is
+    // written from its bytes, which are then remembered as what it holds.
+    PlannedCatalogue written{hasCommentedEnding(list), std::nullopt};
+    files::Producer produce;
+    if (bytes.size() <= CatalogueMemory::kLargestKept) {
+        written.bytes = list.toBytes();
+        produce = files::Producer::of(*written.bytes);
+    } else {
+        produce = files::LineList::producer(std::move(list));
+    }
+    if (planned)
+        planned->insert(file, written);
+    changes.writeFile(file, std::move(produce.markDiffers(after != before)), read);
 }
 
 ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen, CatalogueMemory *memory)
@@ -154,7 +189,7 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 
 files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
                                  const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
-                                 QHash<QString, bool> *commented)
+                                 QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory)
 {
     files::ChangeSet changes;
     for (const AddonRow &row : addonTable()) {
@@ -162,7 +197,7 @@ files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &c
         if (row.kind == AddonKind::Folder)
             MoveFolderAddon(box, exeDir, row, name(row.id), changes);
         else
-            ApplyEndingSwitch(box, exeDir, row, changes, commented);
+            ApplyEndingSwitch(box, exeDir, row, changes, planned, memory);
     }
     return changes;
 }

@@ -43,22 +43,44 @@ bool hasCommentedEnding(const files::LineList &catalogue);
 // What detection knows of catalogues without reading them: for each, whether
 // it holds "#Ending", by the look of the file (size and time) that answer
 // belongs to. A catalogue that still has that look is taken at its word, as
-// the check for outside changes takes an unchanged time.
+// the check for outside changes takes an unchanged time. The bytes of a small
+// catalogue are kept too, for the save's plan, but only by the file's exact
+// look, which any rewrite changes.
 class CatalogueMemory
 {
 public:
-    void remember(const QString &path, const files::FileState &look, bool commented);
+    // The largest catalogue whose bytes are kept.
+    static constexpr qint64 kLargestKept = qint64(256) << 10;
+
+    // `bytes`, when given with the `exact` look taken before they were read
+    // (or after they were written), are what the file holds.
+    void remember(const QString &path, const files::FileState &look, bool commented,
+                  const std::optional<QByteArray> &bytes = std::nullopt,
+                  const std::optional<files::ExactLook> &exact = std::nullopt);
     // The answer for `path` when `now` is the look it was remembered with.
     std::optional<bool> recall(const QString &path, const files::FileState &now) const;
+    // The look and bytes remembered for `path` when `now` is exactly the look
+    // they were remembered with.
+    std::optional<std::pair<files::FileState, QByteArray>> recallBytes(
+        const QString &path, const std::optional<files::ExactLook> &now) const;
 
 private:
     struct Known
     {
-        qint64 size;
-        qint64 modified;
+        files::FileState look;
         bool commented;
+        std::optional<QByteArray> bytes;
+        files::ExactLook exact;
     };
     QHash<QString, Known> m_known;
+};
+
+// What a save plan writes to a catalogue: whether it then holds "#Ending",
+// and its bytes where they are small enough to remember.
+struct PlannedCatalogue
+{
+    bool commented = false;
+    std::optional<QByteArray> bytes;
 };
 
 // Missing catalogue: disabled, checked state kept. Otherwise checked exactly
@@ -72,10 +94,11 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
 // catalogue is not opened. Raises FileError when the catalogue cannot be read.
-// With `commented`, notes for the catalogue whether it holds "#Ending" once
-// written.
+// With `planned`, notes for the catalogue what it holds once written. A
+// catalogue `memory` knows the bytes of in its present look is not read.
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
-                       files::ChangeSet &changes, QHash<QString, bool> *commented = nullptr);
+                       files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned = nullptr,
+                       const CatalogueMemory *memory = nullptr);
 
 // What the objects tab shows of each of its checkboxes.
 struct ObjectsView
@@ -97,11 +120,13 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 // every row, in the table's order, for the ticks in `checked`; a catalogue
 // whose checkbox is not `enabled` is not opened. `name` is what the user
 // calls an add-on, for the report of a move that failed. Raises FileError
-// when a catalogue cannot be read. With `commented`, notes for each catalogue
-// written whether it holds "#Ending" once written.
+// when a catalogue cannot be read. With `planned`, notes for each catalogue
+// written what it holds once written; `memory` spares reads as for
+// ApplyEndingSwitch.
 files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
                                  const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
-                                 QHash<QString, bool> *commented = nullptr);
+                                 QHash<QString, PlannedCatalogue> *planned = nullptr,
+                                 const CatalogueMemory *memory = nullptr);
 
 // The stock settings: every add-on and spacecraft the settings file keeps
 // set as in a new installation; the fixed entries it does not keep stay as

@@ -163,23 +163,24 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
     // Nothing on disk changes while the plan is made.
     const files::PathScan scan;
     model::TabSave save;
-    QHash<QString, bool> commented;
+    QHash<QString, model::PlannedCatalogue> planned;
     save.plan.changes = model::planObjectsSave(m_context.state->exeDir, s, m_view.enabled,
-                                               [this](ObjectId id) { return box(id)->text(); }, &commented);
+                                               [this](ObjectId id) { return box(id)->text(); }, &planned,
+                                               &m_catalogues);
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });
     // Once applied, these ticks were the user's decision; what the action
     // left on disk is shown in their place afterwards (showDiskState). An
     // action that stopped keeps them as changes still to save. The
     // catalogues written are known as the writes left them.
-    save.plan.applied = [this, s, commented = std::move(commented),
+    save.plan.applied = [this, s, planned = std::move(planned),
                          remember = std::move(save.plan.applied)](const files::ApplyResult &result) {
         remember(result);
         m_settled = s;
-        for (auto it = commented.cbegin(); it != commented.cend(); ++it) {
+        for (auto it = planned.cbegin(); it != planned.cend(); ++it) {
             const auto written = result.written.constFind(it.key());
             if (written != result.written.cend())
-                m_catalogues.remember(it.key(), *written, it.value());
+                m_catalogues.remember(it.key(), *written, it->commented, it->bytes, files::ExactLook::of(it.key()));
         }
     };
     return save;

@@ -67,6 +67,8 @@ private slots:
     void applyEndingUnreadableRaises_data();
     void applyEndingUnreadableRaises();
     void largeCatalogue();
+    void planTakesRememberedBytes_data();
+    void planTakesRememberedBytes();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -464,6 +466,65 @@ void TestSwitching::largeCatalogue()
     expected.replace("\tEnding", "\t#Ending");
     expected.replace("\n", "\r\n");
     QVERIFY(readFile(addonFile(m_exe, row)) == expected);
+}
+
+void TestSwitching::planTakesRememberedBytes_data()
+{
+    QTest::addColumn<bool>("rewritten");
+    QTest::addColumn<bool>("timePutBack");
+    QTest::newRow("unchanged") << false << false;
+    // Another program writes other bytes of the same size and sets the old
+    // modification time again: the rewrite still shows.
+    QTest::newRow("rewritten, size and time put back") << true << true;
+    QTest::newRow("rewritten") << true << false;
+}
+
+// The save plan switches a catalogue from the bytes remembered for it while
+// the file is exactly as it was, and from the file after any rewrite; after
+// the write, what it planned is what it remembers.
+void TestSwitching::planTakesRememberedBytes()
+{
+    QFETCH(bool, rewritten);
+    QFETCH(bool, timePutBack);
+    const AddonRow &row = addonRow("CheckBox9");
+    const QString file = addonFile(m_exe, row);
+    const QByteArray remembered = spacecraftCatalogue("Mir", false);
+    writeCatalogue(m_exe, row, remembered);
+
+    CatalogueMemory memory;
+    CheckState box;
+    DetectEndingSwitch(box, m_exe, row, nullptr, &memory);
+    QVERIFY(!box.checked);
+    const bool exactLooks = files::ExactLook::of(file).has_value();   // not on Windows
+    QCOMPARE(memory.recallBytes(file, files::ExactLook::of(file)).has_value(), exactLooks);
+
+    QByteArray other = remembered;
+    other.replace("Mir", "Zar");
+    if (rewritten) {
+        const QDateTime time = QFileInfo(file).lastModified();
+        QFile outside(file);
+        QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write(other) == other.size() && outside.flush());
+        if (timePutBack)
+            QVERIFY(outside.setFileTime(time, QFileDevice::FileModificationTime));
+        outside.close();
+        QVERIFY(!memory.recallBytes(file, files::ExactLook::of(file)));
+    }
+
+    files::ChangeSet changes;
+    QHash<QString, PlannedCatalogue> planned;
+    ApplyEndingSwitch(CheckState{true, true, false}, m_exe, row, changes, &planned, &memory);
+    const files::ApplyResult result = files::apply(changes);
+
+    QByteArray expected = rewritten ? other : remembered;
+    expected.replace("Ending", "#Ending");
+    QCOMPARE(readFile(file), expected);
+    QVERIFY(planned.value(file).commented);
+    QCOMPARE(planned.value(file).bytes, std::optional<QByteArray>(expected));
+    memory.remember(file, result.written.value(file), true, planned.value(file).bytes, files::ExactLook::of(file));
+    const auto known = memory.recallBytes(file, files::ExactLook::of(file));
+    QCOMPARE(known.has_value(), exactLooks);
+    if (known)
+        QCOMPARE(known->second, expected);
 }
 
 QTEST_GUILESS_MAIN(TestSwitching)

@@ -625,11 +625,9 @@ public:
     // Makes the file; false with errno set on failure.
     bool open()
     {
-        if (faults::fail())
-            return false;
 #if defined(O_TMPFILE)
         if (unnamedCanBeLinked()) {
-            m_fd = ::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            m_fd = faults::fail() ? -1 : ::open(m_folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
             if (m_fd >= 0)
                 return true;
             // A file system without unnamed files takes a named one.
@@ -638,7 +636,7 @@ public:
         }
 #endif
         m_name = m_pattern;
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        m_fd = faults::fail() ? -1 : ::mkostemp(m_name.data(), O_CLOEXEC);
         if (m_fd < 0)
             m_name.clear();
         return m_fd >= 0;

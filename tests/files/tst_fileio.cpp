@@ -3,11 +3,13 @@
 // change set whose targets fail their check.
 #include "files/changeset.h"
 #include "files/errors.h"
+#include "files/faults.h"
 #include "files/fileio.h"
 #include "support/hostile.h"
 #include "support/sample.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +34,8 @@ private slots:
     void readRefuses();
     void writeRefusesSpecialTargets_data();
     void writeRefusesSpecialTargets();
+    void everyCallFailedLeavesOldOrNewFile_data();
+    void everyCallFailedLeavesOldOrNewFile();
     void identicalBytesLeaveFileAlone_data();
     void identicalBytesLeaveFileAlone();
     void keepsOwnerAndMode();
@@ -159,6 +163,56 @@ void TestFileIo::writeRefusesSpecialTargets()
         QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
     QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
+}
+
+void TestFileIo::everyCallFailedLeavesOldOrNewFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("someSucceed");
+    // EIO fails the write wherever it comes. EOPNOTSUPP at the making of the
+    // temporary file is a file system without unnamed files: the write then
+    // goes through a hidden named file and succeeds.
+    QTest::newRow("EIO") << EIO << false;
+    QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << true;
+}
+
+// Each file call of a write failed in turn: the write raises and leaves the
+// old file, or succeeds and leaves the new one; either way nothing else is
+// left in the folder. The bytes are marked as differing, so that no call goes
+// to comparing them with the old file (a compare that fails only means the
+// file is written).
+void TestFileIo::everyCallFailedLeavesOldOrNewFile()
+{
+    QFETCH(int, error);
+    QFETCH(bool, someSucceed);
+    const QString file = path(QStringLiteral("mir.ssc"));
+    const QByteArray old("Ending \"2001\"\r\n");
+    const QByteArray now("#Ending \"2001\"\r\n");
+    const auto restore = qScopeGuard([] { faults::disarm(); });
+
+    writeFile(file, old);
+    faults::arm(0, 0);
+    writeFileAtomically(file, Producer::of(now).markDiffers());
+    const qint64 calls = faults::calls();
+    QVERIFY(calls > 0);
+
+    int succeeded = 0;
+    for (qint64 n = 1; n <= calls; ++n) {
+        writeFile(file, old);
+        faults::arm(n, error);
+        bool ok = true;
+        try {
+            writeFileAtomically(file, Producer::of(now).markDiffers());
+        } catch (const FileError &) {
+            ok = false;
+        }
+        faults::disarm();
+        succeeded += ok;
+        QCOMPARE(readFile(file), ok ? now : old);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("mir.ssc")});
+    }
+    QCOMPARE(succeeded > 0, someSucceed);
 }
 
 void TestFileIo::identicalBytesLeaveFileAlone_data()

@@ -3,6 +3,9 @@
 
 OCM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 OCM_BUILD="${OCM_BUILD:-$OCM_ROOT/build}"
+# ccache, where installed, serves another checkout of the same sources too
+# (CI's fresh clone): paths are hashed relative to the checkout.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$OCM_ROOT}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 # Debian packages the build, the tests and the demo need (qt6-translations-l10n:
 # Qt's own translations, installed with the program; patchelf: scripts/package;
@@ -36,4 +39,18 @@ ocm_configure() {
 ocm_build() {
     ocm_configure "$@"
     cmake --build "$OCM_BUILD" -j"$(nproc)"
+}
+
+# Configures the Windows build in $OCM_BUILD against the Qt for Windows in
+# $1 (scripts/build-qt-windows); further arguments go to cmake. Its programs
+# run under Wine (scripts/lib/wine-run), for CTest too.
+ocm_cross_configure() {
+    local qt="$1"
+    shift
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$OCM_ROOT/cmake/mingw-w64-x86_64.cmake" -DQT_HOST_PATH=/usr \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$OCM_ROOT/scripts/lib/wine-run" -DOCM_BUILD_BENCH=OFF "$@"
 }

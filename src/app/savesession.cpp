@@ -1,28 +1,12 @@
 #include "app/savesession.h"
 
+#include "app/actionlock.h"
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/snapshots.h"
 #include "files/timing.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QThread>
-
 #include <optional>
-
-#if defined(Q_OS_WIN)
-#include <QLockFile>
-#else
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace ocm::app {
 
@@ -53,101 +37,6 @@ int partlySwitchedMessage(const QString &action)
 
 } // namespace
 
-// The advisory lock that one copy of the program holds in the installation's
-// manager folder while it changes files. Taking it writes no byte, so a full
-// disk does not keep an action from starting; the lock file goes again with
-// it, and so does a manager folder made for it.
-class SaveSession::ActionLock
-{
-public:
-    enum class State { Held, Busy, Failed };
-
-    ActionLock(const QString &managerFolder, int waitMs) : m_folder(managerFolder), m_path(managerFolder + kLockName)
-    {
-        m_madeFolder = !QFileInfo::exists(m_folder) && QDir().mkpath(m_folder);
-#if defined(Q_OS_WIN)
-        m_lock = std::make_unique<QLockFile>(m_path);
-        m_lock->setStaleLockTime(0);
-        if (m_lock->tryLock(waitMs))
-            m_state = State::Held;
-        else if (m_lock->error() == QLockFile::LockFailedError)
-            m_state = State::Busy;
-        else
-            m_reason = QStringLiteral("The lock file cannot be created.");
-#else
-        QElapsedTimer waited;
-        waited.start();
-        const QByteArray native = QFile::encodeName(m_path);
-        for (;;) {
-            const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-            if (fd < 0) {
-                m_reason = QString::fromLocal8Bit(std::strerror(errno));
-                break;
-            }
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                // The name may have been taken away by the copy that held it
-                // just before: then it locked a file no one else will see.
-                struct stat held, named;
-                if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
-                    && held.st_ino == named.st_ino) {
-                    m_fd = fd;
-                    m_state = State::Held;
-                    break;
-                }
-                ::close(fd);
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            if (error != EWOULDBLOCK && error != EINTR) {
-                m_reason = QString::fromLocal8Bit(std::strerror(error));
-                break;
-            }
-            if (waited.elapsed() >= waitMs) {
-                m_state = State::Busy;
-                break;
-            }
-            QThread::msleep(25);
-        }
-#endif
-        if (m_state != State::Held && m_madeFolder)
-            QDir().rmdir(m_folder);
-    }
-    ~ActionLock()
-    {
-#if defined(Q_OS_WIN)
-        if (m_state == State::Held)
-            m_lock->unlock();
-        m_lock.reset();
-#else
-        // The name goes while the lock is held (also one a killed copy left
-        // behind); a copy waiting on it then finds it gone and tries again.
-        if (m_state == State::Held) {
-            ::unlink(QFile::encodeName(m_path).constData());
-            ::close(m_fd);
-        }
-#endif
-        if (m_madeFolder)
-            QDir().rmdir(m_folder);
-    }
-    State state() const { return m_state; }
-    QString path() const { return m_path; }
-    QString reason() const { return m_reason; }
-
-private:
-    static constexpr const char *kLockName = "saving.lock";
-    QString m_folder;
-    QString m_path;
-    QString m_reason;
-    bool m_madeFolder = false;
-    State m_state = State::Failed;
-#if defined(Q_OS_WIN)
-    std::unique_ptr<QLockFile> m_lock;
-#else
-    int m_fd = -1;
-#endif
-};
-
 SaveSession::SaveSession(const widgets::TabContext &context) : m_context(context) {}
 
 SaveSession::~SaveSession() = default;
@@ -157,7 +46,7 @@ files::SnapshotStore SaveSession::snapshots() const
     return files::SnapshotStore(m_context.state->exeDir, m_context.path(QStringLiteral("manager/backups/")));
 }
 
-std::unique_ptr<SaveSession::ActionLock> SaveSession::lock(int waitMs) const
+std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
 {
     auto lock = std::make_unique<ActionLock>(m_context.path(QStringLiteral("manager/")), waitMs);
     switch (lock->state()) {

@@ -11,6 +11,8 @@
 
 namespace ocm::app {
 
+class ActionLock;
+
 // The one way a user action reaches the disk: the question about outside
 // changes, the undo snapshot, the applier and the report. After an action
 // that may have changed files it says so once (filesChanged), for everything
@@ -63,7 +65,6 @@ signals:
     void filesChanged();
 
 private:
-    class ActionLock;
     std::unique_ptr<ActionLock> lock(int waitMs) const;
     QString notChanged(const QString &reason) const;
 

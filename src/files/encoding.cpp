@@ -1,5 +1,7 @@
 #include "files/encoding.h"
 
+#include "files/codepage.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -32,7 +34,7 @@ std::shared_ptr<const ByteTable> buildByteTable(const QByteArray &codePage)
 {
     if (!isSingleBytePage(codePage))
         return nullptr;
-    QStringDecoder decoder(codePage.constData(), QStringConverter::Flag::Stateless);
+    CodePage decoder(codePage);
     if (!decoder.isValid())
         return nullptr;
     auto table = std::make_shared<ByteTable>();
@@ -54,8 +56,7 @@ std::shared_ptr<const ByteTable> buildByteTable(const QByteArray &codePage)
             return nullptr;
     }
     // Plain ASCII lines can then be encoded without the code page's encoder.
-    QStringEncoder encoder(codePage.constData(), QStringConverter::Flag::Stateless);
-    bool asciiSame = encoder.isValid() && QByteArray(encoder.encode(together.left(128))) == all.left(128);
+    bool asciiSame = decoder.encode(QStringView(together).left(128)) == all.left(128) && !decoder.lostCharacters();
     for (int b = 0; b < 128 && asciiSame; ++b)
         asciiSame = table->map[b] == char16_t(b);
     table->asciiSame = asciiSame;
@@ -143,33 +144,39 @@ TextCodec::TextCodec(TextEncoding encoding, QByteArray codePage)
 {
 }
 
+TextCodec::~TextCodec() = default;
+TextCodec::TextCodec(TextCodec &&) noexcept = default;
+TextCodec &TextCodec::operator=(TextCodec &&) noexcept = default;
+
 bool TextCodec::isValid()
 {
-    return encoder().isValid();
+    return converter().isValid();
+}
+
+bool TextCodec::lostCharacters() const
+{
+    return m_converter && m_converter->lostCharacters();
 }
 
 QString TextCodec::decode(const char *data, qsizetype length)
 {
     if (m_table)
         return decodeWithTable(*m_table, data, length);
-    if (!m_decoder)
-        m_decoder.emplace(codecName(m_encoding, m_codePage),
-                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return m_decoder->decode(QByteArrayView(data, length));
+    return converter().decode(QByteArrayView(data, length));
 }
 
-QStringEncoder &TextCodec::encoder()
+CodePage &TextCodec::converter()
 {
-    if (!m_encoder)
-        m_encoder.emplace(codecName(m_encoding, m_codePage), QStringConverter::Flag::Stateless);
-    return *m_encoder;
+    if (!m_converter)
+        m_converter = std::make_unique<CodePage>(codecName(m_encoding, m_codePage));
+    return *m_converter;
 }
 
 QByteArray TextCodec::encode(const QString &text)
 {
     if (m_table && m_table->asciiSame && isAscii(text))
         return text.toLatin1();
-    return encoder().encode(text);
+    return converter().encode(text);
 }
 
 } // namespace ocm::files

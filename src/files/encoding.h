@@ -3,12 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringView>
 
 #include <memory>
-#include <optional>
 
 // How the text files of the simulator are encoded, the one place that knows:
 // the encoding is told by a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE),
@@ -18,6 +15,8 @@
 // U+FFFD; a line that is not changed keeps its bytes, so what the program
 // cannot read is never lost by a save.
 namespace ocm::files {
+
+class CodePage;
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
@@ -78,15 +77,17 @@ bool asciiTransparent(TextEncoding encoding, const QByteArray &codePage);
 // Decodes and encodes single lines: an 8-bit code page through its byte table
 // where it has one, everything else through one stateless converter each.
 //
-// What the converters do with what they cannot convert is theirs: bytes that
-// do not decode become U+FFFD, characters the encoding lacks become its
-// replacement byte. A code page without a converter decodes and encodes to
-// nothing; a caller that must not write such bytes asks isValid() and
-// lostCharacters().
+// Bytes that do not decode become replacement characters, and characters the
+// code page lacks become '?' (codepage.h). A code page without a converter
+// decodes and encodes to nothing; a caller that must not write such bytes
+// asks isValid() and lostCharacters().
 class TextCodec
 {
 public:
     TextCodec(TextEncoding encoding, QByteArray codePage);
+    ~TextCodec();
+    TextCodec(TextCodec &&) noexcept;
+    TextCodec &operator=(TextCodec &&) noexcept;
 
     TextEncoding encoding() const { return m_encoding; }
     const ByteTable *table() const { return m_table.get(); }
@@ -99,16 +100,15 @@ public:
     QByteArray encode(const QString &text);
     // True when an encode since this codec was made met a character that the
     // encoding cannot store.
-    bool lostCharacters() const { return m_encoder && m_encoder->hasError(); }
+    bool lostCharacters() const;
 
 private:
-    QStringEncoder &encoder();
+    CodePage &converter();
 
     TextEncoding m_encoding;
     QByteArray m_codePage;
     std::shared_ptr<const ByteTable> m_table;
-    std::optional<QStringDecoder> m_decoder;
-    std::optional<QStringEncoder> m_encoder;
+    std::unique_ptr<CodePage> m_converter;
 };
 
 } // namespace ocm::files

@@ -136,18 +136,17 @@ public:
     // Appends up to `max` bytes from `offset` to `out`, without moving the
     // place read() reads from; returns how many (0 at the end).
     qint64 readAt(QByteArray &out, qint64 offset, qint64 max);
-#if !defined(Q_OS_WIN)
-    int descriptor() const { return m_fd; }
-#endif
+    // Closes the file early; reads after it throw. Windows cannot replace a
+    // file that is still open.
+    void close();
+    // The system's handle of the open file: a file descriptor, or a Windows
+    // HANDLE; -1 when closed.
+    qintptr descriptor() const { return m_descriptor; }
 
 private:
     QString m_path;
     qint64 m_size = 0;
-#if defined(Q_OS_WIN)
-    void *m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    qintptr m_descriptor = -1;
 };
 
 // Checks that `path` can be replaced by the writer: nothing is there, or a

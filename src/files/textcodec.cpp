@@ -1,12 +1,8 @@
 #include "files/textcodec.h"
 
-#include <QStringDecoder>
+#include "files/codepage.h"
 
 #include <iterator>
-
-#if defined(Q_OS_WIN)
-#include <qt_windows.h>
-#endif
 
 namespace ocm::files {
 
@@ -185,20 +181,11 @@ QByteArray ansiCodePageName()
     if (!overrideName().isEmpty())
         return overrideName();
     static const QByteArray systemName = [] {
-#if defined(Q_OS_WIN)
-        QByteArray name = codePageNameFor(::GetACP());
-        // A Qt without ICU knows no code page by name, but its "Locale"
-        // converter is the ANSI code page itself.
-        if (!QStringDecoder(name.constData()).isValid())
-            name = "Locale";
-#else
-        const QLocale locale = QLocale::system();
-        QByteArray name = ansiCodePageFor(locale.language(), locale.script(), locale.territory());
-        // Without ICU support a code page may be missing; Latin-1 at least keeps
-        // every byte.
-        if (!QStringDecoder(name.constData()).isValid())
+        QByteArray name = systemAnsiCodePage();
+        // A system that cannot convert it (a Qt without ICU) still keeps every
+        // byte through Latin-1.
+        if (!CodePage(name).isValid())
             name = "ISO-8859-1";
-#endif
         return name;
     }();
     return systemName;
@@ -221,18 +208,6 @@ QString windowsLanguageName(QLocale::Language language)
     }
 }
 
-QString systemLanguageName()
-{
-#if defined(Q_OS_WIN)
-    // The system default locale's language, in English, as Windows names it.
-    wchar_t buffer[510];
-    const int n = ::GetLocaleInfoW(::GetSystemDefaultLCID(), LOCALE_SENGLANGUAGE, buffer, int(std::size(buffer)));
-    if (n > 1)
-        return QString::fromWCharArray(buffer, n - 1);   // without the terminating zero
-#endif
-    return windowsLanguageName(QLocale::system().language());
-}
-
 quint16 windowsLanguageId(QLocale::Language language, QLocale::Territory territory)
 {
     if (language == QLocale::C)
@@ -247,16 +222,6 @@ quint16 windowsLanguageId(QLocale::Language language, QLocale::Territory territo
             return row.id;
     }
     return primaryAlone;
-}
-
-quint16 userLanguageId()
-{
-#if defined(Q_OS_WIN)
-    return quint16(GetUserDefaultUILanguage());
-#else
-    const QLocale locale = QLocale::system();
-    return windowsLanguageId(locale.language(), locale.territory());
-#endif
 }
 
 } // namespace ocm::files

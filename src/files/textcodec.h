@@ -20,6 +20,9 @@ QByteArray codePageNameFor(unsigned codePage);
 QByteArray ansiCodePageFor(QLocale::Language language, QLocale::Script script = QLocale::AnyScript,
                            QLocale::Territory territory = QLocale::AnyTerritory);
 
+// The ANSI code page the system itself chooses (without setAnsiCodePageName).
+QByteArray systemAnsiCodePage();
+
 // Replaces the code page for the rest of the run (tests; empty restores the
 // system's choice).
 void setAnsiCodePageName(const QByteArray &name);

@@ -2,6 +2,7 @@
 // next start: the installation is then wholly as before the import or wholly
 // as after it. And two copies of the program never change an installation at
 // the same time.
+#include "app/actionlock.h"
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
@@ -14,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace ocm;
 using namespace ocm::testsupport;
@@ -177,20 +175,18 @@ void TestCutOff::secondCopyWaitsThenSaysSo()
     h.ui()->Edit2->setText(QStringLiteral("300"));
 
     // Another copy holds the lock of the installation.
-    const QByteArray lockPath = QFile::encodeName(dir + QStringLiteral("/manager/saving.lock"));
     QDir().mkpath(dir + QStringLiteral("/manager"));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0666);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::flock(fd, LOCK_EX), 0);
+    auto otherCopy = std::make_unique<ActionLock>(dir + QStringLiteral("/manager/"), 0);
+    QVERIFY(otherCopy->state() == ActionLock::State::Held);
     const Tree before = snapshot(dir);
     h.seam.clear();
     h.form->BitBtn1Click();
-    ::close(fd);
     QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Exception: Another copy of the program is saving settings in "
                                                       "this installation. Nothing was changed; try again when it "
                                                       "has finished.")});
     QCOMPARE(snapshot(dir), before);
-    QVERIFY(QFile::remove(QFile::decodeName(lockPath)));
+    otherCopy.reset();
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/manager/saving.lock")));
 
     // Once it is done, the save goes through.
     h.seam.clear();

@@ -3,6 +3,7 @@
 // its control.
 #include "app/qttranslations.h"
 #include "files/textcodec.h"
+#include "files/codepage.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
 #include "support/sample.h"
@@ -21,7 +22,6 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -150,10 +150,9 @@ private slots:
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
-        QStringDecoder decode(codePage.constData());
+        ocm::files::CodePage decode(codePage);
         QVERIFY(decode.isValid());
-        const QString text = decode(bytes);
-        QVERIFY(!decode.hasError());
+        const QString text = decode.decode(bytes);
         QVERIFY(!text.contains(QChar::ReplacementCharacter));
         // Pure ASCII would mean the translation is missing its own letters.
         QVERIFY(std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) >= 0x80; }));

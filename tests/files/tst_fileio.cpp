@@ -1,6 +1,7 @@
 // The checked file path and the change-set applier, on real files: a full
-// disk, special files where files should be, owners and modes, links, and a
-// change set whose targets fail their check.
+// disk, special files where files should be, failing calls, identical bytes,
+// and a change set whose targets fail their check. What only one kind of
+// system has is in tst_fileio_unix.cpp and tst_fileio_win.cpp.
 #include "files/changeset.h"
 #include "files/errors.h"
 #include "files/faults.h"
@@ -9,13 +10,10 @@
 #include "support/sample.h"
 
 #include <QDir>
+#include <QOperatingSystemVersion>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -38,12 +36,8 @@ private slots:
     void everyCallFailedLeavesOldOrNewFile();
     void identicalBytesLeaveFileAlone_data();
     void identicalBytesLeaveFileAlone();
-    void keepsOwnerAndMode();
-    void newFileTakesUsualMode();
-    void linkStaysLink();
 
     void applyChecksEveryTargetFirst();
-    void applyRefusesReadOnlyFolder();
     void applyReportsFailedMoves();
 
 private:
@@ -75,9 +69,11 @@ void TestFileIo::fullDiskKeepsOldFile()
     writeFile(file, old);
 
     const QByteArray bytes(size, 'x');
+    if (!FileSizeLimit::supported())
+        QSKIP("Windows cannot limit the size of a process's files; failed writes are tested by fault points");
     QString message;
     {
-        const FileSizeLimit full{rlim_t(limit)};
+        const FileSizeLimit full{qint64(limit)};
         try {
             // The producer hands over 64 KiB at a time, as the line list does in pieces.
             qsizetype given = 0;
@@ -113,11 +109,13 @@ void TestFileIo::readRefuses()
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     const QString file = path(QStringLiteral("config.lua"));
-    if (kind == QLatin1String("fifo"))
-        QVERIFY(makeFifo(file));
-    else if (kind == QLatin1String("zero"))
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-    else if (kind == QLatin1String("folder"))
+    if (kind == QLatin1String("fifo")) {
+        if (!makeFifo(file))
+            QSKIP("Windows has no named pipes in folders");
+    } else if (kind == QLatin1String("zero")) {
+        if (!makeDeviceLink(file))
+            QSKIP("Windows has no devices in folders");
+    } else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(file));
     else if (kind == QLatin1String("huge")) {
         QFile sparse(file);
@@ -148,9 +146,10 @@ void TestFileIo::writeRefusesSpecialTargets()
 {
     QFETCH(QString, kind);
     QString file = path(QStringLiteral("settings.cfg"));
-    if (kind == QLatin1String("fifo"))
-        QVERIFY(makeFifo(file));
-    else if (kind == QLatin1String("folder"))
+    if (kind == QLatin1String("fifo")) {
+        if (!makeFifo(file))
+            QSKIP("Windows has no named pipes in folders");
+    } else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(file));
     else
         file = path(QStringLiteral("missing/settings.cfg"));
@@ -158,10 +157,8 @@ void TestFileIo::writeRefusesSpecialTargets()
     QVERIFY_THROWS_EXCEPTION(FileError, checkWritable(file));
     QVERIFY_THROWS_EXCEPTION(FileError, writeFileAtomically(file, QByteArray("[Main]\r\n")));
     // The special file is still what it was; nothing was left beside it.
-    if (kind == QLatin1String("fifo")) {
-        struct stat st;
-        QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
-    }
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(QFileInfo::exists(file) && !QFileInfo(file).isFile() && !QFileInfo(file).isDir());
     QCOMPARE(hiddenEntries(m_dir->path()), QStringList());
 }
 
@@ -173,7 +170,9 @@ void TestFileIo::everyCallFailedLeavesOldOrNewFile_data()
     // temporary file is a file system without unnamed files: the write then
     // goes through a hidden named file and succeeds.
     QTest::newRow("EIO") << EIO << false;
-    QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << true;
+    // Windows has no unnamed files: the first failure fails the write there.
+    const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+    QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << !windows;
 }
 
 // Each file call of a write failed in turn: the write raises and leaves the
@@ -240,9 +239,8 @@ void TestFileIo::identicalBytesLeaveFileAlone()
 
     const QString file = path(QStringLiteral("mir.ssc"));
     writeFile(file, "Ending \"2001\"\r\n");
-    const QByteArray native = QFile::encodeName(file);
-    struct stat before;
-    QVERIFY(::stat(native.constData(), &before) == 0);
+    const QByteArray before = fileIdentity(file);
+    QVERIFY(!before.isEmpty());
 
     // Given in two pieces, so that a compare has to carry over between them.
     int piece = 0;
@@ -252,56 +250,10 @@ void TestFileIo::identicalBytesLeaveFileAlone()
     });
     QCOMPARE(writeFileAtomically(file, produce.markDiffers(markedDiffering)), replaced);
 
-    struct stat after;
-    QVERIFY(::stat(native.constData(), &after) == 0);
-    QCOMPARE(after.st_ino != before.st_ino, replaced);
+    QCOMPARE(fileIdentity(file) != before, replaced);
     QCOMPARE(readFile(file), bytes);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("mir.ssc")});
-}
-
-void TestFileIo::keepsOwnerAndMode()
-{
-    const QString file = path(QStringLiteral("mir.ssc"));
-    writeFile(file, "Ending \"2001\"\r\n");
-    const QByteArray native = QFile::encodeName(file);
-    QVERIFY(::chmod(native.constData(), 0640) == 0);
-    const bool root = ::geteuid() == 0;
-    if (root)
-        QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
-
-    writeFileAtomically(file, QByteArray("#Ending \"2001\"\r\n"));
-
-    struct stat st;
-    QVERIFY(::stat(native.constData(), &st) == 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0640));
-    if (root) {
-        QCOMPARE(st.st_uid, uid_t(65534));
-        QCOMPARE(st.st_gid, gid_t(65534));
-    }
-    QCOMPARE(readFile(file), QByteArray("#Ending \"2001\"\r\n"));
-}
-
-void TestFileIo::newFileTakesUsualMode()
-{
-    const mode_t mask = ::umask(022);
-    const QString file = path(QStringLiteral("settings.cfg"));
-    writeFileAtomically(file, QByteArray("[Main]\r\n"));
-    ::umask(mask);
-    struct stat st;
-    QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0644));
-}
-
-void TestFileIo::linkStaysLink()
-{
-    const QString target = path(QStringLiteral("real.cfg"));
-    const QString link = path(QStringLiteral("orrerium.cfg"));
-    writeFile(target, "old\r\n");
-    QVERIFY(QFile::link(target, link));
-    writeFileAtomically(link, QByteArray("new\r\n"));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readFile(target), QByteArray("new\r\n"));
 }
 
 void TestFileIo::applyChecksEveryTargetFirst()
@@ -309,7 +261,8 @@ void TestFileIo::applyChecksEveryTargetFirst()
     const QString first = path(QStringLiteral("orrerium.cfg"));
     const QString second = path(QStringLiteral("config.lua"));
     writeFile(first, "old\r\n");
-    QVERIFY(makeFifo(second));
+    // A pipe where the file should be, or a folder where there are no pipes.
+    QVERIFY(makeFifo(second) || QDir().mkpath(second));
     QVERIFY(QDir().mkpath(path(QStringLiteral("extras/Oort_Cloud"))));
     QVERIFY(QDir().mkpath(path(QStringLiteral("temp"))));
 
@@ -326,46 +279,6 @@ void TestFileIo::applyChecksEveryTargetFirst()
     }
     QCOMPARE(readFile(first), QByteArray("old\r\n"));
     QVERIFY(QFileInfo(path(QStringLiteral("extras/Oort_Cloud"))).isDir());
-}
-
-void TestFileIo::applyRefusesReadOnlyFolder()
-{
-    // The second target's folder cannot be written: the first file stays too.
-    const QString open = path(QStringLiteral("open"));
-    const QString locked = path(QStringLiteral("locked"));
-    QVERIFY(QDir().mkpath(open) && QDir().mkpath(locked));
-    const QString first = open + QStringLiteral("/a.ssc");
-    const QString second = locked + QStringLiteral("/b.ssc");
-    writeFile(first, "old a\r\n");
-    writeFile(second, "old b\r\n");
-    for (const QString &p : {m_dir->path(), open})
-        QVERIFY(::chmod(QFile::encodeName(p).constData(), 0777) == 0);
-    QVERIFY(::chmod(QFile::encodeName(first).constData(), 0666) == 0);
-    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0555) == 0);
-
-    ChangeSet changes;
-    changes.writeFile(first, QByteArray("new a\r\n"));
-    changes.writeFile(second, QByteArray("new b\r\n"));
-
-    // Root may write anywhere: the refusal is tried as an ordinary user.
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        try {
-            apply(changes);
-        } catch (const FileError &e) {
-            ::_exit(e.message().contains(QStringLiteral("b.ssc")) ? 0 : 2);
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(readFile(first), QByteArray("old a\r\n"));
-    QCOMPARE(readFile(second), QByteArray("old b\r\n"));
 }
 
 void TestFileIo::applyReportsFailedMoves()

@@ -2,13 +2,13 @@
 #include "files/fileversion.h"
 #include "files/textcodec.h"
 #include "support/pewriter.h"
+#include "support/hostile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
 
 using ocm::files::VersionInfo;
 using ocm::files::readVersionResource;
@@ -148,7 +148,8 @@ void TestFileVersion::notAnImageOnDisk()
     if (make == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(name));
     } else if (make == QLatin1String("pipe")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (!makeFifo(path))
+            QSKIP("Windows has no named pipes in folders");
     } else if (!make.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "files/textcodec.h"
 
-#include <QStringDecoder>
+#include "files/codepage.h"
+
 #include <QtTest>
 
 using namespace ocm::files;
@@ -45,12 +46,46 @@ private slots:
         QFETCH(QLocale::Language, language);
 
         const QByteArray name = codePageNameFor(codePage);
-        QStringDecoder decoder(name.constData());
-        QVERIFY2(decoder.isValid(), name.constData());
-        QCOMPARE(QString(decoder.decode(bytes)), text);
-        QVERIFY(!decoder.hasError());
+        CodePage page(name);
+        QVERIFY2(page.isValid(), name.constData());
+        QCOMPARE(page.decode(bytes), text);
+        QCOMPARE(page.encode(text), bytes);
+        QVERIFY(!page.lostCharacters());
         if (language != QLocale::AnyLanguage)
             QCOMPARE(ansiCodePageFor(language), name);
+    }
+
+    // A character the code page lacks is written as '?' on every system,
+    // whatever the converter's own replacement (one for each UTF-16 unit, as
+    // Windows writes them), and is reported as lost; the characters around it
+    // keep their bytes.
+    void lostCharactersBecomeQuestionMarks_data()
+    {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+
+        const QString mixed = QStringLiteral("a\u00e9\u0416\U0001F600z");
+        QTest::newRow("1251") << QByteArray("windows-1251") << mixed << QByteArray("a?\xC6??z");
+        QTest::newRow("1252") << QByteArray("windows-1252") << mixed << QByteArray("a\xE9???z");
+        QTest::newRow("932") << QByteArray("windows-932") << mixed << QByteArray("a?\x84\x47??z");
+        QTest::newRow("874") << QByteArray("windows-874") << mixed << QByteArray("a????z");
+    }
+
+    void lostCharactersBecomeQuestionMarks()
+    {
+        QFETCH(QByteArray, codePage);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+
+        CodePage page(codePage);
+        QVERIFY(page.isValid());
+        QCOMPARE(page.encode(u"plain"), QByteArray("plain"));
+        QVERIFY(!page.lostCharacters());
+        QCOMPARE(page.encode(text), bytes);
+        QVERIFY(page.lostCharacters());
+        // The next line is encoded as it stands.
+        QCOMPARE(page.encode(u"plain"), QByteArray("plain"));
     }
 };
 

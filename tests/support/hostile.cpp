@@ -3,31 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/stat.h>
 
 namespace ocm::testsupport {
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
-{
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    // Without this the kernel ends the process at the first write past the limit.
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-}
-
-bool makeFifo(const QString &path)
-{
-    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
-}
 
 QStringList hiddenEntries(const QString &dir)
 {

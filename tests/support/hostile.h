@@ -1,29 +1,41 @@
 #pragma once
 
 #include <QString>
-
-#include <sys/resource.h>
+#include <QStringList>
 
 // Hostile but ordinary conditions for the tests: a full disk, special files.
 namespace ocm::testsupport {
 
 // While it lives, no file of this process may grow beyond `bytes`: a write
-// past it fails with EFBIG ("File too large"), as on a full disk.
+// past it fails with EFBIG ("File too large"), as on a full disk. Windows has
+// no such limit: there it does nothing and supported() is false.
 class FileSizeLimit
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes);
+    explicit FileSizeLimit(qint64 bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
+    static bool supported();
+
 private:
-    struct rlimit m_old;
-    void (*m_oldHandler)(int);
+    quint64 m_old[2] = {};
+    void (*m_oldHandler)(int) = nullptr;
 };
 
-// Makes a named pipe at `path`; false when it cannot.
+// Makes a named pipe at `path`; false when it cannot. Windows keeps its named
+// pipes apart from folders, so there it is always false.
 bool makeFifo(const QString &path);
+
+// Makes `path` a link to a device that never ends (/dev/zero); false where
+// the system has none (Windows).
+bool makeDeviceLink(const QString &path);
+
+// What tells one file from another on its disk (device and inode, or volume
+// and file index): a file replaced by a new one gets another; empty when the
+// file cannot be looked at.
+QByteArray fileIdentity(const QString &path);
 
 // The entries of a folder whose names start with a dot: temporary files left
 // behind by a write.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace ocm::app {
+
+// The lock that one copy of the program holds in the installation's manager
+// folder while it changes files, so that two copies never change the same
+// installation at once. Taking it writes no byte, so a full disk does not
+// keep an action from starting; the lock file goes again with it, and so
+// does a manager folder made for it. A copy that is killed lets go of it.
+class ActionLock
+{
+public:
+    enum class State { Held, Busy, Failed };
+
+    // Tries for up to `waitMs` while another copy holds it.
+    ActionLock(const QString &managerFolder, int waitMs);
+    ~ActionLock();
+    ActionLock(const ActionLock &) = delete;
+    ActionLock &operator=(const ActionLock &) = delete;
+
+    State state() const { return m_state; }
+    QString path() const { return m_path; }
+    // Why it failed, in the system's words.
+    QString reason() const { return m_reason; }
+
+private:
+    // The system's part: takes the lock (m_handle, m_state, m_reason) and lets go of it.
+    void take(int waitMs);
+    void release();
+
+    QString m_folder;
+    QString m_path;
+    QString m_reason;
+    bool m_madeFolder = false;
+    State m_state = State::Failed;
+    qintptr m_handle = -1;   // a file descriptor, or a Windows HANDLE
+};
+
+} // namespace ocm::app

@@ -1,0 +1,96 @@
+#include "files/codepage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+
+#include <qt_windows.h>
+
+namespace ocm::files {
+
+namespace {
+
+// The Windows code page number of a name; 0 for one Windows does not know.
+UINT codePageNumber(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    if (lower.startsWith("windows-")) {
+        bool ok = false;
+        const uint number = lower.mid(8).toUInt(&ok);
+        return ok && ::IsValidCodePage(number) ? number : 0;
+    }
+    if (lower == "iso-8859-1" || lower == "latin1")
+        return 28591;
+    return 0;
+}
+
+} // namespace
+
+// UTF-8 and UTF-16 are Qt's own; only the code pages go to the system.
+struct CodePage::Converter
+{
+    UINT number = 0;
+    std::optional<QStringDecoder> decoder;
+    std::optional<QStringEncoder> encoder;
+};
+
+CodePage::CodePage(const QByteArray &name) : m_converter(new Converter)
+{
+    m_converter->number = codePageNumber(name);
+    if (m_converter->number != 0)
+        return;
+    const std::optional<QStringConverter::Encoding> own = QStringConverter::encodingForName(name.constData());
+    if (own && *own != QStringConverter::System) {
+        m_converter->decoder.emplace(*own, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        m_converter->encoder.emplace(*own, QStringConverter::Flag::Stateless);
+    }
+}
+
+CodePage::~CodePage() = default;
+CodePage::CodePage(CodePage &&) noexcept = default;
+CodePage &CodePage::operator=(CodePage &&) noexcept = default;
+
+bool CodePage::isValid() const
+{
+    return m_converter->number != 0 || m_converter->decoder;
+}
+
+QString CodePage::decode(QByteArrayView bytes)
+{
+    if (m_converter->decoder)
+        return m_converter->decoder->decode(bytes);
+    if (m_converter->number == 0 || bytes.isEmpty())
+        return {};
+    // Lines are far below 2 GiB: files larger than 1 GiB are never read.
+    const int size = int(bytes.size());
+    const int length = ::MultiByteToWideChar(m_converter->number, 0, bytes.data(), size, nullptr, 0);
+    QString text(length, Qt::Uninitialized);
+    ::MultiByteToWideChar(m_converter->number, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
+                          length);
+    return text;
+}
+
+QByteArray CodePage::encode(QStringView text)
+{
+    if (m_converter->encoder) {
+        QByteArray bytes = m_converter->encoder->encode(text);
+        m_lost = m_lost || m_converter->encoder->hasError();
+        return bytes;
+    }
+    if (m_converter->number == 0 || text.isEmpty())
+        return {};
+    const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
+    const int size = int(text.size());
+    // No best fit: a character the code page lacks is lost ('?'), not
+    // written as a look-alike that would read back as another character.
+    const DWORD flags = WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    const int length = ::WideCharToMultiByte(m_converter->number, flags, wide, size, nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(length, Qt::Uninitialized);
+    ::WideCharToMultiByte(m_converter->number, flags, wide, size, bytes.data(), length, "?", &usedDefault);
+    m_lost = m_lost || usedDefault;
+    return bytes;
+}
+
+} // namespace ocm::files

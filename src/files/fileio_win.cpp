@@ -1,0 +1,323 @@
+#include "files/fileio.h"
+
+#include "files/errors.h"
+#include "files/faults.h"
+#include "files/fileio_p.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cerrno>
+#include <string>
+
+#include <qt_windows.h>
+
+namespace ocm::files {
+
+using namespace detail;
+
+namespace {
+
+// How long a replace waits for another program (a virus scanner, an indexer,
+// a backup tool) that has the file open for a moment, as Windows programs do.
+constexpr int kSharingWaitMs = 1000;
+constexpr int kSharingRetryMs = 50;
+
+// A fault point of the tests. The errno it is armed with becomes the error
+// Windows itself would give, so that the reason reads as it would.
+bool failed()
+{
+    if (!faults::fail())
+        return false;
+    DWORD error = ERROR_GEN_FAILURE;
+    switch (errno) {
+    case ENOSPC: error = ERROR_DISK_FULL; break;
+    case EACCES: case EPERM: error = ERROR_ACCESS_DENIED; break;
+    case EIO: error = ERROR_WRITE_FAULT; break;
+    case ENOENT: error = ERROR_FILE_NOT_FOUND; break;
+    default: break;
+    }
+    ::SetLastError(error);
+    return true;
+}
+
+QString systemReason(DWORD error)
+{
+    return qt_error_string(int(error));
+}
+
+QString lastReason()
+{
+    return systemReason(::GetLastError());
+}
+
+QString inUseReason()
+{
+    return QStringLiteral("The file is in use by another program.");
+}
+
+// The path in the form that lets the system's calls reach past 260
+// characters: absolute, with backslashes and the \\?\ prefix.
+std::wstring longPath(const QString &path)
+{
+    QString native = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (native.startsWith(QLatin1String("\\\\?\\")))
+        return native.toStdWString();
+    if (native.startsWith(QLatin1String("\\\\")))
+        native = QStringLiteral("\\\\?\\UNC\\") + native.mid(2);
+    else
+        native.prepend(QLatin1String("\\\\?\\"));
+    return native.toStdWString();
+}
+
+// The attributes of what is at `path`; INVALID_FILE_ATTRIBUTES when nothing is.
+DWORD attributesOf(const QString &path)
+{
+    return ::GetFileAttributesW(longPath(path).c_str());
+}
+
+// Another program holds the file open in a way that keeps it from being
+// replaced; it may let go in a moment.
+bool sharingError(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// The temporary file a new version of a file is written to: a hidden name
+// beside the target, never shared with another program while it is written.
+// It is flushed, closed and moved over the target; whatever is not committed
+// is removed by the destructor.
+class Temporary : public NewFile
+{
+public:
+    Temporary(const QString &target, const WriteFailure &fail) : m_target(target), m_fail(fail) {}
+    ~Temporary() override
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_handle);
+        if (!m_name.empty())
+            ::DeleteFileW(m_name.c_str());
+    }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
+
+    // A file that must be closed before the target can be replaced: the
+    // source of a spliced file is the target itself.
+    void closeBeforeReplace(InputFile *file) { m_closeFirst = file; }
+
+    void open() override
+    {
+        const QFileInfo info(m_target);
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString suffix;
+            for (int i = 0; i < 6; ++i)
+                suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+            const std::wstring name =
+                longPath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + suffix);
+            if (failed())
+                throw m_fail(lastReason());
+            m_handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (m_handle != INVALID_HANDLE_VALUE) {
+                m_name = name;
+                return;
+            }
+            if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+                throw m_fail(lastReason());
+        }
+        throw m_fail(systemReason(ERROR_FILE_EXISTS));
+    }
+
+    void write(const char *data, qsizetype size) override
+    {
+        while (size > 0) {
+            const DWORD piece = DWORD(std::min<qsizetype>(size, qsizetype(1) << 30));
+            DWORD n = 0;
+            if (failed() || !::WriteFile(m_handle, data, piece, &n, nullptr))
+                throw m_fail(lastReason());
+            if (n == 0)
+                throw m_fail(systemReason(ERROR_DISK_FULL));
+            data += n;
+            size -= qsizetype(n);
+        }
+    }
+
+    void commit() override
+    {
+        if (failed() || !::FlushFileBuffers(m_handle))
+            throw m_fail(lastReason());
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        if (failed()) {
+            ::CloseHandle(handle);
+            throw m_fail(lastReason());
+        }
+        if (!::CloseHandle(handle))
+            throw m_fail(lastReason());
+        if (m_closeFirst)
+            m_closeFirst->close();
+        const std::wstring target = longPath(m_target);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (!failed() && ::MoveFileExW(m_name.c_str(), target.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                m_name.clear();
+                return;
+            }
+            const DWORD error = ::GetLastError();
+            if (!sharingError(error))
+                throw m_fail(systemReason(error));
+            if (waited.elapsed() >= kSharingWaitMs)
+                throw m_fail(inUseReason());
+            QThread::msleep(kSharingRetryMs);
+        }
+    }
+
+private:
+    QString m_target;
+    const WriteFailure &m_fail;
+    std::wstring m_name;   // empty until made, and again once committed
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    InputFile *m_closeFirst = nullptr;
+};
+
+} // namespace
+
+bool isRegularFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool pathOccupied(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+InputFile::InputFile(const QString &path) : m_path(path)
+{
+    const auto fail = [&](const QString &reason) { return FileError::cannotOpen(displayPath(path), reason); };
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw fail(folderReason());
+    if (info.exists() && !info.isFile())
+        throw fail(specialReason());
+    // Others may go on reading, writing, renaming and replacing the file
+    // while it is read here, as they may on other systems.
+    if (failed())
+        throw fail(lastReason());
+    HANDLE handle = ::CreateFileW(longPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw fail(lastReason());
+    // Only disk files: no pipes, consoles or devices.
+    LARGE_INTEGER size;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {
+        ::CloseHandle(handle);
+        throw fail(specialReason());
+    }
+    if (size.QuadPart > kMaxFileSize) {
+        ::CloseHandle(handle);
+        throw fail(tooLargeReason());
+    }
+    m_descriptor = qintptr(handle);
+    m_size = size.QuadPart;
+}
+
+InputFile::~InputFile()
+{
+    close();
+}
+
+void InputFile::close()
+{
+    if (m_descriptor != -1)
+        ::CloseHandle(HANDLE(m_descriptor));
+    m_descriptor = -1;
+}
+
+qint64 InputFile::read(QByteArray &out, qint64 max)
+{
+    const auto fail = [&] { return FileError::cannotOpen(displayPath(m_path), lastReason()); };
+    if (m_descriptor == -1) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        throw fail();
+    }
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+    DWORD n = 0;
+    if (failed() || !::ReadFile(HANDLE(m_descriptor), out.data() + old, DWORD(max), &n, nullptr)) {
+        out.resize(old);
+        throw fail();
+    }
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
+{
+    const auto fail = [&] { return FileError::cannotOpen(displayPath(m_path), lastReason()); };
+    if (m_descriptor == -1) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        throw fail();
+    }
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+    OVERLAPPED at = {};
+    at.Offset = DWORD(quint64(offset));
+    at.OffsetHigh = DWORD(quint64(offset) >> 32);
+    LARGE_INTEGER place = {}, here = {};
+    DWORD n = 0;
+    // A positioned read moves the file's place on Windows: it is put back.
+    ::SetFilePointerEx(HANDLE(m_descriptor), place, &here, FILE_CURRENT);
+    const bool ok = !failed()
+        && (::ReadFile(HANDLE(m_descriptor), out.data() + old, DWORD(max), &n, &at) || ::GetLastError() == ERROR_HANDLE_EOF);
+    const DWORD error = ::GetLastError();
+    ::SetFilePointerEx(HANDLE(m_descriptor), here, nullptr, FILE_BEGIN);
+    if (!ok) {
+        out.resize(old);
+        ::SetLastError(error);
+        throw fail();
+    }
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+void checkWritable(const QString &path)
+{
+    const QString target = writeTarget(path);
+    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    const QFileInfo info(target);
+    if (info.isDir())
+        throw fail(folderReason());
+    if (info.exists() && !info.isFile())
+        throw fail(specialReason());
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(info.absolutePath())));
+    // Replacing would drop the attribute the user set to keep the file as it is.
+    const DWORD attributes = attributesOf(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        throw fail(QStringLiteral("The file is read-only."));
+}
+
+bool writeFileAtomically(const QString &path, const Producer &produce)
+{
+    const WriteFailure fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    checkWritable(path);
+    const QString target = writeTarget(path);
+    const bool hadFile = isRegularFile(target);
+    Temporary file(target, fail);
+    // A spliced file's source is read through the plain pieces; it is often
+    // the target itself, and Windows cannot replace a file that is open.
+    if (SplicedSource *const spliced = produce.spliced())
+        file.closeBeforeReplace(&spliced->source());
+    return writeWhenDifferent(target, produce, hadFile, file, fail);
+}
+
+} // namespace ocm::files

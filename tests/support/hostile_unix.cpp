@@ -1,0 +1,56 @@
+#include "support/hostile.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace ocm::testsupport {
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    m_old[0] = old.rlim_cur;
+    m_old[1] = old.rlim_max;
+    // Without this the kernel ends the process at the first write past the limit.
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit old;
+    old.rlim_cur = rlim_t(m_old[0]);
+    old.rlim_max = rlim_t(m_old[1]);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
+bool FileSizeLimit::supported()
+{
+    return true;
+}
+
+bool makeDeviceLink(const QString &path)
+{
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+QByteArray fileIdentity(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+} // namespace ocm::testsupport

@@ -1,0 +1,50 @@
+#include "support/hostile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <qt_windows.h>
+
+namespace ocm::testsupport {
+
+FileSizeLimit::FileSizeLimit(qint64)
+{
+}
+
+FileSizeLimit::~FileSizeLimit() = default;
+
+bool FileSizeLimit::supported()
+{
+    return false;
+}
+
+bool makeDeviceLink(const QString &)
+{
+    return false;
+}
+
+QByteArray fileIdentity(const QString &path)
+{
+    // The long form, so that paths past 260 characters are reached too.
+    const std::wstring native =
+        (QStringLiteral("\\\\?\\") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())).toStdWString();
+    // Opened for nothing but its attributes, so that no other open is in the way.
+    const HANDLE handle = ::CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = ::GetFileInformationByHandle(handle, &info);
+    ::CloseHandle(handle);
+    if (!ok)
+        return {};
+    return QByteArray::number(quint64(info.dwVolumeSerialNumber)) + ':'
+        + QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+bool makeFifo(const QString &)
+{
+    return false;
+}
+
+} // namespace ocm::testsupport

@@ -176,8 +176,8 @@ void TestCutOff::secondCopyWaitsThenSaysSo()
 
     // Another copy holds the lock of the installation.
     QDir().mkpath(dir + QStringLiteral("/manager"));
-    auto otherCopy = std::make_unique<ActionLock>(dir + QStringLiteral("/manager/"), 0);
-    QVERIFY(otherCopy->state() == ActionLock::State::Held);
+    auto otherCopy = std::make_unique<app::ActionLock>(dir + QStringLiteral("/manager/"), 0);
+    QVERIFY(otherCopy->state() == app::ActionLock::State::Held);
     const Tree before = snapshot(dir);
     h.seam.clear();
     h.form->BitBtn1Click();

@@ -145,12 +145,16 @@ if(DEFINED OCM_BUNDLE_STEP)
   return()
 endif()
 
-option(OCM_BUNDLE_QT "Bundle Qt and the libraries it needs beside the program (Linux archive, scripts/package)" OFF)
+option(OCM_BUNDLE_QT "Bundle Qt and the libraries it needs beside the program (scripts/package, scripts/package-windows)" OFF)
 if(NOT OCM_BUNDLE_QT)
   return()
 endif()
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging-windows.cmake)
+  return()
+endif()
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  message(FATAL_ERROR "OCM_BUNDLE_QT makes the Linux archive; on Windows use windeployqt (README.md)")
+  message(FATAL_ERROR "OCM_BUNDLE_QT makes the Linux archive and the Windows zip")
 endif()
 # Debian's Qt libraries carry no run path, and CMake's file(RPATH_SET) can only
 # rewrite one that is there, so patchelf gives them theirs.

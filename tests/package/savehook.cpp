@@ -4,7 +4,8 @@
 // what the main tab loaded and the process's memory map to the report file
 // ($OCM_HOOK_REPORT), changes two settings, presses the main tab's Save,
 // answers every message box with its default button (writing its text) and
-// closes the window.
+// closes the window. Started outside an installation, it answers the box
+// that says so.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+// Where the libraries of this process were loaded from (libraries_*.cpp).
+QByteArray loadedLibraries();
+
 namespace {
 
 void report(const QByteArray &line)
@@ -22,12 +26,6 @@ void report(const QByteArray &line)
     QFile file(qEnvironmentVariable("OCM_HOOK_REPORT"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write(line + '\n');
-}
-
-QByteArray mapsOfThisProcess()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray("(no /proc/self/maps)\n");
 }
 
 class SaveDriver : public QObject
@@ -79,7 +77,8 @@ private:
             return;
         }
         report("loaded: EditDir1=" + dir1->text().toUtf8() + " Edit2=" + orbit->text().toUtf8());
-        report("maps:\n" + mapsOfThisProcess() + "end of maps");
+        report("title: " + window->windowTitle().toUtf8());
+        report("maps:\n" + loadedLibraries() + "end of maps");
         orbit->setText(QStringLiteral("200"));
         arrow->click();
         // Outside this timer's slot, so that the box the save shows is answered.

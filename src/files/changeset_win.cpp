@@ -1,6 +1,6 @@
 #include "files/changeset_p.h"
 
-#include <QDir>
+#include "files/syscall_p.h"
 
 #include <string>
 
@@ -16,9 +16,9 @@ QString systemErrorText(int error)
 bool renameNoReplace(const QString &from, const QString &to, int &error)
 {
     // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
-    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
-    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
-    if (::MoveFileExW(source.c_str(), target.c_str(), 0))
+    const std::wstring source = longPath(from);
+    const std::wstring target = longPath(to);
+    if (!failed() && ::MoveFileExW(source.c_str(), target.c_str(), 0))
         return true;
     error = int(::GetLastError());
     return false;

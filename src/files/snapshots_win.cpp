@@ -1,5 +1,7 @@
 #include "files/snapshots_p.h"
 
+#include "files/syscall_p.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,12 @@ namespace ocm::files::detail {
 bool hardLink(const QString &target, const QString &link)
 {
     const QString real = QFileInfo(target).isSymLink() ? QFileInfo(target).canonicalFilePath() : target;
-    const std::wstring from = QDir::toNativeSeparators(real).toStdWString();
-    const std::wstring to = QDir::toNativeSeparators(link).toStdWString();
+    // A dangling link has no file to link to; the long form of an empty
+    // path would name the current folder.
+    if (real.isEmpty())
+        return false;
+    const std::wstring from = longPath(real);
+    const std::wstring to = longPath(link);
     return ::CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != 0;
 }
 

@@ -1,5 +1,6 @@
 #include "files/changeset.h"
 
+#include "files/changeset_p.h"
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/timing.h"
@@ -9,16 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#if defined(Q_OS_WIN)
-#include <qt_windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace ocm::files {
 
@@ -143,50 +134,19 @@ QString moveFailure(const QString &to, int error)
         return QStringLiteral("a folder of that name is already in %1").arg(folder);
     if (!QFileInfo(target.absolutePath()).isDir())
         return QStringLiteral("the folder %1 does not exist").arg(folder);
-#if defined(Q_OS_WIN)
-    return qt_error_string(error);
-#else
-    return QString::fromLocal8Bit(std::strerror(error)).toLower();
-#endif
+    return detail::systemErrorText(error);
 }
 
 } // namespace
 
 bool moveFolder(const QString &from, const QString &to, QString *reason)
 {
-    const auto failed = [&](int error) {
-        if (reason)
-            *reason = moveFailure(to, error);
-        return false;
-    };
-#if defined(Q_OS_WIN)
-    // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
-    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
-    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
-    if (::MoveFileExW(source.c_str(), target.c_str(), 0))
+    int error = 0;
+    if (detail::renameNoReplace(from, to, error))
         return true;
-    return failed(int(::GetLastError()));
-#else
-    if (pathOccupied(to))
-        return failed(EEXIST);
-    if (faults::fail())
-        return failed(errno);
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    // The kernel refuses to replace an existing target, with no window
-    // between the check above and the move.
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return failed(errno);
-#endif
-    // A plain rename would also replace an empty folder: the check above
-    // comes first where the file system cannot refuse by itself.
-    if (::rename(source.constData(), target.constData()) == 0)
-        return true;
-    return failed(errno);
-#endif
+    if (reason)
+        *reason = moveFailure(to, error);
+    return false;
 }
 
 ApplyResult apply(const ChangeSet &changes)

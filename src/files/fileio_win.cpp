@@ -1,16 +1,14 @@
 #include "files/fileio.h"
 
 #include "files/errors.h"
-#include "files/faults.h"
 #include "files/fileio_p.h"
+#include "files/syscall_p.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
-#include <cerrno>
 #include <string>
 
 #include <qt_windows.h>
@@ -26,24 +24,6 @@ namespace {
 constexpr int kSharingWaitMs = 1000;
 constexpr int kSharingRetryMs = 50;
 
-// A fault point of the tests. The errno it is armed with becomes the error
-// Windows itself would give, so that the reason reads as it would.
-bool failed()
-{
-    if (!faults::fail())
-        return false;
-    DWORD error = ERROR_GEN_FAILURE;
-    switch (errno) {
-    case ENOSPC: error = ERROR_DISK_FULL; break;
-    case EACCES: case EPERM: error = ERROR_ACCESS_DENIED; break;
-    case EIO: error = ERROR_WRITE_FAULT; break;
-    case ENOENT: error = ERROR_FILE_NOT_FOUND; break;
-    default: break;
-    }
-    ::SetLastError(error);
-    return true;
-}
-
 QString systemReason(DWORD error)
 {
     return qt_error_string(int(error));
@@ -57,20 +37,6 @@ QString lastReason()
 QString inUseReason()
 {
     return QStringLiteral("The file is in use by another program.");
-}
-
-// The path in the form that lets the system's calls reach past 260
-// characters: absolute, with backslashes and the \\?\ prefix.
-std::wstring longPath(const QString &path)
-{
-    QString native = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    if (native.startsWith(QLatin1String("\\\\?\\")))
-        return native.toStdWString();
-    if (native.startsWith(QLatin1String("\\\\")))
-        native = QStringLiteral("\\\\?\\UNC\\") + native.mid(2);
-    else
-        native.prepend(QLatin1String("\\\\?\\"));
-    return native.toStdWString();
 }
 
 // The attributes of what is at `path`; INVALID_FILE_ATTRIBUTES when nothing is.

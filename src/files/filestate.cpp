@@ -2,14 +2,9 @@
 
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/filestate_p.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
-
-#if !defined(Q_OS_WIN)
-#include <sys/stat.h>
-#endif
 
 namespace ocm::files {
 
@@ -26,38 +21,11 @@ QByteArray hashOf(const QString &path)
     }
 }
 
-FileState look(const QString &path)
-{
-    FileState state;
-#if defined(Q_OS_WIN)
-    const QFileInfo file(path);
-    if (!file.exists())
-        return state;
-    state.kind = file.isDir() ? FileState::Kind::Folder : file.isFile() ? FileState::Kind::File : FileState::Kind::Other;
-    if (state.isFile()) {
-        state.size = file.size();
-        state.modified = file.lastModified().toMSecsSinceEpoch();
-    }
-#else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return state;
-    state.kind = S_ISREG(st.st_mode) ? FileState::Kind::File
-        : S_ISDIR(st.st_mode)        ? FileState::Kind::Folder
-                                     : FileState::Kind::Other;
-    if (state.isFile()) {
-        state.size = st.st_size;
-        state.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    }
-#endif
-    return state;
-}
-
 } // namespace
 
 FileState FileState::of(const QString &path, bool hashed)
 {
-    FileState state = look(path);
+    FileState state = detail::look(path);
     if (hashed && state.isFile() && state.size <= kLargestHashedFile)
         state.hash = hashOf(path);
     return state;
@@ -65,7 +33,7 @@ FileState FileState::of(const QString &path, bool hashed)
 
 FileState FileState::read(const QString &path, QByteArray &bytes)
 {
-    FileState state = look(path);
+    FileState state = detail::look(path);
     {
         // Read in one piece of the size the file has (and a byte more, to
         // see its end), where readWholeFile would make room for a megabyte
@@ -89,7 +57,7 @@ FileState FileState::read(const QString &path, QByteArray &bytes)
 
 FileState FileState::refreshed(const QString &path) const
 {
-    FileState now = look(path);
+    FileState now = detail::look(path);
     if (!now.isFile() || now.size > kLargestHashedFile)
         return now;
     if (isFile() && !hash.isEmpty() && now.size == size && now.modified == modified)
@@ -114,29 +82,10 @@ bool FileState::sameAs(const FileState &other) const
 
 bool FileState::matches(const QString &path) const
 {
-    FileState now = look(path);
+    FileState now = detail::look(path);
     if (now.isFile() && now.modified != modified && now.size == size && !hash.isEmpty())
         now.hash = hashOf(path);
     return sameAs(now);
-}
-
-std::optional<ExactLook> ExactLook::of(const QString &path, bool *regular)
-{
-#if defined(Q_OS_WIN)
-    if (regular)
-        *regular = isRegularFile(path);
-    return std::nullopt;
-#else
-    struct stat st;
-    const bool isRegular = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-    if (regular)
-        *regular = isRegular;
-    if (!isRegular)
-        return std::nullopt;
-    return ExactLook{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
-                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-#endif
 }
 
 } // namespace ocm::files

@@ -2,25 +2,16 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/snapshots_p.h"
 #include "files/timing.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
 
 #include <algorithm>
-
-#if defined(Q_OS_WIN)
-#include <qt_windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace ocm::files {
 
@@ -32,22 +23,6 @@ const QLatin1String kHeader("Orrerium Config Manager snapshot");
 const QLatin1String kStampFormat("yyyyMMdd-HHmmss");
 
 constexpr qint64 kChunk = qint64(1) << 20;
-
-// A hard link at `link` to the file `target` names (a symbolic link is
-// followed). False where the file system cannot link.
-bool hardLink(const QString &target, const QString &link)
-{
-#if defined(Q_OS_WIN)
-    const QString real = QFileInfo(target).isSymLink() ? QFileInfo(target).canonicalFilePath() : target;
-    const std::wstring from = QDir::toNativeSeparators(real).toStdWString();
-    const std::wstring to = QDir::toNativeSeparators(link).toStdWString();
-    return ::CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != 0;
-#else
-    return ::linkat(AT_FDCWD, QFile::encodeName(target).constData(), AT_FDCWD, QFile::encodeName(link).constData(),
-                    AT_SYMLINK_FOLLOW)
-        == 0;
-#endif
-}
 
 // Hands the writer the bytes of `source` a piece at a time.
 Producer copyOf(const QString &source)
@@ -88,12 +63,7 @@ bool removeName(const QString &path, bool folder)
 {
     if (faults::fail())
         return false;
-#if defined(Q_OS_WIN)
-    return folder ? QDir().rmdir(path) : QFile::remove(path);
-#else
-    const QByteArray native = QFile::encodeName(path);
-    return (folder ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0;
-#endif
+    return detail::removeEntry(path, folder);
 }
 
 // A manifest as parsed, shared by the store's memory and its readers: the
@@ -252,30 +222,7 @@ QStringList SnapshotStore::folders() const
         }
         return true;
     };
-    QStringList names;
-#if defined(Q_OS_WIN)
-    names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &name) { return !isStamp(name); }),
-                names.end());
-#else
-    // Listed straight from the folder, as every action lists it up to three
-    // times: a QDir listing cost more than the rest of pruning.
-    if (DIR *dir = ::opendir(QFile::encodeName(m_root).constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const QString name = QFile::decodeName(entry->d_name);
-            if (!isStamp(name))
-                continue;
-            bool folder = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-                struct stat st;
-                folder = ::stat(QFile::encodeName(m_root + name).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-            }
-            if (folder)
-                names.append(name);
-        }
-        ::closedir(dir);
-    }
-#endif
+    QStringList names = detail::folderNames(m_root, isStamp);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -331,7 +278,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
                     // Beside the manifest, numbered: "3 Hubble.ssc".
                     entry.kept = QString::number(seen.size()) + QLatin1Char(' ') + QFileInfo(entry.path).fileName();
                     const QString kept = snapshot.folder + entry.kept;
-                    if (faults::fail() || !hardLink(write->path, kept))
+                    if (faults::fail() || !detail::hardLink(write->path, kept))
                         writeFileAtomically(kept, copyOf(write->path));
                 }
             } else {

@@ -1,0 +1,27 @@
+#include "files/changeset_p.h"
+
+#include "files/syscall_p.h"
+
+#include <string>
+
+#include <qt_windows.h>
+
+namespace ocm::files::detail {
+
+QString systemErrorText(int error)
+{
+    return qt_error_string(error);
+}
+
+bool renameNoReplace(const QString &from, const QString &to, int &error)
+{
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+    const std::wstring source = longPath(from);
+    const std::wstring target = longPath(to);
+    if (!failed() && ::MoveFileExW(source.c_str(), target.c_str(), 0))
+        return true;
+    error = int(::GetLastError());
+    return false;
+}
+
+} // namespace ocm::files::detail

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -48,6 +50,25 @@ protected:
         box.moveCenter(around.center());
         box.moveTopLeft(QPoint(qMax(box.left(), area.left()), qMax(box.top(), area.top())));
         move(box.topLeft());
+    }
+};
+
+// Shows only the entries of a file system model that are enabled, that is
+// those its name filter lets through when the model disables the others
+// instead of hiding them, in the model's own order.
+class EnabledOnly final : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    // The model sorts folders first and names as people read them; sorting
+    // here would sort the texts instead.
+    void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return sourceModel()->index(row, 0, parent).flags().testFlag(Qt::ItemIsEnabled);
     }
 };
 
@@ -102,10 +123,21 @@ public:
 
     std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) override
     {
-        const QString name = QFileDialog::getOpenFileName(owner, QString(), folder, filter);
-        if (name.isEmpty())
+        QFileDialog dialog(owner, QString(), folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // The native dialogs open an existing file whose name is typed in full
+        // whatever the filter shows. Qt's own dialog keeps Open disabled for a
+        // name its model does not know, and the model forgets the files the
+        // filter hides. Told to disable those files instead, it knows them;
+        // the proxy then hides them again, so the list is unchanged. A native
+        // dialog has no model: setProxyModel() does nothing there.
+        auto *proxy = new EnabledOnly(&dialog);
+        dialog.setProxyModel(proxy);
+        if (auto *files = qobject_cast<QFileSystemModel *>(proxy->sourceModel()))
+            files->setNameFilterDisables(true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return QDir::toNativeSeparators(name);
+        return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     }
 
     std::optional<QString> pickFolder(QWidget *owner, const QString &title, const QString &initial) override

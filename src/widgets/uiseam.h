@@ -31,7 +31,8 @@ public:
     virtual std::optional<QString> saveFileName(QWidget *owner, const QString &folder, const QString &proposedName,
                                                 const QString &filter) = 0;
 
-    // Open-file dialog opened in `folder`, with one filter.
+    // Open-file dialog opened in `folder`, with one filter. A name typed in
+    // full opens an existing file also where the filter hides it.
     virtual std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) = 0;
 
     // Folder picker over the whole file system. `initial` is the folder selected

@@ -20,8 +20,16 @@ UINT codePageNumber(const QByteArray &name)
         const uint number = lower.mid(8).toUInt(&ok);
         return ok && ::IsValidCodePage(number) ? number : 0;
     }
-    if (lower == "iso-8859-1" || lower == "latin1")
-        return 28591;
+    // The other names a converter library knows them by.
+    static const struct {
+        const char *name;
+        UINT number;
+    } kAliases[] = {{"iso-8859-1", 28591}, {"latin1", 28591}, {"shift_jis", 932}, {"sjis", 932},
+                    {"gbk", 936},          {"gb2312", 936},   {"big5", 950},      {"euc-kr", 949}};
+    for (const auto &alias : kAliases) {
+        if (lower == alias.name)
+            return ::IsValidCodePage(alias.number) ? alias.number : 0;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "update/updatecheck.h"
 
 #include "files/errors.h"
+#include "update/tlsbackend.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -178,6 +179,7 @@ std::optional<QByteArray> fetchQuietly(const Settings &settings)
 
 EarlyFetch::EarlyFetch(const Settings &settings) : m_settings(settings)
 {
+    loadTlsBackendHere();
     m_thread.reset(QThread::create([this] { m_body = fetchQuietly(m_settings); }));
     m_thread->setObjectName(QStringLiteral("update check"));
     m_thread->start();

@@ -91,6 +91,8 @@ private slots:
     {
         QFETCH(bool, installed);
         QFETCH(QStringList, expectedBoxes);
+        if (installed && !HttpsServer::tlsServerWorks())
+            QSKIP("This system's TLS cannot be a server (Wine's Schannel) to announce the newer build");
         HttpsServer server;
         QVERIFY(server.listen());
         server.respond("/files/manager/update.ini", HttpResponse::ok(installed ? "13" : "12"));

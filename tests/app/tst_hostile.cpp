@@ -261,8 +261,8 @@ void TestHostile::luaSaveWithoutDetection()
     h.seam.clear();
     h.form->BitBtn3Click();
     QCOMPARE(h.seam.log(),
-             QStringList{QStringLiteral("Exception: Cannot open file \"%1\". No such file or directory")
-                             .arg(QDir::toNativeSeparators(path(QStringLiteral("config.lua"))))});
+             QStringList{QStringLiteral("Exception: Cannot open file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(path(QStringLiteral("config.lua"))), missingFileReason())});
     // Restore reports no success for values it never wrote.
     h.seam.clear();
     h.seam.answers = {true};

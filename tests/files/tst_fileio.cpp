@@ -100,7 +100,7 @@ void TestFileIo::readRefuses_data()
     QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
     QTest::newRow("link to /dev/zero") << "zero" << "It is not a regular file.";
     QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
-    QTest::newRow("missing") << "missing" << "No such file or directory";
+    QTest::newRow("missing") << "missing" << missingFileReason();
     QTest::newRow("over 1 GiB") << "huge" << "The file is larger than 1024 MiB.";
 }
 

@@ -82,7 +82,7 @@ void TestFileIoWin::heldOpenFileIsNotReplaced()
     QVERIFY(held != INVALID_HANDLE_VALUE);
     const QString message = writeError(file, "new\r\n");
     ::CloseHandle(held);
-    QCOMPARE(message, QStringLiteral("Cannot create file %1. The file is in use by another program.")
+    QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". The file is in use by another program.")
                           .arg(QDir::toNativeSeparators(file)));
     QCOMPARE(readFile(file), QByteArray("old\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -118,7 +118,7 @@ void TestFileIoWin::readOnlyFileIsRefused()
     const QString message = writeError(file, "new\r\n");
     const DWORD attributes = ::GetFileAttributesW(native.c_str());
     ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
-    QCOMPARE(message, QStringLiteral("Cannot create file %1. The file is read-only.").arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(file)));
     QVERIFY(attributes & FILE_ATTRIBUTE_READONLY);
     QCOMPARE(readFile(file), QByteArray("old\r\n"));
 }

@@ -37,6 +37,10 @@ bool makeDeviceLink(const QString &path);
 // file cannot be looked at.
 QByteArray fileIdentity(const QString &path);
 
+// The system's reason for a file that is not there, as an error names it
+// ("No such file or directory").
+QString missingFileReason();
+
 // The entries of a folder whose names start with a dot: temporary files left
 // behind by a write.
 QStringList hiddenEntries(const QString &dir);

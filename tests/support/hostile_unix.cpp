@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -46,6 +48,11 @@ QByteArray fileIdentity(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+QString missingFileReason()
+{
+    return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
 bool makeFifo(const QString &path)

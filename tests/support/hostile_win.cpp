@@ -42,6 +42,11 @@ QByteArray fileIdentity(const QString &path)
         + QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
+QString missingFileReason()
+{
+    return qt_error_string(ERROR_FILE_NOT_FOUND);
+}
+
 bool makeFifo(const QString &)
 {
     return false;

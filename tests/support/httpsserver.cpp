@@ -1,5 +1,6 @@
 #include "support/httpsserver.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -117,6 +118,25 @@ HttpsServer::HttpsServer(Identity identity, QObject *parent) : QObject(parent), 
 }
 
 HttpsServer::~HttpsServer() = default;
+
+bool HttpsServer::tlsServerWorks()
+{
+    static const bool works = [] {
+        HttpsServer server(Identity::Trusted);
+        if (!server.listen())
+            return false;
+        QSslSocket client;
+        client.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        connect(&client, &QSslSocket::encrypted, &loop, &QEventLoop::quit);
+        connect(&client, &QSslSocket::errorOccurred, &loop, &QEventLoop::quit);
+        client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), server.m_server->serverPort());
+        loop.exec();
+        return client.isEncrypted();
+    }();
+    return works;
+}
 
 bool HttpsServer::listen()
 {

@@ -73,6 +73,10 @@ public:
     ~HttpsServer() override;
 
     bool listen();
+    // Whether this system's TLS can serve a handshake at all; Wine's Schannel
+    // cannot. The client is then tested against OpenSSL's own server
+    // (update.tls_client).
+    static bool tlsServerWorks();
     quint16 port() const;
     // https://localhost:<port> (http:// for PlainHttp), no trailing slash.
     QUrl baseUrl() const;

@@ -87,6 +87,15 @@ private slots:
         QVERIFY(!m_ca.isNull());
     }
 
+    // Every test but these needs a TLS server of this process.
+    void init()
+    {
+        static const QSet<QByteArray> serverless{"conversionRule", "addresses", "nothingListening"};
+        if (!serverless.contains(QTest::currentTestFunction()) && !HttpsServer::tlsServerWorks())
+            QSKIP("This system's TLS cannot be a server (Wine's Schannel); update.tls_client tests the client "
+                  "against OpenSSL's server");
+    }
+
     void conversionRule_data()
     {
         QTest::addColumn<QString>("text");

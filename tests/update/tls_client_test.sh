@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts OpenSSL's test server twice on 127.0.0.1 (the test authority's
+# certificate for localhost, and one for another host name), each serving
+# files/manager/update.ini from a folder of its own, then runs the client
+# test (tls_client.cpp) against them; through Wine when given wine-run.
+#   tls_client_test.sh <tls folder> <client command...>
+set -euo pipefail
+tls="$1"
+shift
+work="$(mktemp -d)"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/www/files/manager"
+printf '13' > "$work/www/files/manager/update.ini"
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+serve() {   # <name> <port>
+    (cd "$work/www" && exec openssl s_server -quiet -WWW -accept "127.0.0.1:$2" \
+        -cert "$tls/$1.pem" -key "$tls/$1.key" </dev/null >"$work/$1.log" 2>&1) &
+    pids+=($!)
+}
+port="$(free_port)"
+other="$(free_port)"
+serve server "$port"
+serve otherhost "$other"
+for p in "$port" "$other"; do
+    for _ in $(seq 1 50); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null && break
+        sleep 0.1
+    done
+done
+OCM_TLS_PORT="$port" OCM_TLS_OTHER_HOST_PORT="$other" "$@"

@@ -35,7 +35,7 @@ private slots:
         if (port == 0)
             QSKIP("run by tls_client_test.sh, which starts the server");
         Settings settings;
-        settings.projectBase = QUrl(QStringLiteral("https://localhost:%1").arg(port));
+        settings.projectBase = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
         settings.timeoutMs = 10000;
         if (trustTestAuthority)
             settings.extraCaCertificates = {ocm::testsupport::testCaCertificate()};

@@ -11,10 +11,18 @@ work="$(mktemp -d)"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/www/files/manager"
-printf '13' > "$work/www/files/manager/update.ini"
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# -HTTP sends the file as it is, headers and all.
+printf 'HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n13' > "$work/www/files/manager/update.ini"
+# A port nothing listens on.
+free_port() {
+    local p
+    while :; do
+        p=$((20000 + RANDOM % 40000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+    done
+}
 serve() {   # <name> <port>
-    (cd "$work/www" && exec openssl s_server -quiet -WWW -accept "127.0.0.1:$2" \
+    (cd "$work/www" && exec openssl s_server -quiet -HTTP -accept "127.0.0.1:$2" \
         -cert "$tls/$1.pem" -key "$tls/$1.key" </dev/null >"$work/$1.log" 2>&1) &
     pids+=($!)
 }

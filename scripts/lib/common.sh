@@ -52,5 +52,6 @@ ocm_cross_configure() {
     cmake -S "$OCM_ROOT" -B "$OCM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$OCM_ROOT/cmake/mingw-w64-x86_64.cmake" -DQT_HOST_PATH=/usr \
+        -DCMAKE_STRIP=/usr/bin/x86_64-w64-mingw32-strip \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$OCM_ROOT/scripts/lib/wine-run" -DOCM_BUILD_BENCH=OFF "$@"
 }

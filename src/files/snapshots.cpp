@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/fileio_p.h"
 #include "files/snapshots_p.h"
 #include "files/timing.h"
 
@@ -22,13 +23,20 @@ const QLatin1String kFiles("files/");
 const QLatin1String kHeader("Orrerium Config Manager snapshot");
 const QLatin1String kStampFormat("yyyyMMdd-HHmmss");
 
-constexpr qint64 kChunk = qint64(1) << 20;
+using detail::kChunk;
 
 // Hands the writer the bytes of `source` a piece at a time.
 Producer copyOf(const QString &source)
 {
     auto file = std::make_shared<InputFile>(source);
-    return [file](QByteArray &piece) { return file->read(piece, kChunk) == 0; };
+    return [file](QByteArray &piece) {
+        if (file->read(piece, kChunk) != 0)
+            return false;
+        // Closed at once, not when the change set goes: Windows cannot remove
+        // a snapshot's folder while one of its files is open.
+        file->close();
+        return true;
+    };
 }
 
 QString cannotWrite(const QString &folder, const QString &reason)

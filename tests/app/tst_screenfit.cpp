@@ -12,6 +12,7 @@
 #include "support/modalanswer.h"
 #include "support/sample.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -182,8 +183,10 @@ int main(int argc, char **argv)
     const QList<QByteArray> size = wanted.split('x');
     if (size.size() != 2)
         qFatal("OCM_TEST_SCREEN must read WIDTHxHEIGHT");
-    // The offscreen platform takes its screens from a configuration file.
-    QTemporaryFile config;
+    // The offscreen platform takes its screens from a configuration file,
+    // named relative to the current folder: the platform's arguments are
+    // split at colons, a drive's too.
+    QTemporaryFile config(QDir::currentPath() + QStringLiteral("/screenfit-XXXXXX.json"));
     if (!config.open())
         qFatal("no temporary file for the screen configuration");
     const QJsonObject screen{{"name", "test"},          {"x", 0},          {"y", 0},
@@ -191,7 +194,7 @@ int main(int argc, char **argv)
                              {"logicalDpi", 96},         {"logicalBaseDpi", 96}, {"dpr", 1.0}};
     config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
     config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
 
     QApplication app(argc, argv);
     TestScreenFit test;

@@ -190,6 +190,8 @@ private slots:
     {
         QFETCH(bool, yes);
         QFETCH(bool, early);
+        if (!HttpsServer::tlsServerWorks())
+            QSKIP("This system's TLS cannot be a server (Wine's Schannel) to announce the newer build");
         HttpsServer server;
         QVERIFY(server.listen());
         server.respond("/files/manager/update.ini", HttpResponse::ok("13"));
@@ -249,6 +251,8 @@ private slots:
         QFETCH(bool, beltIsPipe);
         QFETCH(QString, orbitSamples);
         QFETCH(QStringList, shownLog);
+        if (offered && !HttpsServer::tlsServerWorks())
+            QSKIP("This system's TLS cannot be a server (Wine's Schannel) to announce the newer build");
         HttpsServer server;
         QVERIFY(server.listen());
         server.respond("/files/manager/update.ini", HttpResponse::ok(offered ? "13" : "12"));
@@ -261,7 +265,8 @@ private slots:
         if (beltIsPipe) {
             const QString belt = asteroidBeltFile(dir.path(), 2);
             QFile::remove(belt);
-            QVERIFY(makeFifo(belt));
+            if (!makeFifo(belt))
+                QSKIP("Windows has no named pipes in folders");
         }
         if (otherWriter == QLatin1String("cut off")) {
             // An action that was cut off after changing orrerium.cfg: its

@@ -170,6 +170,8 @@ void TestFileIo::everyCallFailedLeavesOldOrNewFile_data()
     // temporary file is a file system without unnamed files: the write then
     // goes through a hidden named file and succeeds.
     QTest::newRow("EIO") << EIO << false;
+    // A full disk, wherever it shows.
+    QTest::newRow("ENOSPC") << ENOSPC << false;
     // Windows has no unnamed files: the first failure fails the write there.
     const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
     QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << !windows;

@@ -282,12 +282,16 @@ private slots:
             for (const qsizetype window : {4, 7, 64, 1 << 20}) {
                 QVERIFY2(linesContain(path, from, window) == holds,
                          qPrintable(QStringLiteral("look for %1, window %2").arg(from).arg(window)));
-                const Producer produce = replaceInLines(path, from, to, window);
                 QByteArray streamed, piece;
-                for (bool last = false; !last;) {
-                    piece.clear();
-                    last = produce(piece);
-                    streamed += piece;
+                {
+                    // Gone before the write below: Windows cannot replace a
+                    // file that is still open.
+                    const Producer produce = replaceInLines(path, from, to, window);
+                    for (bool last = false; !last;) {
+                        piece.clear();
+                        last = produce(piece);
+                        streamed += piece;
+                    }
                 }
                 QVERIFY2(streamed == expected, qPrintable(QStringLiteral("switch %1, window %2:\n%3\n%4")
                                                               .arg(on)

@@ -201,47 +201,8 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
         lockTime.reset();
         const Changed changed{this};
-        const files::SnapshotStore store = snapshots();
-        // What the action is about to change is kept first: it is the
-        // action's journal, marked complete only after the last change. A
-        // snapshot that cannot be written stops the action here.
-        files::Snapshot snapshot;
-        try {
-            const files::timing::Stretch t("snapshot taken");
-            snapshot = store.take(plan.changes, plan.action);
-        } catch (const Error &e) {
-            throw Error(notChanged(e.message()));
-        }
-        try {
-            {
-                const files::timing::Stretch t("changes applied");
-                result = files::apply(plan.changes);
-            }
-            const files::timing::Stretch t("snapshot finished");
-            store.finish(snapshot, &result);
-        } catch (const Error &e) {
-            // Whatever was changed before the error goes back, so that the
-            // installation is as before the action.
-            QString text;
-            try {
-                store.rollBack(snapshot);
-                text = notChanged(e.message());
-            } catch (const Error &back) {
-                const QStringList left = store.stillChanged(snapshot);
-                try {
-                    store.finish(snapshot);   // kept complete, for Undo
-                } catch (const Error &) {
-                }
-                text = e.message() + QStringLiteral("\n\n") + back.message() + QStringLiteral("\n\n")
-                    + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
-                    + left.join(QLatin1Char('\n'));
-            }
-            // The files are what the program itself left: the next save asks
-            // only about changes made by someone else.
-            if (plan.restamp)
-                plan.restamp();
-            throw Error(text);
-        }
+        result = runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo,
+                               plan.restamp);
         // The tabs remember what is on disk now, before everything that
         // shows the disk is told that it changed.
         if (plan.applied) {
@@ -269,40 +230,9 @@ void SaveSession::undo(const files::Snapshot &snapshot)
     const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
     const Changed changed{this};
     const files::SnapshotStore store = snapshots();
-    // Undo is an action like any other: its own journal keeps what it is
-    // about to change, so that it too happens wholly or not at all.
-    const files::ChangeSet changes = store.undoChanges(snapshot);
-    files::Snapshot journal;
-    try {
-        journal = store.take(changes, QStringLiteral("undo"));
-    } catch (const Error &e) {
-        throw Error(notChanged(e.message()));
-    }
-    try {
-        const files::ApplyResult result = files::apply(changes);
-        if (!result.failedMoves.empty()) {
-            const files::FailedMove &move = result.failedMoves.front();
-            throw FileError(QStringLiteral("Cannot move the folder back to \"%1\": %2").arg(move.name, move.reason),
-                            move.reason);
-        }
-    } catch (const Error &e) {
-        QString text;
-        try {
-            store.rollBack(journal);
-            text = notChanged(e.message());
-        } catch (const Error &back) {
-            try {
-                store.finish(journal);
-            } catch (const Error &) {
-            }
-            text = e.message() + QStringLiteral("\n\n") + back.message() + QStringLiteral("\n\n")
-                + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
-                + store.stillChanged(journal).join(QLatin1Char('\n'));
-        }
-        throw Error(text);
-    }
-    // Done: first the undo's own journal goes, then the snapshot it took back.
-    store.discard(journal);
+    // Undo is an action like any other, with a journal of its own. Once it is
+    // done, first that journal goes, then the snapshot it took back.
+    runJournalled(store, store.undoChanges(snapshot), QStringLiteral("undo"), files::applyUndo, Journal::Discarded);
     store.discard(snapshot);
 }
 
@@ -317,18 +247,68 @@ QStringList SaveSession::recoverCutOffAction()
     if (!cut)
         return {};
     const QStringList changed = store.stillChanged(*cut);
+    putBack(store, *cut);
+    return changed;
+}
+
+files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
+                                              const QString &action, Applier applier, Journal whenDone,
+                                              const std::function<void()> &restamp) const
+{
+    // What the action is about to change is kept first: it is the action's
+    // journal, marked complete only after the last change. A journal that
+    // cannot be written stops the action here.
+    files::Snapshot journal;
     try {
-        store.rollBack(*cut);
+        const files::timing::Stretch t("snapshot taken");
+        journal = store.take(changes, action);
     } catch (const Error &e) {
-        files::Snapshot kept = *cut;
+        throw Error(notChanged(e.message()));
+    }
+    files::ApplyResult result;
+    try {
+        {
+            const files::timing::Stretch t("changes applied");
+            result = applier(changes);
+        }
+        if (whenDone == Journal::KeptForUndo) {
+            const files::timing::Stretch t("snapshot finished");
+            store.finish(journal, &result);
+        }
+    } catch (const Error &e) {
+        // Whatever was changed before the error goes back, so that the
+        // installation is as before the action.
+        QString text = notChanged(e.message());
         try {
-            store.finish(kept);   // kept complete, for Undo
+            putBack(store, journal, e.message());
+        } catch (const Error &partly) {
+            text = partly.message();
+        }
+        // The files are what the program itself left: the next save asks
+        // only about changes made by someone else.
+        if (restamp)
+            restamp();
+        throw Error(text);
+    }
+    if (whenDone == Journal::Discarded)
+        store.discard(journal);
+    return result;
+}
+
+void SaveSession::putBack(const files::SnapshotStore &store, files::Snapshot journal, const QString &reason) const
+{
+    try {
+        store.rollBack(journal);
+    } catch (const Error &back) {
+        const QStringList left = store.stillChanged(journal);
+        try {
+            store.finish(journal);   // kept complete, for Undo
         } catch (const Error &) {
         }
-        throw Error(e.message() + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack")
-                    + QLatin1Char('\n') + store.stillChanged(*cut).join(QLatin1Char('\n')));
+        const QString why = reason.isEmpty() ? back.message() : reason + QStringLiteral("\n\n") + back.message();
+        throw Error(why + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack")
+                    + QLatin1Char('\n') + left.join(QLatin1Char('\n')));
     }
-    return changed;
 }
 
 } // namespace ocm::app

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ocm::app {
@@ -64,8 +65,27 @@ signals:
 
 private:
     class ActionLock;
+    // What becomes of an action's journal once the action ran to its end:
+    // kept as the snapshot that Undo takes back, or deleted (an undo's own).
+    enum class Journal { KeptForUndo, Discarded };
+    using Applier = files::ApplyResult (*)(const files::ChangeSet &);
+
     std::unique_ptr<ActionLock> lock(int waitMs) const;
     QString notChanged(const QString &reason) const;
+    // Applies `changes` with `applier` as one action that happens wholly or
+    // not at all: a journal of what it is about to change is written first,
+    // and when the action stops after its first change, what it changed is
+    // put back from the journal and `restamp` runs before the error is
+    // thrown. The error says that the settings were not changed, or, when
+    // putting back failed too, which files and folders are still changed.
+    files::ApplyResult runJournalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
+                                     const QString &action, Applier applier, Journal whenDone,
+                                     const std::function<void()> &restamp = {}) const;
+    // Puts back what the action of `journal` changed so far. When that stops
+    // part-way, the journal is kept, complete, for Undo, and the error thrown
+    // gives `reason` (when there is one), what stopped the putting back and
+    // what is still changed.
+    void putBack(const files::SnapshotStore &store, files::Snapshot journal, const QString &reason = {}) const;
 
     const widgets::TabContext &m_context;
 };

@@ -221,7 +221,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         m_context.showBox(BoxKind::Warning, text);
         return;
     }
-    if (plan.complete && success > 0 && !m_context.state->silentSave)
+    if (plan.complete && success > 0)
         m_context.showMessage(BoxKind::Information, success);
 }
 

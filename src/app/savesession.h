@@ -30,8 +30,8 @@ public:
     // Applies what one user action decided and tells the user how it went:
     // the add-ons whose folders could not be moved in a warning that says
     // what the action (`plan.action`: a save, "import", "restore") did, otherwise
-    // `Messages`/`Message<success>` when the action ran to its end and the
-    // silent-save flag is lowered (0: no message). Before anything is
+    // `Messages`/`Message<success>` when the action ran to its end (0: no
+    // message). Before anything is
     // changed, an undo snapshot of the action is taken; one that cannot be
     // written raises FileError naming its folder. Raises the applier's
     // errors, and then the error the plan carries.

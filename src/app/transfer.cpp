@@ -28,23 +28,6 @@ using namespace ocm::widgets;
 
 namespace {
 
-// Raises the silent-save flag for the saves that import and restore run, and
-// lowers it again however the driver ends, by an error too: a flag left raised
-// would keep every later save of the session from confirming itself.
-class SilentSaves
-{
-public:
-    explicit SilentSaves(AppState &state) : m_state(state) { m_state.silentSave = true; }
-    ~SilentSaves() { m_state.silentSave = false; }
-    void end() { m_state.silentSave = false; }
-
-    SilentSaves(const SilentSaves &) = delete;
-    SilentSaves &operator=(const SilentSaves &) = delete;
-
-private:
-    AppState &m_state;
-};
-
 // What a snapshot holds, for the label and the question:
 // "Objects saved, 14:32 – 12 files, 2 folders".
 QString snapshotSummary(const AppState &state, const files::Snapshot &snapshot)
@@ -192,10 +175,8 @@ void Transfer::importSettings()
         return;
     }
 
-    // Each tab is saved by its own save action, with its own checks and error
-    // messages; an error raised there ends the import.
-    SilentSaves silent(state);
-
+    // Every tab plans its save from the file's settings before anything is
+    // written; an error thrown while planning ends the import before that.
     widgets::MainTab &main = *m_parts.main;
     widgets::ObjectsTab &objects = *m_parts.objects;
     widgets::LuaTab &lua = *m_parts.lua;
@@ -213,7 +194,6 @@ void Transfer::importSettings()
 
     // A refused value was reported by its tab; the import still ends with
     // its own confirmation.
-    silent.end();
     plan.complete = true;
     plan.action = QStringLiteral("import");
     m_session.applyAndReport(plan, 9, false);
@@ -223,9 +203,6 @@ void Transfer::restoreDefaults()
 {
     if (!m_context.showMessage(BoxKind::Question, 7))
         return;
-
-    AppState &state = *m_context.state;
-    SilentSaves silent(state);
 
     widgets::MainTab &main = *m_parts.main;
     widgets::ObjectsTab &objects = *m_parts.objects;
@@ -243,7 +220,6 @@ void Transfer::restoreDefaults()
         appendSave(plan, lua, lua.planSave(lua.settings()));
     }
 
-    silent.end();
     plan.complete = true;
     plan.action = QStringLiteral("restore");
     m_session.applyAndReport(plan, 8, false);
@@ -269,10 +245,9 @@ void Transfer::undoLastChange()
     if (!m_context.showBox(BoxKind::Question, question))
         return;
 
-    // The tabs show what is on disk afterwards, also when the undo stopped
-    // part-way; its snapshot then stays for another try.
     // The tabs show what is on disk afterwards, whether the undo was done or
-    // not; a file that cannot be read then is reported after the undo's own
+    // not (an undo that stopped part-way keeps its snapshot for another try);
+    // a file that cannot be read then is reported after the undo's own
     // outcome.
     try {
         m_session.undo(*last);

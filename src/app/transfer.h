@@ -46,9 +46,6 @@ public:
 private:
     // One of the files the program reads or writes besides settings files.
     bool isManagedFile(const QString &path) const;
-    // Plans the three tabs' saves from what they show, each refusal shown
-    // by its tab; the Lua tab only when `withLua`.
-    files::SavePlan planAll(bool withLua) const;
     void reloadAll() const;
     // Where the export and import dialogs open: the installation folder,
     // then the folder of the file last chosen in either.

@@ -12,7 +12,6 @@ namespace ocm::widgets {
 struct AppState
 {
     bool startupFlag = false;      // the simulator installation was found
-    bool silentSave = false;       // import and restore raise it around their saves
     QString languageName;
     QString languagePath;
     files::LanguageFile language;
@@ -25,8 +24,6 @@ struct AppState
     QString screenDir;
     QString initScript;
     QString demoScript;
-    QString workingLine;
-
 
     // Folder of the running executable, ending with "/".
     QString exeDir;

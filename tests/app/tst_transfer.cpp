@@ -325,7 +325,6 @@ void TestTransfer::cancelledDialogsChangeNothing()
     QVERIFY(h.seam.boxes.isEmpty());
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
-    QVERIFY(!h.form->state().silentSave);
 }
 
 // Export and import open in the installation folder, and then, for the rest
@@ -409,7 +408,6 @@ void TestTransfer::importSelections()
         QVERIFY(!h.ui()->RadioButton2->isChecked());
     }
     QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, 9)});
-    QVERIFY(!h.form->state().silentSave);
 }
 
 void TestTransfer::importWithoutLuaSectionAppliesDefaults()
@@ -483,7 +481,6 @@ void TestTransfer::unreadableImportChangesNothing()
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
-    QVERIFY(!h.form->state().silentSave);
 }
 
 void TestTransfer::exportThenImportRestoresFiles()
@@ -588,7 +585,6 @@ void TestTransfer::saveErrorEndsDriver()
     QVERIFY2(log.last().startsWith("Exception: ") && log.last().contains("orrerium.cfg"), qPrintable(log.last()));
     // The later saves did not run: the sun flares were not parked.
     QCOMPARE(tree(dir), before);
-    QVERIFY(!h.form->state().silentSave);
     h.seam.clear();
     h.form->BitBtn2Click();
     QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, 6)});
@@ -642,7 +638,6 @@ void TestTransfer::restoreDefaults()
     h.form->BitBtn4Click();
 
     QCOMPARE(h.seam.log(), (QStringList{"Question: " + message(h, 7), "Information: " + message(h, 8)}));
-    QVERIFY(!h.form->state().silentSave);
 
     // The sample orrerium.cfg holds the stock values.
     QCOMPARE(readFile(dir + "orrerium.cfg"), sampleOrreriumCfg());
@@ -715,7 +710,6 @@ void TestTransfer::restoreDeclinedChangesNothing()
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
-    QVERIFY(!h.form->state().silentSave);
 }
 
 QTEST_MAIN(TestTransfer)

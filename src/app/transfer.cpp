@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace ocm::app {
 
@@ -65,6 +66,18 @@ Transfer::Transfer(widgets::TabContext &context, SaveSession &session, TransferP
     : m_context(context), m_session(session), m_parts(parts)
 {
 }
+
+// Where import and restore take each tab's new settings from, given the
+// settings the tab shows: a settings file, or the stock settings.
+struct Transfer::SettingsSource
+{
+    std::function<model::MainSettings(const model::MainSettings &)> main;
+    std::function<model::ObjectsSettings(const model::ObjectsSettings &)> objects;
+    // Empty when the Lua tab keeps its settings and saves nothing.
+    std::function<model::LuaSettings(const model::LuaSettings &, bool withColourScheme)> lua;
+    // The main tab's scroll bars move to the new rotation and mouse values.
+    bool movesSliders = false;
+};
 
 namespace {
 
@@ -175,28 +188,18 @@ void Transfer::importSettings()
         return;
     }
 
-    // Every tab plans its save from the file's settings before anything is
-    // written; an error thrown while planning ends the import before that.
-    widgets::MainTab &main = *m_parts.main;
-    widgets::ObjectsTab &objects = *m_parts.objects;
-    widgets::LuaTab &lua = *m_parts.lua;
-    files::SavePlan plan;
-    main.show(model::readMainSettings(file, main.settings()));
-    appendSave(plan, main, main.planSave(main.settings()));
-
-    objects.show(model::readObjectsSettings(file, objects.settings()));
-    plan.append(objects.planSave(objects.settings()).plan);
-
-    if (lua.settingsApply()) {
-        lua.show(model::readLuaSettings(file, lua.settings(), lua.colourSchemeApplies()));
-        appendSave(plan, lua, lua.planSave(lua.settings()));
+    SettingsSource fromFile{
+        .main = [&](const model::MainSettings &shown) { return model::readMainSettings(file, shown); },
+        .objects = [&](const model::ObjectsSettings &shown) { return model::readObjectsSettings(file, shown); },
+        .lua = nullptr,
+        .movesSliders = false,
+    };
+    if (m_parts.lua->settingsApply()) {
+        fromFile.lua = [&](const model::LuaSettings &shown, bool withColourScheme) {
+            return model::readLuaSettings(file, shown, withColourScheme);
+        };
     }
-
-    // A refused value was reported by its tab; the import still ends with
-    // its own confirmation.
-    plan.complete = true;
-    plan.action = QStringLiteral("import");
-    m_session.applyAndReport(plan, 9, false);
+    replaceSettings(fromFile, QStringLiteral("import"), 9);
 }
 
 void Transfer::restoreDefaults()
@@ -204,25 +207,43 @@ void Transfer::restoreDefaults()
     if (!m_context.showMessage(BoxKind::Question, 7))
         return;
 
+    SettingsSource stock{
+        .main = [](const model::MainSettings &) { return model::stockMainSettings(); },
+        .objects = [](const model::ObjectsSettings &shown) { return model::stockObjectsSettings(shown); },
+        .lua = nullptr,
+        .movesSliders = true,
+    };
+    if (m_parts.lua->toolsFolder() != QLatin1String("none"))
+        stock.lua = model::stockLuaSettings;
+    replaceSettings(stock, QStringLiteral("restore"), 8);
+}
+
+void Transfer::replaceSettings(const SettingsSource &source, const QString &action, int success)
+{
+    // Every tab plans its save from its new settings before anything is
+    // written; an error thrown while planning ends the action before that.
     widgets::MainTab &main = *m_parts.main;
     widgets::ObjectsTab &objects = *m_parts.objects;
     widgets::LuaTab &lua = *m_parts.lua;
     files::SavePlan plan;
-    main.show(model::stockMainSettings());
-    main.takeSliders();
+    main.show(source.main(main.settings()));
+    if (source.movesSliders)
+        main.takeSliders();
     appendSave(plan, main, main.planSave(main.settings()));
 
-    objects.show(model::stockObjectsSettings(objects.settings()));
+    objects.show(source.objects(objects.settings()));
     plan.append(objects.planSave(objects.settings()).plan);
 
-    if (lua.toolsFolder() != QLatin1String("none")) {
-        lua.show(model::stockLuaSettings(lua.settings(), lua.colourSchemeApplies()));
+    if (source.lua) {
+        lua.show(source.lua(lua.settings(), lua.colourSchemeApplies()));
         appendSave(plan, lua, lua.planSave(lua.settings()));
     }
 
+    // A refused value was reported by its tab; the action still ends with
+    // its own confirmation.
     plan.complete = true;
-    plan.action = QStringLiteral("restore");
-    m_session.applyAndReport(plan, 8, false);
+    plan.action = action;
+    m_session.applyAndReport(plan, success, false);
 }
 
 void Transfer::undoLastChange()

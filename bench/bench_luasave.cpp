@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         // Each save showed its confirmation and nothing else.
-        const QStringList confirmations(saves, QStringLiteral("Information: ") + h.form->state().messages.message(6));
+        const QStringList confirmations(
+            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
         if (h.seam.log() != confirmations) {
             std::fprintf(stderr, "the Lua save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
             return 1;

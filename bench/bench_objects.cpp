@@ -206,7 +206,8 @@ bool measure(int saves, int unrelated)
             }
         }
         // Each save showed its confirmation and nothing else.
-        const QStringList confirmations(saves, QStringLiteral("Information: ") + h.form->state().messages.message(6));
+        const QStringList confirmations(
+            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
         if (h.seam.log() != confirmations) {
             std::fprintf(stderr, "the save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
             return false;

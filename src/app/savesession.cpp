@@ -42,13 +42,13 @@ struct Changed
 
 // The warning that takes the confirmation's place when add-on folders could
 // not be moved: it says what the action did.
-int partlySwitchedMessage(const QString &action)
+model::Message partlySwitchedMessage(const QString &action)
 {
     if (action == QLatin1String("import"))
-        return 17;
+        return model::Message::ImportedButNotSwitched;
     if (action == QLatin1String("restore"))
-        return 18;
-    return 13;
+        return model::Message::RestoredButNotSwitched;
+    return model::Message::SavedButNotSwitched;
 }
 
 } // namespace
@@ -164,7 +164,7 @@ std::unique_ptr<SaveSession::ActionLock> SaveSession::lock(int waitMs) const
     case ActionLock::State::Held:
         break;
     case ActionLock::State::Busy:
-        throw Error(m_context.state->messages.message(21));
+        throw Error(m_context.state->messages.message(model::Message::OtherCopySaving));
     case ActionLock::State::Failed:
         throw Error(notChanged(FileError::cannotCreate(files::displayPath(lock->path()), lock->reason()).message()));
     }
@@ -176,7 +176,7 @@ QString SaveSession::notChanged(const QString &reason) const
     return m_context.state->messages.str("ActionNotChanged") + QLatin1Char('\n') + reason;
 }
 
-void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool askFirst)
+void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst)
 {
     if (askFirst && !plan.changes.isEmpty()) {
         const QStringList changed = [&] {
@@ -184,8 +184,10 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
             return plan.changes.changedSinceLoad();
         }();
         if (!changed.isEmpty()) {
-            const QString question = m_context.state->messages.message(14) + QLatin1Char('\n')
-                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + m_context.state->messages.message(15);
+            const model::MessageTable &messages = m_context.state->messages;
+            const QString question = messages.message(model::Message::ChangedOutside) + QLatin1Char('\n')
+                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                + messages.message(model::Message::SaveAnyway);
             if (!m_context.showBox(BoxKind::Question, question)) {
                 if (plan.reload)
                     plan.reload();
@@ -221,7 +223,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         m_context.showBox(BoxKind::Warning, text);
         return;
     }
-    if (plan.complete && success > 0)
+    if (plan.complete)
         m_context.showMessage(BoxKind::Information, success);
 }
 

@@ -30,8 +30,7 @@ public:
     // Applies what one user action decided and tells the user how it went:
     // the add-ons whose folders could not be moved in a warning that says
     // what the action (`plan.action`: a save, "import", "restore") did, otherwise
-    // `Messages`/`Message<success>` when the action ran to its end (0: no
-    // message). Before anything is
+    // `success` when the action ran to its end. Before anything is
     // changed, an undo snapshot of the action is taken; one that cannot be
     // written raises FileError naming its folder. Raises the applier's
     // errors, and then the error the plan carries.
@@ -48,7 +47,7 @@ public:
     // changed; the snapshot then stays for Undo). While it runs the action
     // holds a lock in the installation's manager folder; when another copy
     // of the program holds it, nothing is changed and the error says so.
-    void applyAndReport(const files::SavePlan &plan, int success, bool askFirst = true);
+    void applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst = true);
 
     // Takes back the action of `snapshot`; raises what stopped it part-way.
     void undo(const files::Snapshot &snapshot);

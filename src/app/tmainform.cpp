@@ -159,10 +159,10 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
         [this](const QString &url) { m_context.seam->openUrl(url); }};
     if (m_env.runUpdateCheck && m_env.earlyUpdate)
         update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle,
-                               m_state.messages.message(11), [this] { requestQuit(); });
+                               m_state.messages.message(Message::UpdateAvailable), [this] { requestQuit(); });
     else if (m_env.runUpdateCheck)
         update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, m_state.appTitle,
-                               m_state.messages.message(11), [this] { requestQuit(); });
+                               m_state.messages.message(Message::UpdateAvailable), [this] { requestQuit(); });
 
     // 7. Is the simulator installed beside the program?
     runStartupCheck();
@@ -176,8 +176,8 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
             if (putBack.isEmpty())
                 m_loadedEarly = loadedEarly;
             else
-                m_context.showBox(BoxKind::Warning,
-                                  m_state.messages.message(20) + QLatin1Char('\n') + putBack.join(QLatin1Char('\n')));
+                m_context.showBox(BoxKind::Warning, m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                                                        + putBack.join(QLatin1Char('\n')));
         });
 }
 
@@ -216,7 +216,7 @@ void TMainForm::runStartupCheck()
         m_ui->Label30->setText(bars);
         m_ui->Label31->setText(bars);
     } else {
-        m_context.showMessage(BoxKind::Warning, 1);
+        m_context.showMessage(BoxKind::Warning, Message::NotInstalled);
     }
 }
 
@@ -423,7 +423,7 @@ void TMainForm::runSave(const QString &action, Tab &tab)
                 tab.showRefusal(*save.refused);
         }
         save.plan.action = action;
-        m_session.applyAndReport(save.plan, 6);
+        m_session.applyAndReport(save.plan, Message::Saved);
     });
 }
 

@@ -143,8 +143,8 @@ void Transfer::exportSettings()
     files::SettingsFile file(*chosen);
     const QFileInfo target(*chosen);
     if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {
-        m_context.showBox(BoxKind::Error,
-                          state.messages.message(16) + QLatin1Char(' ') + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error, state.messages.message(Message::ExportRefused) + QLatin1Char(' ')
+                                              + files::displayPath(*chosen));
         return;
     }
 
@@ -157,7 +157,7 @@ void Transfer::exportSettings()
     file.commit();
 
     m_context.showBox(BoxKind::Information,
-                      state.messages.message(10) + QLatin1Char(' ') + files::displayPath(*chosen));
+                      state.messages.message(Message::Exported) + QLatin1Char(' ') + files::displayPath(*chosen));
 }
 
 void Transfer::importSettings()
@@ -177,14 +177,14 @@ void Transfer::importSettings()
     try {
         bytes = files::readWholeFile(*chosen);
     } catch (const FileError &) {
-        m_context.showBox(BoxKind::Error,
-                          state.messages.message(12) + QLatin1Char(' ') + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error, state.messages.message(Message::ImportUnreadable) + QLatin1Char(' ')
+                                              + files::displayPath(*chosen));
         return;
     }
     const files::SettingsFile file(*chosen, bytes);
     if (!model::looksLikeSettings(file)) {
-        m_context.showBox(BoxKind::Error,
-                          state.messages.message(19) + QLatin1Char(' ') + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error, state.messages.message(Message::ImportRefused) + QLatin1Char(' ')
+                                              + files::displayPath(*chosen));
         return;
     }
 
@@ -199,12 +199,12 @@ void Transfer::importSettings()
             return model::readLuaSettings(file, shown, withColourScheme);
         };
     }
-    replaceSettings(fromFile, QStringLiteral("import"), 9);
+    replaceSettings(fromFile, QStringLiteral("import"), Message::Imported);
 }
 
 void Transfer::restoreDefaults()
 {
-    if (!m_context.showMessage(BoxKind::Question, 7))
+    if (!m_context.showMessage(BoxKind::Question, Message::RestoreQuestion))
         return;
 
     SettingsSource stock{
@@ -215,10 +215,10 @@ void Transfer::restoreDefaults()
     };
     if (m_parts.lua->toolsFolder() != QLatin1String("none"))
         stock.lua = model::stockLuaSettings;
-    replaceSettings(stock, QStringLiteral("restore"), 8);
+    replaceSettings(stock, QStringLiteral("restore"), Message::Restored);
 }
 
-void Transfer::replaceSettings(const SettingsSource &source, const QString &action, int success)
+void Transfer::replaceSettings(const SettingsSource &source, const QString &action, Message success)
 {
     // Every tab plans its save from its new settings before anything is
     // written; an error thrown while planning ends the action before that.

@@ -47,8 +47,8 @@ private:
     struct SettingsSource;
     // Import and restore: shows each tab its settings from `source`, plans
     // the three saves from them and applies them as one action, confirmed
-    // by `Messages`/`Message<success>`.
-    void replaceSettings(const SettingsSource &source, const QString &action, int success);
+    // by `success`.
+    void replaceSettings(const SettingsSource &source, const QString &action, model::Message success);
     // One of the files the program reads or writes besides settings files.
     bool isManagedFile(const QString &path) const;
     void reloadAll() const;

@@ -88,7 +88,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
             return seconds >= 0 && seconds <= 20;
         }();
         if (!valid) {
-            save.refused = Refusal{2, int(LuaField::GotoDuration)};
+            save.refused = Refusal{Message::InvalidValue, int(LuaField::GotoDuration)};
             plan.complete = false;
             return save;
         }

@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(h.ui()->PageControl1->tabText(0), QStringLiteral("Главная"));
         QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));
         QCOMPARE(h.ui()->ComboBox1->itemText(1), QStringLiteral("Allow"));
-        QCOMPARE(h.form->state().messages.message(1), QStringLiteral("Ошибка"));
+        QCOMPARE(h.form->state().messages.message(model::Message::NotInstalled), QStringLiteral("Ошибка"));
     }
 
     // A newer build offered at start-up: the question comes before the

@@ -169,7 +169,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
 
     // An action that was cut off (the program was ended during it) is put
     // back before anything is shown of the installation.
-    if (m_state.startupFlag)
+    if (m_state.installationFound)
         guarded([this] {
             const int loadedEarly = std::exchange(m_loadedEarly, 0);
             const QStringList putBack = m_session.recoverCutOffAction();
@@ -206,7 +206,7 @@ void TMainForm::loadTabsEarly()
 void TMainForm::runStartupCheck()
 {
     if (simulatorPresent()) {
-        m_state.startupFlag = true;
+        m_state.installationFound = true;
         // An existing Temp or TEMP is the parking folder; only without one is temp made.
         QDir().mkdir(m_context.path(QStringLiteral("temp")));
         // A vertical line of bars between the two spacecraft columns.
@@ -238,7 +238,7 @@ void TMainForm::requestQuit()
 
 void TMainForm::showWindow()
 {
-    if (m_state.startupFlag)
+    if (m_state.installationFound)
         show();
     else
         FormShow();
@@ -295,7 +295,7 @@ void TMainForm::fitToScreen()
 
 void TMainForm::FormShow()
 {
-    if (!m_state.startupFlag) {
+    if (!m_state.installationFound) {
         requestQuit();
         return;
     }

@@ -61,8 +61,8 @@ public:
     ~TMainForm() override;
 
     ocm::widgets::AppState &state() { return m_state; }
-    // The Lua tools folder the Lua tab detected: "none" without any, empty
-    // before the detection ran.
+    // The Lua tools folder the Lua tab detected: empty when none were found
+    // or the detection never ran.
     QString luaToolsFolder() const;
     Ui::TMainForm *ui() const { return m_ui.get(); }
     ocm::widgets::UiSeam &seam() const { return *m_context.seam; }

@@ -153,7 +153,7 @@ void Transfer::exportSettings()
     const model::LuaSettings lua = m_parts.lua->settings();
     file.beginUpdate();
     model::writeSettings(file, m_parts.main->settings(), m_parts.objects->settings(),
-                         m_parts.lua->settingsApply() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
+                         m_parts.lua->importsAndExports() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
     file.commit();
 
     m_context.showBox(BoxKind::Information,
@@ -194,7 +194,7 @@ void Transfer::importSettings()
         .lua = nullptr,
         .movesSliders = false,
     };
-    if (m_parts.lua->settingsApply()) {
+    if (m_parts.lua->importsAndExports()) {
         fromFile.lua = [&](const model::LuaSettings &shown, bool withColourScheme) {
             return model::readLuaSettings(file, shown, withColourScheme);
         };
@@ -213,7 +213,7 @@ void Transfer::restoreDefaults()
         .lua = nullptr,
         .movesSliders = true,
     };
-    if (m_parts.lua->toolsFolder() != QLatin1String("none"))
+    if (!m_parts.lua->toolsMissing())
         stock.lua = model::stockLuaSettings;
     replaceSettings(stock, QStringLiteral("restore"), Message::Restored);
 }

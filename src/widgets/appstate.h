@@ -11,7 +11,7 @@ namespace ocm::widgets {
 // The values the whole program shares beside the main window.
 struct AppState
 {
-    bool startupFlag = false;      // the simulator installation was found
+    bool installationFound = false;   // the simulator is installed beside the program
     QString languageName;
     QString languagePath;
     files::LanguageFile language;

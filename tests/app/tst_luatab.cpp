@@ -151,7 +151,7 @@ void TestLuaTab::shaping()
 
     if (variant == 0) {
         // Nothing read: the start state stays.
-        QCOMPARE(h.form->luaToolsFolder(), QStringLiteral("none"));
+        QCOMPARE(h.form->luaToolsFolder(), QString());
         QCOMPARE(checked(ui), QList<bool>(12, false));
         QCOMPARE(ui->ComboBox2->currentIndex(), -1);
         QCOMPARE(ui->Edit4->text(), QString());

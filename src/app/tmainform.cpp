@@ -15,7 +15,7 @@
 #include "files/timing.h"
 #include "widgets/maintab.h"
 #include "widgets/captions.h"
-#include "app/transfer.h"
+#include "app/managetab.h"
 #include "widgets/links.h"
 
 #include <QCoreApplication>

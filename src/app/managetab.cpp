@@ -1,4 +1,4 @@
-#include "app/transfer.h"
+#include "app/managetab.h"
 
 #include "files/errors.h"
 #include "files/fileio.h"

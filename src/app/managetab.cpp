@@ -62,14 +62,14 @@ QString snapshotSummary(const AppState &state, const files::Snapshot &snapshot)
 
 } // namespace
 
-Transfer::Transfer(widgets::TabContext &context, SaveSession &session, TransferParts parts)
+ManageTab::ManageTab(widgets::TabContext &context, SaveSession &session, ManageTabParts parts)
     : m_context(context), m_session(session), m_parts(parts)
 {
 }
 
 // Where import and restore take each tab's new settings from, given the
 // settings the tab shows: a settings file, or the stock settings.
-struct Transfer::SettingsSource
+struct ManageTab::SettingsSource
 {
     std::function<model::MainSettings(const model::MainSettings &)> main;
     std::function<model::ObjectsSettings(const model::ObjectsSettings &)> objects;
@@ -92,24 +92,24 @@ void appendSave(files::SavePlan &plan, Tab &tab, model::TabSave save)
 
 } // namespace
 
-void Transfer::reloadAll() const
+void ManageTab::reloadAll() const
 {
     m_parts.main->load();
     m_parts.objects->reload();
     m_parts.lua->load();
 }
 
-QString Transfer::dialogFolder() const
+QString ManageTab::dialogFolder() const
 {
     return QDir::toNativeSeparators(m_lastFolder.isEmpty() ? QDir::cleanPath(m_context.state->exeDir) : m_lastFolder);
 }
 
-void Transfer::chose(const QString &file)
+void ManageTab::chose(const QString &file)
 {
     m_lastFolder = QFileInfo(QDir::fromNativeSeparators(file)).absolutePath();
 }
 
-bool Transfer::isManagedFile(const QString &path) const
+bool ManageTab::isManagedFile(const QString &path) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
@@ -129,7 +129,7 @@ bool Transfer::isManagedFile(const QString &path) const
                        [&](const QString &file) { return QFileInfo(file).canonicalFilePath() == canonical; });
 }
 
-void Transfer::exportSettings()
+void ManageTab::exportSettings()
 {
     const AppState &state = *m_context.state;
     const std::optional<QString> chosen = m_context.seam->saveFileName(
@@ -160,7 +160,7 @@ void Transfer::exportSettings()
                       state.messages.message(Message::Exported) + QLatin1Char(' ') + files::displayPath(*chosen));
 }
 
-void Transfer::importSettings()
+void ManageTab::importSettings()
 {
     AppState &state = *m_context.state;
     const std::optional<QString> chosen =
@@ -202,7 +202,7 @@ void Transfer::importSettings()
     replaceSettings(fromFile, QStringLiteral("import"), Message::Imported);
 }
 
-void Transfer::restoreDefaults()
+void ManageTab::restoreDefaults()
 {
     if (!m_context.showMessage(BoxKind::Question, Message::RestoreQuestion))
         return;
@@ -218,7 +218,7 @@ void Transfer::restoreDefaults()
     replaceSettings(stock, QStringLiteral("restore"), Message::Restored);
 }
 
-void Transfer::replaceSettings(const SettingsSource &source, const QString &action, Message success)
+void ManageTab::replaceSettings(const SettingsSource &source, const QString &action, Message success)
 {
     // Every tab plans its save from its new settings before anything is
     // written; an error thrown while planning ends the action before that.
@@ -246,7 +246,7 @@ void Transfer::replaceSettings(const SettingsSource &source, const QString &acti
     m_session.applyAndReport(plan, success, false);
 }
 
-void Transfer::undoLastChange()
+void ManageTab::undoLastChange()
 {
     const AppState &state = *m_context.state;
     const files::SnapshotStore store = m_session.snapshots();
@@ -280,7 +280,7 @@ void Transfer::undoLastChange()
     reloadAll();
 }
 
-void Transfer::showUndoState() const
+void ManageTab::showUndoState() const
 {
     const files::timing::Stretch t("disk shown again: undo label");
     const model::MessageTable &messages = m_context.state->messages;

@@ -74,16 +74,16 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_mainTab = std::make_unique<widgets::MainTab>(m_context, mainControls(ui));
     m_objectsTab = std::make_unique<widgets::ObjectsTab>(m_context, objectsControls(ui));
     m_luaTab = std::make_unique<widgets::LuaTab>(m_context, luaControls(ui));
-    m_transfer = std::make_unique<app::Transfer>(
+    m_manageTab = std::make_unique<app::ManageTab>(
         m_context, m_session,
-        TransferParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
+        ManageTabParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
     // After every action that may have changed files: the Undo button, the
     // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
         const files::timing::Stretch t("disk shown again");
         // Nothing changes on disk meanwhile: each name is looked up once.
         const files::PathScan scan;
-        guarded([this] { m_transfer->showUndoState(); });
+        guarded([this] { m_manageTab->showUndoState(); });
         guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
     });
@@ -312,7 +312,7 @@ void TMainForm::FormShow()
         if (loadedEarly < 3)
             m_luaTab->load();
     });
-    guarded([this] { m_transfer->showUndoState(); });
+    guarded([this] { m_manageTab->showUndoState(); });
 }
 
 void TMainForm::writeEditionLine()
@@ -433,10 +433,10 @@ void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
 void TMainForm::BitBtn3Click() { runSave(QStringLiteral("lua"), *m_luaTab); }
 
 // Settings tab
-void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
-void TMainForm::Button3Click() { guarded([this] { m_transfer->importSettings(); }); }
-void TMainForm::BitBtn4Click() { guarded([this] { m_transfer->restoreDefaults(); }); }
-void TMainForm::ButtonUndoClick() { guarded([this] { m_transfer->undoLastChange(); }); }
+void TMainForm::Button4Click() { guarded([this] { m_manageTab->exportSettings(); }); }
+void TMainForm::Button3Click() { guarded([this] { m_manageTab->importSettings(); }); }
+void TMainForm::BitBtn4Click() { guarded([this] { m_manageTab->restoreDefaults(); }); }
+void TMainForm::ButtonUndoClick() { guarded([this] { m_manageTab->undoLastChange(); }); }
 
 QString TMainForm::luaToolsFolder() const
 {

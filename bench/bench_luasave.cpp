@@ -37,7 +37,6 @@ int main(int argc, char *argv[])
 
         FormHarness h(exeDir);
         h.show();
-        h.form->state().silentSave = true;
         auto *box = h.form->findChild<QCheckBox *>(QStringLiteral("CheckBox63"));
         if (!box || !box->isEnabled()) {
             std::fprintf(stderr, "the Asteroid Belt checkbox is missing or disabled\n");
@@ -51,7 +50,10 @@ int main(int argc, char *argv[])
             h.form->BitBtn3Click();
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        if (!h.seam.boxes.isEmpty()) {
+        // Each save showed its confirmation and nothing else.
+        const QStringList confirmations(
+            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
+        if (h.seam.log() != confirmations) {
             std::fprintf(stderr, "the Lua save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
             return 1;
         }

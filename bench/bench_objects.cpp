@@ -180,7 +180,6 @@ bool measure(int saves, int unrelated)
             }
             boxes.append(box);
         }
-        h.form->state().silentSave = true;
 
         // With OCM_TIMING set, where the program's saves spend their time.
         files::timing::reset();
@@ -206,7 +205,10 @@ bool measure(int saves, int unrelated)
                 return false;
             }
         }
-        if (!h.seam.boxes.isEmpty()) {
+        // Each save showed its confirmation and nothing else.
+        const QStringList confirmations(
+            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
+        if (h.seam.log() != confirmations) {
             std::fprintf(stderr, "the save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
             return false;
         }

@@ -26,13 +26,13 @@ struct Changed
 
 // The warning that takes the confirmation's place when add-on folders could
 // not be moved: it says what the action did.
-int partlySwitchedMessage(const QString &action)
+model::Message partlySwitchedMessage(const QString &action)
 {
     if (action == QLatin1String("import"))
-        return 17;
+        return model::Message::ImportedButNotSwitched;
     if (action == QLatin1String("restore"))
-        return 18;
-    return 13;
+        return model::Message::RestoredButNotSwitched;
+    return model::Message::SavedButNotSwitched;
 }
 
 } // namespace
@@ -53,7 +53,7 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
     case ActionLock::State::Held:
         break;
     case ActionLock::State::Busy:
-        throw Error(m_context.state->messages.message(21));
+        throw Error(m_context.state->messages.message(model::Message::OtherCopySaving));
     case ActionLock::State::Failed:
         throw Error(notChanged(FileError::cannotCreate(files::displayPath(lock->path()), lock->reason()).message()));
     }
@@ -65,7 +65,7 @@ QString SaveSession::notChanged(const QString &reason) const
     return m_context.state->messages.str("ActionNotChanged") + QLatin1Char('\n') + reason;
 }
 
-void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool askFirst)
+void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst)
 {
     if (askFirst && !plan.changes.isEmpty()) {
         const QStringList changed = [&] {
@@ -73,8 +73,10 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
             return plan.changes.changedSinceLoad();
         }();
         if (!changed.isEmpty()) {
-            const QString question = m_context.state->messages.message(14) + QLatin1Char('\n')
-                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + m_context.state->messages.message(15);
+            const model::MessageTable &messages = m_context.state->messages;
+            const QString question = messages.message(model::Message::ChangedOutside) + QLatin1Char('\n')
+                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                + messages.message(model::Message::SaveAnyway);
             if (!m_context.showBox(BoxKind::Question, question)) {
                 if (plan.reload)
                     plan.reload();
@@ -90,47 +92,8 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
         lockTime.reset();
         const Changed changed{this};
-        const files::SnapshotStore store = snapshots();
-        // What the action is about to change is kept first: it is the
-        // action's journal, marked complete only after the last change. A
-        // snapshot that cannot be written stops the action here.
-        files::Snapshot snapshot;
-        try {
-            const files::timing::Stretch t("snapshot taken");
-            snapshot = store.take(plan.changes, plan.action);
-        } catch (const Error &e) {
-            throw Error(notChanged(e.message()));
-        }
-        try {
-            {
-                const files::timing::Stretch t("changes applied");
-                result = files::apply(plan.changes);
-            }
-            const files::timing::Stretch t("snapshot finished");
-            store.finish(snapshot, &result);
-        } catch (const Error &e) {
-            // Whatever was changed before the error goes back, so that the
-            // installation is as before the action.
-            QString text;
-            try {
-                store.rollBack(snapshot);
-                text = notChanged(e.message());
-            } catch (const Error &back) {
-                const QStringList left = store.stillChanged(snapshot);
-                try {
-                    store.finish(snapshot);   // kept complete, for Undo
-                } catch (const Error &) {
-                }
-                text = e.message() + QStringLiteral("\n\n") + back.message() + QStringLiteral("\n\n")
-                    + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
-                    + left.join(QLatin1Char('\n'));
-            }
-            // The files are what the program itself left: the next save asks
-            // only about changes made by someone else.
-            if (plan.restamp)
-                plan.restamp();
-            throw Error(text);
-        }
+        result = runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo,
+                               plan.restamp);
         // The tabs remember what is on disk now, before everything that
         // shows the disk is told that it changed.
         if (plan.applied) {
@@ -149,7 +112,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, int success, bool 
         m_context.showBox(BoxKind::Warning, text);
         return;
     }
-    if (plan.complete && success > 0 && !m_context.state->silentSave)
+    if (plan.complete)
         m_context.showMessage(BoxKind::Information, success);
 }
 
@@ -158,40 +121,9 @@ void SaveSession::undo(const files::Snapshot &snapshot)
     const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
     const Changed changed{this};
     const files::SnapshotStore store = snapshots();
-    // Undo is an action like any other: its own journal keeps what it is
-    // about to change, so that it too happens wholly or not at all.
-    const files::ChangeSet changes = store.undoChanges(snapshot);
-    files::Snapshot journal;
-    try {
-        journal = store.take(changes, QStringLiteral("undo"));
-    } catch (const Error &e) {
-        throw Error(notChanged(e.message()));
-    }
-    try {
-        const files::ApplyResult result = files::apply(changes);
-        if (!result.failedMoves.empty()) {
-            const files::FailedMove &move = result.failedMoves.front();
-            throw FileError(QStringLiteral("Cannot move the folder back to \"%1\": %2").arg(move.name, move.reason),
-                            move.reason);
-        }
-    } catch (const Error &e) {
-        QString text;
-        try {
-            store.rollBack(journal);
-            text = notChanged(e.message());
-        } catch (const Error &back) {
-            try {
-                store.finish(journal);
-            } catch (const Error &) {
-            }
-            text = e.message() + QStringLiteral("\n\n") + back.message() + QStringLiteral("\n\n")
-                + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
-                + store.stillChanged(journal).join(QLatin1Char('\n'));
-        }
-        throw Error(text);
-    }
-    // Done: first the undo's own journal goes, then the snapshot it took back.
-    store.discard(journal);
+    // Undo is an action like any other, with a journal of its own. Once it is
+    // done, first that journal goes, then the snapshot it took back.
+    runJournalled(store, store.undoChanges(snapshot), QStringLiteral("undo"), files::applyUndo, Journal::Discarded);
     store.discard(snapshot);
 }
 
@@ -206,18 +138,68 @@ QStringList SaveSession::recoverCutOffAction()
     if (!cut)
         return {};
     const QStringList changed = store.stillChanged(*cut);
+    putBack(store, *cut);
+    return changed;
+}
+
+files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
+                                              const QString &action, Applier applier, Journal whenDone,
+                                              const std::function<void()> &restamp) const
+{
+    // What the action is about to change is kept first: it is the action's
+    // journal, marked complete only after the last change. A journal that
+    // cannot be written stops the action here.
+    files::Snapshot journal;
     try {
-        store.rollBack(*cut);
+        const files::timing::Stretch t("snapshot taken");
+        journal = store.take(changes, action);
     } catch (const Error &e) {
-        files::Snapshot kept = *cut;
+        throw Error(notChanged(e.message()));
+    }
+    files::ApplyResult result;
+    try {
+        {
+            const files::timing::Stretch t("changes applied");
+            result = applier(changes);
+        }
+        if (whenDone == Journal::KeptForUndo) {
+            const files::timing::Stretch t("snapshot finished");
+            store.finish(journal, &result);
+        }
+    } catch (const Error &e) {
+        // Whatever was changed before the error goes back, so that the
+        // installation is as before the action.
+        QString text = notChanged(e.message());
         try {
-            store.finish(kept);   // kept complete, for Undo
+            putBack(store, journal, e.message());
+        } catch (const Error &partly) {
+            text = partly.message();
+        }
+        // The files are what the program itself left: the next save asks
+        // only about changes made by someone else.
+        if (restamp)
+            restamp();
+        throw Error(text);
+    }
+    if (whenDone == Journal::Discarded)
+        store.discard(journal);
+    return result;
+}
+
+void SaveSession::putBack(const files::SnapshotStore &store, files::Snapshot journal, const QString &reason) const
+{
+    try {
+        store.rollBack(journal);
+    } catch (const Error &back) {
+        const QStringList left = store.stillChanged(journal);
+        try {
+            store.finish(journal);   // kept complete, for Undo
         } catch (const Error &) {
         }
-        throw Error(e.message() + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack")
-                    + QLatin1Char('\n') + store.stillChanged(*cut).join(QLatin1Char('\n')));
+        const QString why = reason.isEmpty() ? back.message() : reason + QStringLiteral("\n\n") + back.message();
+        throw Error(why + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack")
+                    + QLatin1Char('\n') + left.join(QLatin1Char('\n')));
     }
-    return changed;
 }
 
 } // namespace ocm::app

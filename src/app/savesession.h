@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ocm::app {
@@ -31,8 +32,7 @@ public:
     // Applies what one user action decided and tells the user how it went:
     // the add-ons whose folders could not be moved in a warning that says
     // what the action (`plan.action`: a save, "import", "restore") did, otherwise
-    // `Messages`/`Message<success>` when the action ran to its end and the
-    // silent-save flag is lowered (0: no message). Before anything is
+    // `success` when the action ran to its end. Before anything is
     // changed, an undo snapshot of the action is taken; one that cannot be
     // written raises FileError naming its folder. Raises the applier's
     // errors, and then the error the plan carries.
@@ -49,7 +49,7 @@ public:
     // changed; the snapshot then stays for Undo). While it runs the action
     // holds a lock in the installation's manager folder; when another copy
     // of the program holds it, nothing is changed and the error says so.
-    void applyAndReport(const files::SavePlan &plan, int success, bool askFirst = true);
+    void applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst = true);
 
     // Takes back the action of `snapshot`; raises what stopped it part-way.
     void undo(const files::Snapshot &snapshot);
@@ -65,8 +65,27 @@ signals:
     void filesChanged();
 
 private:
+    // What becomes of an action's journal once the action ran to its end:
+    // kept as the snapshot that Undo takes back, or deleted (an undo's own).
+    enum class Journal { KeptForUndo, Discarded };
+    using Applier = files::ApplyResult (*)(const files::ChangeSet &);
+
     std::unique_ptr<ActionLock> lock(int waitMs) const;
     QString notChanged(const QString &reason) const;
+    // Applies `changes` with `applier` as one action that happens wholly or
+    // not at all: a journal of what it is about to change is written first,
+    // and when the action stops after its first change, what it changed is
+    // put back from the journal and `restamp` runs before the error is
+    // thrown. The error says that the settings were not changed, or, when
+    // putting back failed too, which files and folders are still changed.
+    files::ApplyResult runJournalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
+                                     const QString &action, Applier applier, Journal whenDone,
+                                     const std::function<void()> &restamp = {}) const;
+    // Puts back what the action of `journal` changed so far. When that stops
+    // part-way, the journal is kept, complete, for Undo, and the error thrown
+    // gives `reason` (when there is one), what stopped the putting back and
+    // what is still changed.
+    void putBack(const files::SnapshotStore &store, files::Snapshot journal, const QString &reason = {}) const;
 
     const widgets::TabContext &m_context;
 };

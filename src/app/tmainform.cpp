@@ -15,7 +15,7 @@
 #include "files/timing.h"
 #include "widgets/maintab.h"
 #include "widgets/captions.h"
-#include "app/transfer.h"
+#include "app/managetab.h"
 #include "widgets/links.h"
 
 #include <QCoreApplication>
@@ -74,16 +74,16 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     m_mainTab = std::make_unique<widgets::MainTab>(m_context, mainControls(ui));
     m_objectsTab = std::make_unique<widgets::ObjectsTab>(m_context, objectsControls(ui));
     m_luaTab = std::make_unique<widgets::LuaTab>(m_context, luaControls(ui));
-    m_transfer = std::make_unique<app::Transfer>(
+    m_manageTab = std::make_unique<app::ManageTab>(
         m_context, m_session,
-        TransferParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
+        ManageTabParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
     // After every action that may have changed files: the Undo button, the
     // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
         const files::timing::Stretch t("disk shown again");
         // Nothing changes on disk meanwhile: each name is looked up once.
         const files::PathScan scan;
-        guarded([this] { m_transfer->showUndoState(); });
+        guarded([this] { m_manageTab->showUndoState(); });
         guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
     });
@@ -159,25 +159,25 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
         [this](const QString &url) { m_context.seam->openUrl(url); }};
     if (m_env.runUpdateCheck && m_env.earlyUpdate)
         update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle,
-                               m_state.messages.message(11), [this] { requestQuit(); });
+                               m_state.messages.message(Message::UpdateAvailable), [this] { requestQuit(); });
     else if (m_env.runUpdateCheck)
         update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, m_state.appTitle,
-                               m_state.messages.message(11), [this] { requestQuit(); });
+                               m_state.messages.message(Message::UpdateAvailable), [this] { requestQuit(); });
 
     // 7. Is the simulator installed beside the program?
     runStartupCheck();
 
     // An action that was cut off (the program was ended during it) is put
     // back before anything is shown of the installation.
-    if (m_state.startupFlag)
+    if (m_state.installationFound)
         guarded([this] {
             const int loadedEarly = std::exchange(m_loadedEarly, 0);
             const QStringList putBack = m_session.recoverCutOffAction();
             if (putBack.isEmpty())
                 m_loadedEarly = loadedEarly;
             else
-                m_context.showBox(BoxKind::Warning,
-                                  m_state.messages.message(20) + QLatin1Char('\n') + putBack.join(QLatin1Char('\n')));
+                m_context.showBox(BoxKind::Warning, m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                                                        + putBack.join(QLatin1Char('\n')));
         });
 }
 
@@ -206,7 +206,7 @@ void TMainForm::loadTabsEarly()
 void TMainForm::runStartupCheck()
 {
     if (simulatorPresent()) {
-        m_state.startupFlag = true;
+        m_state.installationFound = true;
         // An existing Temp or TEMP is the parking folder; only without one is temp made.
         QDir().mkdir(m_context.path(QStringLiteral("temp")));
         // A vertical line of bars between the two spacecraft columns.
@@ -216,7 +216,7 @@ void TMainForm::runStartupCheck()
         m_ui->Label30->setText(bars);
         m_ui->Label31->setText(bars);
     } else {
-        m_context.showMessage(BoxKind::Warning, 1);
+        m_context.showMessage(BoxKind::Warning, Message::NotInstalled);
     }
 }
 
@@ -238,7 +238,7 @@ void TMainForm::requestQuit()
 
 void TMainForm::showWindow()
 {
-    if (m_state.startupFlag)
+    if (m_state.installationFound)
         show();
     else
         FormShow();
@@ -295,7 +295,7 @@ void TMainForm::fitToScreen()
 
 void TMainForm::FormShow()
 {
-    if (!m_state.startupFlag) {
+    if (!m_state.installationFound) {
         requestQuit();
         return;
     }
@@ -312,7 +312,7 @@ void TMainForm::FormShow()
         if (loadedEarly < 3)
             m_luaTab->load();
     });
-    guarded([this] { m_transfer->showUndoState(); });
+    guarded([this] { m_manageTab->showUndoState(); });
 }
 
 void TMainForm::writeEditionLine()
@@ -423,7 +423,7 @@ void TMainForm::runSave(const QString &action, Tab &tab)
                 tab.showRefusal(*save.refused);
         }
         save.plan.action = action;
-        m_session.applyAndReport(save.plan, 6);
+        m_session.applyAndReport(save.plan, Message::Saved);
     });
 }
 
@@ -433,10 +433,10 @@ void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
 void TMainForm::BitBtn3Click() { runSave(QStringLiteral("lua"), *m_luaTab); }
 
 // Settings tab
-void TMainForm::Button4Click() { guarded([this] { m_transfer->exportSettings(); }); }
-void TMainForm::Button3Click() { guarded([this] { m_transfer->importSettings(); }); }
-void TMainForm::BitBtn4Click() { guarded([this] { m_transfer->restoreDefaults(); }); }
-void TMainForm::ButtonUndoClick() { guarded([this] { m_transfer->undoLastChange(); }); }
+void TMainForm::Button4Click() { guarded([this] { m_manageTab->exportSettings(); }); }
+void TMainForm::Button3Click() { guarded([this] { m_manageTab->importSettings(); }); }
+void TMainForm::BitBtn4Click() { guarded([this] { m_manageTab->restoreDefaults(); }); }
+void TMainForm::ButtonUndoClick() { guarded([this] { m_manageTab->undoLastChange(); }); }
 
 QString TMainForm::luaToolsFolder() const
 {

@@ -26,7 +26,7 @@ class ObjectsTab;
 class LuaTab;
 }
 namespace ocm::app {
-class Transfer;
+class ManageTab;
 }
 
 namespace ocm::app {
@@ -61,8 +61,8 @@ public:
     ~TMainForm() override;
 
     ocm::widgets::AppState &state() { return m_state; }
-    // The Lua tools folder the Lua tab detected: "none" without any, empty
-    // before the detection ran.
+    // The Lua tools folder the Lua tab detected: empty when none were found
+    // or the detection never ran.
     QString luaToolsFolder() const;
     Ui::TMainForm *ui() const { return m_ui.get(); }
     ocm::widgets::UiSeam &seam() const { return *m_context.seam; }
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<ocm::widgets::MainTab> m_mainTab;
     std::unique_ptr<ocm::widgets::ObjectsTab> m_objectsTab;
     std::unique_ptr<ocm::widgets::LuaTab> m_luaTab;
-    std::unique_ptr<ocm::app::Transfer> m_transfer;
+    std::unique_ptr<ocm::app::ManageTab> m_manageTab;
     bool m_shown = false;
     bool m_quitRequested = false;
     // How many tabs (the main tab, the objects tab, the Lua tab, in that

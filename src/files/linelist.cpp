@@ -315,11 +315,4 @@ void LineList::setText(const QString &text)
     }
 }
 
-QStringList splitLines(const QString &text)
-{
-    QStringList out;
-    forEachLine(text, [&](qsizetype from, qsizetype to) { out.append(text.mid(from, to - from)); });
-    return out;
-}
-
 } // namespace ocm::files

@@ -91,8 +91,4 @@ private:
     std::shared_ptr<const ByteTable> m_table;   // how the code page maps bytes, where it is 8-bit
 };
 
-// Splits a text into lines at CR LF, lone CR and lone LF; a final line break
-// adds no empty line.
-QStringList splitLines(const QString &text);
-
 } // namespace ocm::files

@@ -274,6 +274,16 @@ std::optional<int> parseNumber(QStringView s)
     return int(value);
 }
 
+// What a write of `path` that failed throws: the file, and the reason on a
+// second line.
+FileError cannotWrite(const QString &path, const QString &reason)
+{
+    QString message = QStringLiteral("Unable to write to ") + path;
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    return FileError(message);
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
@@ -332,13 +342,6 @@ bool SettingsFile::readBool(const QString &section, const QString &key, bool def
 
 void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const auto fail = [this](const QString &reason) {
-        QString message = QStringLiteral("Unable to write to ") + m_path;
-        if (!reason.isEmpty())
-            message += QLatin1Char('\n') + reason;
-        return FileError(message);
-    };
-
     RawText text;
     if (m_pending && m_pendingRead) {
         text = makeRawText(*m_pending);
@@ -346,7 +349,7 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
         QString reason;
         std::optional<QByteArray> bytes = readBytes(m_path, &reason);
         if (!bytes)
-            throw fail(reason);
+            throw cannotWrite(m_path, reason);
         text = makeRawText(std::move(*bytes));
     }
 
@@ -388,11 +391,12 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     // page without a converter.
     TextCodec codec(text.encoding, ansiCodePageName());
     if (text.encoding == TextEncoding::Ansi && !codec.isValid())
-        throw fail(QStringLiteral("The code page %1 is not available.").arg(QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(m_path, QStringLiteral("The code page %1 is not available.")
+                                      .arg(QString::fromLatin1(ansiCodePageName())));
     const QByteArray encoded = codec.encode(insert);
     if (text.encoding == TextEncoding::Ansi && codec.lostCharacters())
-        throw fail(QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
-                       .arg(keyName, QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(m_path, QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
+                                      .arg(keyName, QString::fromLatin1(ansiCodePageName())));
 
     QByteArray result;
     result.reserve(text.bytes.size() - (to - from) + encoded.size());
@@ -409,7 +413,7 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     try {
         files::writeFileAtomically(m_path, result);
     } catch (const FileError &e) {
-        throw fail(e.reason());
+        throw cannotWrite(m_path, e.reason());
     }
 }
 
@@ -432,10 +436,7 @@ void SettingsFile::commit()
     try {
         files::writeFileAtomically(m_path, bytes);
     } catch (const FileError &e) {
-        QString message = QStringLiteral("Unable to write to ") + m_path;
-        if (!e.reason().isEmpty())
-            message += QLatin1Char('\n') + e.reason();
-        throw FileError(message);
+        throw cannotWrite(m_path, e.reason());
     }
 }
 

@@ -551,14 +551,20 @@ QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
 bool SnapshotStore::undo(const Snapshot &snapshot) const
 {
     const ChangeSet changes = undoChanges(snapshot);
-    const ApplyResult result = apply(changes);
+    applyUndo(changes);
+    removeFolder(snapshot.folder);
+    return !changes.isEmpty();
+}
+
+ApplyResult applyUndo(const ChangeSet &changes)
+{
+    ApplyResult result = apply(changes);
     if (!result.failedMoves.empty()) {
         const FailedMove &move = result.failedMoves.front();
         throw FileError(QStringLiteral("Cannot move the folder back to \"%1\": %2").arg(move.name, move.reason),
                         move.reason);
     }
-    removeFolder(snapshot.folder);
-    return !changes.isEmpty();
+    return result;
 }
 
 void SnapshotStore::prune() const

@@ -133,6 +133,11 @@ private:
     SnapshotLimits m_limits;
 };
 
+// Applies what undoing a snapshot changes (SnapshotStore::undoChanges)
+// through the one applier. A folder that cannot be moved back throws
+// FileError naming it with the reason; what was changed before stays changed.
+ApplyResult applyUndo(const ChangeSet &changes);
+
 // The current state of a file: Missing when nothing regular is there (a
 // folder included), else its size, time and, up to kLargestHashedFile, the
 // hash of its bytes. Throws FileError when the file cannot be read.

@@ -162,7 +162,6 @@ files::Producer asteroidBeltWriter(const QString &path, bool on)
 
 void writeAsteroidBelt(const QString &path, bool on)
 {
-    // Written also when nothing was swapped.
     files::writeFileAtomically(path, asteroidBeltWriter(path, on));
 }
 

@@ -57,11 +57,8 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
     TabSave save;
     files::SavePlan &plan = save.plan;
 
-    // Without installed Lua tools there is nothing to save. A folder that was
-    // never detected is an empty one: the files are looked for there, and
-    // the error names them.
-    if (folder == QLatin1String("none"))
-        return save;
+    // A folder that was never detected is an empty one: the files are looked
+    // for there, and the error names them.
     const std::optional<int> variant = variantOfFolder(folder);
     const QString configPath = configLuaPath(exeDir, folder);
 
@@ -88,7 +85,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
             return seconds >= 0 && seconds <= 20;
         }();
         if (!valid) {
-            save.refused = Refusal{2, int(LuaField::GotoDuration)};
+            save.refused = Refusal{Message::InvalidValue, int(LuaField::GotoDuration)};
             plan.complete = false;
             return save;
         }

@@ -48,9 +48,8 @@ void readLuaConfig(const files::LineList &config, const std::function<bool()> &b
 // What the Lua save writes for the tools in `folder` (below `exeDir`): the
 // asteroid belt catalogue first, then config.lua. The catalogue is written
 // also when a later check refuses the goto duration (0 to 20 seconds) or an
-// error ends the plan after it; that error is carried in the plan. Without
-// installed tools ("none") nothing is written. Raises the errors of reading
-// config.lua and opening the catalogue.
+// error ends the plan after it; that error is carried in the plan. Raises the
+// errors of reading config.lua and opening the catalogue.
 TabSave planLuaSave(const LuaSettings &settings, const QString &exeDir, const QString &folder);
 
 // The stock settings; the colour scheme is part of them only for the tools

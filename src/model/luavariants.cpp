@@ -41,8 +41,6 @@ LuaToolsDetection DetectLuaTools(const QString &exeDir)
         result.colourSchemesOffered = result.colourSchemesOffered || variant.offersColourSchemes;
         result.limitedSettings = result.limitedSettings || variant.limitedSettings;
     }
-    if (!result.variant)
-        result.folder = QStringLiteral("none");
     return result;
 }
 

@@ -20,14 +20,14 @@ struct LuaVariant
 const std::array<LuaVariant, 4> &luaVariants();
 
 // The variant installed in `folder` (as stored in the Lua tools folder), or
-// nothing for "none", an empty text or an unknown folder.
+// nothing for an empty text or an unknown folder.
 std::optional<int> variantOfFolder(const QString &folder);
 
 // What DetectLuaTools found.
 struct LuaToolsDetection
 {
     std::optional<int> variant;       // index into luaVariants()
-    QString folder;                   // the variant's folder, or "none"
+    QString folder;                   // the variant's folder; empty when none was found
     bool colourSchemesOffered = false;
     bool limitedSettings = false;
 

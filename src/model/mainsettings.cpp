@@ -62,15 +62,15 @@ MainSettings readMainSettings(const files::LineList &lines, MainSettings setting
 
 MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
 {
-    const auto refused = [](int message, std::optional<MainField> field = std::nullopt) {
+    const auto refused = [](Message message, std::optional<MainField> field = std::nullopt) {
         return MainSave{Refusal{message, field ? int(*field) : -1}, {}};
     };
 
     // Orbit and ring detail.
     if (!inRange(s.orbitSamples, 80, 400))
-        return refused(2, MainField::OrbitSamples);
+        return refused(Message::InvalidValue, MainField::OrbitSamples);
     if (!inRange(s.ringSections, 100, 2000))
-        return refused(2, MainField::RingSections);
+        return refused(Message::InvalidValue, MainField::RingSections);
 
     // Every line with the orbit key, then the same line again for the rings key.
     const QString orbitKey = text(cfgkeys::OrbitWrite);
@@ -85,7 +85,7 @@ MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
     // The extras directories; the first one is required.
     rewriteList(lines, s.extrasDirs);
     if (s.extrasDirs[0].isEmpty())
-        return refused(3);
+        return refused(Message::AddonsFolderRequired);
 
     // Cursor and policy of the choice made; none leaves their lines alone.
     if (s.cursor >= 0 && s.cursor < kCursorCount)
@@ -96,22 +96,25 @@ MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
 
     // The scripts are required only when the file has an active line for
     // them; without one nothing is written for them.
-    const std::pair<std::string_view, const QString *> scripts[] = {{cfgkeys::Init, &s.initScript},
-                                                                    {cfgkeys::Demo, &s.demoScript}};
-    int message = 4;
-    for (const auto &[key, value] : scripts) {
+    const struct
+    {
+        std::string_view key;
+        const QString *value;
+        Message missing;
+    } scripts[] = {{cfgkeys::Init, &s.initScript, Message::InitScriptRequired},
+                   {cfgkeys::Demo, &s.demoScript, Message::DemoScriptRequired}};
+    for (const auto &[key, value, missing] : scripts) {
         if (findActiveLine(lines, text(key)) >= 0) {
             if (value->isEmpty())
-                return refused(message);
+                return refused(missing);
             rewriteQuoted(lines, text(key), *value);
         }
-        ++message;
     }
 
     // Camera rotation speed, written as a whole number with ".0", and the
     // mouse sensitivity as shown.
     if (!inRange(s.rotation, 5, 400))
-        return refused(2, MainField::Rotation);
+        return refused(Message::InvalidValue, MainField::Rotation);
     rewriteKeyLine(lines, text(cfgkeys::Rotation), s.rotation, text(cfgkeys::RotationSuffix));
     rewriteKeyLine(lines, text(cfgkeys::Mouse), s.mouseSensitivity);
     return MainSave{std::nullopt, std::move(lines)};

@@ -149,9 +149,9 @@ QString MessageTable::get(const QString &section, const QString &key) const
     return {};
 }
 
-QString MessageTable::message(int number) const
+QString MessageTable::message(Message message) const
 {
-    return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(number));
+    return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(int(message)));
 }
 
 QString MessageTable::counted(const char *key, qint64 n) const

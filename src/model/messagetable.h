@@ -20,6 +20,32 @@ PluralRule pluralRule(const QString &languageName);
 // The form (0, 1, 2) that `n` takes under `rule`.
 int pluralForm(PluralRule rule, qint64 n);
 
+// The texts of the `Messages` section by what they say; a language file keeps
+// each under the key `Message<number>`.
+enum class Message {
+    NotInstalled = 1,              // the program is not in a simulator installation
+    InvalidValue = 2,              // a number field is empty or out of range
+    AddonsFolderRequired = 3,      // the first add-ons folder is empty
+    InitScriptRequired = 4,
+    DemoScriptRequired = 5,
+    Saved = 6,
+    RestoreQuestion = 7,           // asked before the stock settings are restored
+    Restored = 8,
+    Imported = 9,
+    Exported = 10,                 // followed by the path of the settings file
+    UpdateAvailable = 11,          // asks whether to open the download page
+    ImportUnreadable = 12,         // followed by the path of the settings file
+    SavedButNotSwitched = 13,      // followed by the add-ons that were not switched
+    ChangedOutside = 14,           // followed by the files another program changed
+    SaveAnyway = 15,               // asked after ChangedOutside
+    ExportRefused = 16,            // no settings file; followed by its path
+    ImportedButNotSwitched = 17,
+    RestoredButNotSwitched = 18,
+    ImportRefused = 19,            // no settings file; followed by its path
+    CutOffPutBack = 20,            // followed by what was put back at start-up
+    OtherCopySaving = 21,          // another copy of the program holds the action lock
+};
+
 // The translatable texts that code inserts at run time: the phrases of the
 // `Strings` section (stored with their fixed affixes) and the `Messages`
 // section's message texts. Filled once at start-up; English built in.
@@ -45,7 +71,7 @@ public:
     // The stored text, affixes included. Unknown names give an empty text.
     QString get(const QString &section, const QString &key) const;
     QString str(const char *key) const { return get(QStringLiteral("Strings"), QLatin1String(key)); }
-    QString message(int number) const;
+    QString message(Message message) const;
     // A counted text of the `Strings` section ("%n file|%n files", the forms
     // in the order of the language's rule, separated by "|") for `n`, with
     // %n replaced by the number. A text with fewer forms than the rule uses

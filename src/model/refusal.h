@@ -1,17 +1,18 @@
 #pragma once
 
 #include "files/changeset.h"
+#include "model/messagetable.h"
 
 #include <optional>
 
 namespace ocm::model {
 
-// A value that a save check refused: `Messages`/`Message<message>` is shown
-// and, where the value is a number typed into a field, that field is marked.
-// `field` names the field in the tab's own terms; -1 marks none.
+// A value that a save check refused: `message` is shown and, where the value
+// is a number typed into a field, that field is marked. `field` names the
+// field in the tab's own terms; -1 marks none.
 struct Refusal
 {
-    int message = 0;
+    Message message = Message::InvalidValue;
     int field = -1;
 };
 

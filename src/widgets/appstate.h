@@ -11,8 +11,7 @@ namespace ocm::widgets {
 // The values the whole program shares beside the main window.
 struct AppState
 {
-    bool startupFlag = false;      // the simulator installation was found
-    bool silentSave = false;       // import and restore raise it around their saves
+    bool installationFound = false;   // the simulator is installed beside the program
     QString languageName;
     QString languagePath;
     files::LanguageFile language;
@@ -25,8 +24,6 @@ struct AppState
     QString screenDir;
     QString initScript;
     QString demoScript;
-    QString workingLine;
-
 
     // Folder of the running executable, ending with "/".
     QString exeDir;

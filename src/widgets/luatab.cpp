@@ -135,6 +135,8 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
 
 model::TabSave LuaTab::planSave(const model::LuaSettings &s)
 {
+    if (toolsMissing())
+        return {};
     const QString folder = toolsFolder();
     model::TabSave save = model::planLuaSave(s, m_context.state->exeDir, folder);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
@@ -151,7 +153,7 @@ void LuaTab::showRefusal(const model::Refusal &refusal) const
         setErrorHighlight(m_controls.Edit4, true);
 }
 
-bool LuaTab::settingsApply() const
+bool LuaTab::importsAndExports() const
 {
     return !m_found || (m_found->detected() && !m_found->limitedSettings);
 }

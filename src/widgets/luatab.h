@@ -57,14 +57,16 @@ public:
 
     // What the load's detection found; nothing before it ran.
     const std::optional<model::LuaToolsDetection> &detection() const { return m_found; }
-    // The folder of the detected tools, "none" without any, empty before the
-    // detection ran.
+    // The folder of the detected tools; empty when none were found or the
+    // detection never ran.
     QString toolsFolder() const { return m_found ? m_found->folder : QString(); }
-    // Whether import and export take part in the Lua settings: a variant with
-    // the full set of settings was found, or the detection never ran (its
-    // save then names the file it misses). Whether the colour scheme belongs
-    // to them: the tools offer colour schemes (the Lua Kestrel Tools).
-    bool settingsApply() const;
+    // The detection ran and found no Lua tools: the tab has nothing to save.
+    bool toolsMissing() const { return m_found && !m_found->detected(); }
+    // Whether the Lua settings take part in import and export: a variant
+    // with the full set of settings was found, or the detection never ran
+    // (its save then names the file it misses). Whether the colour scheme
+    // belongs to them: the tools offer colour schemes (the Lua Kestrel Tools).
+    bool importsAndExports() const;
     bool colourSchemeApplies() const;
 
 private:

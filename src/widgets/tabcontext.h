@@ -22,8 +22,11 @@ struct TabContext
     {
         return seam->messageBox(window, kind, state->appTitle, text);
     }
-    // `Messages`/`Message<n>` in a box of the given kind.
-    bool showMessage(BoxKind kind, int number) const { return showBox(kind, state->messages.message(number)); }
+    // A text of the `Messages` section in a box of the given kind.
+    bool showMessage(BoxKind kind, model::Message message) const
+    {
+        return showBox(kind, state->messages.message(message));
+    }
     // Paths below the executable folder, their names found whatever their case.
     QString path(const QString &relative) const { return files::resolvePath(state->exeDir, relative); }
 };

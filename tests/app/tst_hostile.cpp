@@ -219,7 +219,6 @@ void TestHostile::failedMoveIsReadBack()
     }
     QCOMPARE(h.seam.log().constLast(),
              QStringLiteral("Warning: ") + warning + QStringLiteral("\nOort Cloud: a folder of that name is already in temp"));
-    QVERIFY(!h.form->state().silentSave);
     QVERIFY(oort->isChecked());
     QVERIFY2(oort->toolTip().contains(QLatin1String("extras")), qPrintable(oort->toolTip()));
 

@@ -108,7 +108,7 @@ Run drive(const QString &dir)
     run.before = snapshot(dir);
     for (int round = 0; round < 2; ++round) {
         FormHarness h(dir, QStringLiteral("German"));
-        run.started = h.form->state().startupFlag;
+        run.started = h.form->state().installationFound;
         h.show();
         Ui::TMainForm *ui = h.ui();
         run.shownAfterLoad.append(shown(h.form.get()));
@@ -227,13 +227,13 @@ void TestLetterCase::temporaryFolderMadeOnlyWhenMissing()
     respell(dir);
     {
         FormHarness h(dir);
-        QVERIFY(h.form->state().startupFlag);
+        QVERIFY(h.form->state().installationFound);
     }
     QVERIFY(QFileInfo(dir + QStringLiteral("temp")).isDir());
     QVERIFY(QDir(dir + QStringLiteral("temp")).rename(dir + QStringLiteral("temp"), dir + QStringLiteral("TEMP")));
     {
         FormHarness h(dir);
-        QVERIFY(h.form->state().startupFlag);
+        QVERIFY(h.form->state().installationFound);
     }
     QCOMPARE(QDir(dir).entryList({QStringLiteral("temp")}, QDir::Dirs), QStringList{QStringLiteral("TEMP")});
 }

@@ -151,7 +151,7 @@ void TestLuaTab::shaping()
 
     if (variant == 0) {
         // Nothing read: the start state stays.
-        QCOMPARE(h.form->luaToolsFolder(), QStringLiteral("none"));
+        QCOMPARE(h.form->luaToolsFolder(), QString());
         QCOMPARE(checked(ui), QList<bool>(12, false));
         QCOMPARE(ui->ComboBox2->currentIndex(), -1);
         QCOMPARE(ui->Edit4->text(), QString());
@@ -237,30 +237,25 @@ void TestLuaTab::saveWritesEveryLine()
 void TestLuaTab::gotoDurationCheck_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("silent");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("log");
 
     const QStringList saved{"Information: Settings were saved successfully!"};
     const QStringList invalid{"Error: Invalid value!"};
-    QTest::newRow("0") << "0" << false << true << saved;
-    QTest::newRow("20") << "20" << false << true << saved;
-    QTest::newRow("20 silent") << "20" << true << true << QStringList{};
-    QTest::newRow("21") << "21" << false << false << invalid;
-    QTest::newRow("21 silent") << "21" << true << false << invalid;
-    QTest::newRow("empty") << "" << false << false << invalid;
-    QTest::newRow("empty silent") << "" << true << false << invalid;
-    QTest::newRow("negative") << "-1" << false << false << invalid;
-    QTest::newRow("pasted text") << "abc" << false << false
+    QTest::newRow("0") << "0" << true << saved;
+    QTest::newRow("20") << "20" << true << saved;
+    QTest::newRow("21") << "21" << false << invalid;
+    QTest::newRow("empty") << "" << false << invalid;
+    QTest::newRow("negative") << "-1" << false << invalid;
+    QTest::newRow("pasted text") << "abc" << false
                                  << QStringList{"Exception: 'abc' is not a valid integer value"};
-    QTest::newRow("too big for a number") << "99999999999" << true << false
+    QTest::newRow("too big for a number") << "99999999999" << false
                                           << QStringList{"Exception: '99999999999' is not a valid integer value"};
 }
 
 void TestLuaTab::gotoDurationCheck()
 {
     QFETCH(QString, text);
-    QFETCH(bool, silent);
     QFETCH(bool, accepted);
     QFETCH(QStringList, log);
 
@@ -277,7 +272,6 @@ void TestLuaTab::gotoDurationCheck()
     ui->CheckBox5->setChecked(false);
     ui->CheckBox63->setChecked(true);
     ui->Edit4->setText(text);
-    h.form->state().silentSave = silent;
     h.form->BitBtn3Click();
 
     QCOMPARE(h.seam.log(), log);

@@ -49,7 +49,6 @@ private slots:
     void highlightGoesOnTypingOrClicking();
     void requiredTexts_data();
     void requiredTexts();
-    void silentSaveShowsOnlyErrors();
     void collectedDigitsMustBeReplaced();
     void changesMadeSinceLoadingAreKept();
     void encodingAndLineBreaksAreKept();
@@ -335,19 +334,6 @@ void TestMainTab::requiredTexts()
         field(f.ui(), emptied)->clear();
     QCOMPARE(f.save(), QStringList{message});
     QCOMPARE(f.cfgBytes(), saved.isEmpty() ? cfg : saved);
-}
-
-void TestMainTab::silentSaveShowsOnlyErrors()
-{
-    MainTabFixture f;
-    f.state().silentSave = true;
-    f.ui()->Edit2->setText(QStringLiteral("250"));
-    QCOMPARE(f.save(), QStringList());
-    QCOMPARE(f.cfgBytes(), sampleWith({{"  OrbitPathSamplePoints  100", "  OrbitPathSamplePoints  250"}}));
-
-    f.ui()->Edit2->setText(QStringLiteral("50"));
-    QCOMPARE(f.save(), QStringList{InvalidValue});
-    QVERIFY(f.state().silentSave);
 }
 
 void TestMainTab::collectedDigitsMustBeReplaced()

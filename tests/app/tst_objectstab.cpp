@@ -56,7 +56,6 @@ private slots:
 
     void nothingInstalled();
     void loadChangeSave();
-    void silentSave();
     void twoRowCheckbox_data();
     void twoRowCheckbox();
     void selectAll();
@@ -206,20 +205,6 @@ void TestObjectsTab::loadChangeSave()
     h.form->BitBtn2Click();
     QCOMPARE(h.seam.log(), (QStringList{oortWarning, kSaved, oortWarning}));
     QVERIFY(box(h, "CheckBox61")->isChecked());
-}
-
-void TestObjectsTab::silentSave()
-{
-    makeDemoAddons(m_dir);
-    FormHarness h(m_dir);
-    h.show();
-    box(h, "CheckBox9")->setChecked(true);
-    box(h, "CheckBox2")->setChecked(true);
-    h.form->state().silentSave = true;
-    h.form->BitBtn2Click();
-    QCOMPARE(h.seam.log(), QStringList());
-    QCOMPARE(readFile(file("CheckBox9")), spacecraftCatalogue("Mir", true));
-    QVERIFY(QFileInfo::exists(file("CheckBox2")));
 }
 
 void TestObjectsTab::twoRowCheckbox_data()

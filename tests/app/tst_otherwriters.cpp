@@ -111,7 +111,7 @@ void TestOtherWriters::outsideChangeAsksFirst()
     const QStringList log = h.seam.log();
     QCOMPARE(log.size(), yes ? 2 : 1);
     QCOMPARE(log[0], kChangedOutside + QLatin1Char('\n') + QDir::toNativeSeparators(file) + QStringLiteral("\n\n")
-                         + h.form->state().messages.message(15));
+                         + h.form->state().messages.message(model::Message::SaveAnyway));
     if (!yes) {
         // Nothing written; the tab shows the files as they are now.
         QCOMPARE(snapshot(m_dir->path()), before);

@@ -57,7 +57,7 @@ private slots:
         makeInstallation(dir.path(), options);
 
         FormHarness h(dir.path());
-        QCOMPARE(h.form->state().startupFlag, found);
+        QCOMPARE(h.form->state().installationFound, found);
         QCOMPARE(h.seam.log(), found ? QStringList() : QStringList{kMessage1});
         if (!found)
             QCOMPARE(h.seam.boxes.constFirst().caption, QStringLiteral("Orrerium Config Manager v2.0.0"));
@@ -76,7 +76,7 @@ private slots:
         FormHarness h(dir.path());
         h.show();
         QVERIFY(h.seam.boxes.isEmpty());
-        QVERIFY(h.form->state().startupFlag);
+        QVERIFY(h.form->state().installationFound);
     }
 
     void editionLine_data()
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(h.ui()->PageControl1->tabText(0), QStringLiteral("Главная"));
         QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));
         QCOMPARE(h.ui()->ComboBox1->itemText(1), QStringLiteral("Allow"));
-        QCOMPARE(h.form->state().messages.message(1), QStringLiteral("Ошибка"));
+        QCOMPARE(h.form->state().messages.message(model::Message::NotInstalled), QStringLiteral("Ошибка"));
     }
 
     // A newer build offered at start-up: the question comes before the
@@ -212,7 +212,7 @@ private slots:
                  yes ? QStringList{server.baseUrl().toString() + QStringLiteral("/forum/viewtopic.php?p=135983#p135983")}
                      : QStringList{});
         QCOMPARE(h.quitRequests, yes ? 1 : 0);
-        QVERIFY(h.form->state().startupFlag);
+        QVERIFY(h.form->state().installationFound);
         h.show();
         QVERIFY(h.form->isVisible());
         QCOMPARE(h.ui()->Edit2->text(), QStringLiteral("100"));

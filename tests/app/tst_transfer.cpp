@@ -155,9 +155,9 @@ QStringList sectionWithKeys(const char *section, const QStringList &keys)
     return QStringList{QStringLiteral("[%1]").arg(QLatin1String(section))} + keys;
 }
 
-QString message(const FormHarness &h, int n)
+QString message(const FormHarness &h, Message m)
 {
-    return h.form->state().messages.message(n);
+    return h.form->state().messages.message(m);
 }
 
 void exportTo(FormHarness &h, const QString &path)
@@ -246,7 +246,8 @@ void TestTransfer::exportKeysInOrder()
     QVERIFY(h.seam.fileRequests[0].save);
     QCOMPARE(h.seam.fileRequests[0].proposedName, QStringLiteral("settings.cfg"));
     QCOMPARE(h.seam.fileRequests[0].filter, QStringLiteral("Configuration files (*.cfg)"));
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, 10) + " " + QDir::toNativeSeparators(path)});
+    QCOMPARE(h.seam.log(),
+             QStringList{"Information: " + message(h, Message::Exported) + " " + QDir::toNativeSeparators(path)});
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     // Export reads and changes nothing of the installation or the controls.
     QCOMPARE(tree(dir), before);
@@ -325,7 +326,6 @@ void TestTransfer::cancelledDialogsChangeNothing()
     QVERIFY(h.seam.boxes.isEmpty());
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
-    QVERIFY(!h.form->state().silentSave);
 }
 
 // Export and import open in the installation folder, and then, for the rest
@@ -408,8 +408,7 @@ void TestTransfer::importSelections()
         QVERIFY(!h.ui()->RadioButton1->isChecked());
         QVERIFY(!h.ui()->RadioButton2->isChecked());
     }
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, 9)});
-    QVERIFY(!h.form->state().silentSave);
+    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Imported)});
 }
 
 void TestTransfer::importWithoutLuaSectionAppliesDefaults()
@@ -433,7 +432,8 @@ void TestTransfer::importWithoutLuaSectionAppliesDefaults()
 
     importFrom(h, path);
 
-    QCOMPARE(h.seam.log(), (QStringList{"Error: " + message(h, 2), "Information: " + message(h, 9)}));
+    QCOMPARE(h.seam.log(), (QStringList{"Error: " + message(h, Message::InvalidValue),
+                                        "Information: " + message(h, Message::Imported)}));
     Ui::TMainForm *ui = h.ui();
     for (QCheckBox *box : {ui->CheckBox4, ui->CheckBox5, ui->CheckBox63, ui->CheckBox14, ui->CheckBox16})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
@@ -479,11 +479,11 @@ void TestTransfer::unreadableImportChangesNothing()
 
     importFrom(h, path);
 
-    QCOMPARE(h.seam.log(), QStringList{"Error: " + message(h, 12) + " " + QDir::toNativeSeparators(path)});
+    QCOMPARE(h.seam.log(),
+             QStringList{"Error: " + message(h, Message::ImportUnreadable) + " " + QDir::toNativeSeparators(path)});
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
-    QVERIFY(!h.form->state().silentSave);
 }
 
 void TestTransfer::exportThenImportRestoresFiles()
@@ -541,14 +541,14 @@ void TestTransfer::exportThenImportRestoresFiles()
 
     importFrom(h, path);
 
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, 9)});
+    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Imported)});
     QCOMPARE(tree(dir), stateA);
     QCOMPARE(controlState(*h.form), controlsA);
     QCOMPARE(ui->CheckBox16->text(), h.form->state().messages.str("AltAzimuthOn"));
 
     // The flag is down again: a save confirms itself.
     h.form->BitBtn1Click();
-    QCOMPARE(h.seam.log().last(), "Information: " + message(h, 6));
+    QCOMPARE(h.seam.log().last(), "Information: " + message(h, Message::Saved));
 }
 
 void TestTransfer::saveErrorEndsDriver_data()
@@ -588,10 +588,9 @@ void TestTransfer::saveErrorEndsDriver()
     QVERIFY2(log.last().startsWith("Exception: ") && log.last().contains("orrerium.cfg"), qPrintable(log.last()));
     // The later saves did not run: the sun flares were not parked.
     QCOMPARE(tree(dir), before);
-    QVERIFY(!h.form->state().silentSave);
     h.seam.clear();
     h.form->BitBtn2Click();
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, 6)});
+    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Saved)});
 }
 
 void TestTransfer::restoreDefaults_data()
@@ -641,8 +640,8 @@ void TestTransfer::restoreDefaults()
     h.seam.answers << true;
     h.form->BitBtn4Click();
 
-    QCOMPARE(h.seam.log(), (QStringList{"Question: " + message(h, 7), "Information: " + message(h, 8)}));
-    QVERIFY(!h.form->state().silentSave);
+    QCOMPARE(h.seam.log(), (QStringList{"Question: " + message(h, Message::RestoreQuestion),
+                                        "Information: " + message(h, Message::Restored)}));
 
     // The sample orrerium.cfg holds the stock values.
     QCOMPARE(readFile(dir + "orrerium.cfg"), sampleOrreriumCfg());
@@ -711,11 +710,10 @@ void TestTransfer::restoreDeclinedChangesNothing()
     h.seam.answers << false;
     h.form->BitBtn4Click();
 
-    QCOMPARE(h.seam.log(), QStringList{"Question: " + message(h, 7)});
+    QCOMPARE(h.seam.log(), QStringList{"Question: " + message(h, Message::RestoreQuestion)});
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
-    QVERIFY(!h.form->state().silentSave);
 }
 
 QTEST_MAIN(TestTransfer)

@@ -66,7 +66,7 @@ void TestLuaRules::detection_data()
     QTest::addColumn<bool>("colourSchemes");
     QTest::addColumn<bool>("limited");
 
-    QTest::newRow("nothing installed") << QList<int>{} << QList<int>{} << QList<int>{} << 0 << "none" << false
+    QTest::newRow("nothing installed") << QList<int>{} << QList<int>{} << QList<int>{} << 0 << "" << false
                                        << false;
     QTest::newRow("only variant 4") << QList<int>{4} << QList<int>{} << QList<int>{} << 4
                                     << "extras/lua_atlas_tools-b9/" << false << false;
@@ -80,11 +80,11 @@ void TestLuaRules::detection_data()
                                     << "extras/lua_kestrel_tools/" << true << false;
     QTest::newRow("all four") << QList<int>{1, 2, 3, 4} << QList<int>{} << QList<int>{} << 4
                               << "extras/lua_atlas_tools-b9/" << true << true;
-    QTest::newRow("empty folder of 2") << QList<int>{} << QList<int>{2} << QList<int>{} << 0 << "none" << false
+    QTest::newRow("empty folder of 2") << QList<int>{} << QList<int>{2} << QList<int>{} << 0 << "" << false
                                        << false;
     QTest::newRow("empty folder of 4 after 3") << QList<int>{3} << QList<int>{4} << QList<int>{} << 3
                                                << "extras/lua_atlas_tools/" << false << false;
-    QTest::newRow("config.lua folder in 1") << QList<int>{} << QList<int>{} << QList<int>{1} << 0 << "none"
+    QTest::newRow("config.lua folder in 1") << QList<int>{} << QList<int>{} << QList<int>{1} << 0 << ""
                                             << false << false;
     QTest::newRow("config.lua folder in 4 after 2") << QList<int>{2} << QList<int>{} << QList<int>{4} << 2
                                                     << "extras/lua_kestrel_tools/" << true << false;

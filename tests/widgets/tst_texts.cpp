@@ -142,8 +142,8 @@ private slots:
     {
         MessageTable table;
         table.fill(LanguageFile());
-        for (int n = 1; n <= 12; ++n)
-            QVERIFY2(!table.message(n).isEmpty(), qPrintable(QString::number(n)));
+        for (int n = int(Message::NotInstalled); n <= int(Message::OtherCopySaving); ++n)
+            QVERIFY2(!table.message(Message(n)).isEmpty(), qPrintable(QString::number(n)));
     }
 
     void dialogFilter()

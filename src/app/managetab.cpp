@@ -1,4 +1,4 @@
-#include "app/transfer.h"
+#include "app/managetab.h"
 
 #include "files/errors.h"
 #include "files/fileio.h"
@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace ocm::app {
 
@@ -27,23 +28,6 @@ using namespace ocm::model;
 using namespace ocm::widgets;
 
 namespace {
-
-// Raises the silent-save flag for the saves that import and restore run, and
-// lowers it again however the driver ends, by an error too: a flag left raised
-// would keep every later save of the session from confirming itself.
-class SilentSaves
-{
-public:
-    explicit SilentSaves(AppState &state) : m_state(state) { m_state.silentSave = true; }
-    ~SilentSaves() { m_state.silentSave = false; }
-    void end() { m_state.silentSave = false; }
-
-    SilentSaves(const SilentSaves &) = delete;
-    SilentSaves &operator=(const SilentSaves &) = delete;
-
-private:
-    AppState &m_state;
-};
 
 // What a snapshot holds, for the label and the question:
 // "Objects saved, 14:32 – 12 files, 2 folders".
@@ -78,10 +62,22 @@ QString snapshotSummary(const AppState &state, const files::Snapshot &snapshot)
 
 } // namespace
 
-Transfer::Transfer(widgets::TabContext &context, SaveSession &session, TransferParts parts)
+ManageTab::ManageTab(widgets::TabContext &context, SaveSession &session, ManageTabParts parts)
     : m_context(context), m_session(session), m_parts(parts)
 {
 }
+
+// Where import and restore take each tab's new settings from, given the
+// settings the tab shows: a settings file, or the stock settings.
+struct ManageTab::SettingsSource
+{
+    std::function<model::MainSettings(const model::MainSettings &)> main;
+    std::function<model::ObjectsSettings(const model::ObjectsSettings &)> objects;
+    // Empty when the Lua tab keeps its settings and saves nothing.
+    std::function<model::LuaSettings(const model::LuaSettings &, bool withColourScheme)> lua;
+    // The main tab's scroll bars move to the new rotation and mouse values.
+    bool movesSliders = false;
+};
 
 namespace {
 
@@ -96,24 +92,24 @@ void appendSave(files::SavePlan &plan, Tab &tab, model::TabSave save)
 
 } // namespace
 
-void Transfer::reloadAll() const
+void ManageTab::reloadAll() const
 {
     m_parts.main->load();
     m_parts.objects->reload();
     m_parts.lua->load();
 }
 
-QString Transfer::dialogFolder() const
+QString ManageTab::dialogFolder() const
 {
     return QDir::toNativeSeparators(m_lastFolder.isEmpty() ? QDir::cleanPath(m_context.state->exeDir) : m_lastFolder);
 }
 
-void Transfer::chose(const QString &file)
+void ManageTab::chose(const QString &file)
 {
     m_lastFolder = QFileInfo(QDir::fromNativeSeparators(file)).absolutePath();
 }
 
-bool Transfer::isManagedFile(const QString &path) const
+bool ManageTab::isManagedFile(const QString &path) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
@@ -133,7 +129,7 @@ bool Transfer::isManagedFile(const QString &path) const
                        [&](const QString &file) { return QFileInfo(file).canonicalFilePath() == canonical; });
 }
 
-void Transfer::exportSettings()
+void ManageTab::exportSettings()
 {
     const AppState &state = *m_context.state;
     const std::optional<QString> chosen = m_context.seam->saveFileName(
@@ -147,8 +143,8 @@ void Transfer::exportSettings()
     files::SettingsFile file(*chosen);
     const QFileInfo target(*chosen);
     if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {
-        m_context.showBox(BoxKind::Error,
-                          state.messages.message(16) + QLatin1Char(' ') + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error, state.messages.message(Message::ExportRefused) + QLatin1Char(' ')
+                                              + files::displayPath(*chosen));
         return;
     }
 
@@ -157,14 +153,14 @@ void Transfer::exportSettings()
     const model::LuaSettings lua = m_parts.lua->settings();
     file.beginUpdate();
     model::writeSettings(file, m_parts.main->settings(), m_parts.objects->settings(),
-                         m_parts.lua->settingsApply() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
+                         m_parts.lua->importsAndExports() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
     file.commit();
 
     m_context.showBox(BoxKind::Information,
-                      state.messages.message(10) + QLatin1Char(' ') + files::displayPath(*chosen));
+                      state.messages.message(Message::Exported) + QLatin1Char(' ') + files::displayPath(*chosen));
 }
 
-void Transfer::importSettings()
+void ManageTab::importSettings()
 {
     AppState &state = *m_context.state;
     const std::optional<QString> chosen =
@@ -181,75 +177,76 @@ void Transfer::importSettings()
     try {
         bytes = files::readWholeFile(*chosen);
     } catch (const FileError &) {
-        m_context.showBox(BoxKind::Error,
-                          state.messages.message(12) + QLatin1Char(' ') + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error, state.messages.message(Message::ImportUnreadable) + QLatin1Char(' ')
+                                              + files::displayPath(*chosen));
         return;
     }
     const files::SettingsFile file(*chosen, bytes);
     if (!model::looksLikeSettings(file)) {
-        m_context.showBox(BoxKind::Error,
-                          state.messages.message(19) + QLatin1Char(' ') + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error, state.messages.message(Message::ImportRefused) + QLatin1Char(' ')
+                                              + files::displayPath(*chosen));
         return;
     }
 
-    // Each tab is saved by its own save action, with its own checks and error
-    // messages; an error raised there ends the import.
-    SilentSaves silent(state);
-
-    widgets::MainTab &main = *m_parts.main;
-    widgets::ObjectsTab &objects = *m_parts.objects;
-    widgets::LuaTab &lua = *m_parts.lua;
-    files::SavePlan plan;
-    main.show(model::readMainSettings(file, main.settings()));
-    appendSave(plan, main, main.planSave(main.settings()));
-
-    objects.show(model::readObjectsSettings(file, objects.settings()));
-    plan.append(objects.planSave(objects.settings()).plan);
-
-    if (lua.settingsApply()) {
-        lua.show(model::readLuaSettings(file, lua.settings(), lua.colourSchemeApplies()));
-        appendSave(plan, lua, lua.planSave(lua.settings()));
+    SettingsSource fromFile{
+        .main = [&](const model::MainSettings &shown) { return model::readMainSettings(file, shown); },
+        .objects = [&](const model::ObjectsSettings &shown) { return model::readObjectsSettings(file, shown); },
+        .lua = nullptr,
+        .movesSliders = false,
+    };
+    if (m_parts.lua->importsAndExports()) {
+        fromFile.lua = [&](const model::LuaSettings &shown, bool withColourScheme) {
+            return model::readLuaSettings(file, shown, withColourScheme);
+        };
     }
-
-    // A refused value was reported by its tab; the import still ends with
-    // its own confirmation.
-    silent.end();
-    plan.complete = true;
-    plan.action = QStringLiteral("import");
-    m_session.applyAndReport(plan, 9, false);
+    replaceSettings(fromFile, QStringLiteral("import"), Message::Imported);
 }
 
-void Transfer::restoreDefaults()
+void ManageTab::restoreDefaults()
 {
-    if (!m_context.showMessage(BoxKind::Question, 7))
+    if (!m_context.showMessage(BoxKind::Question, Message::RestoreQuestion))
         return;
 
-    AppState &state = *m_context.state;
-    SilentSaves silent(state);
+    SettingsSource stock{
+        .main = [](const model::MainSettings &) { return model::stockMainSettings(); },
+        .objects = [](const model::ObjectsSettings &shown) { return model::stockObjectsSettings(shown); },
+        .lua = nullptr,
+        .movesSliders = true,
+    };
+    if (!m_parts.lua->toolsMissing())
+        stock.lua = model::stockLuaSettings;
+    replaceSettings(stock, QStringLiteral("restore"), Message::Restored);
+}
 
+void ManageTab::replaceSettings(const SettingsSource &source, const QString &action, Message success)
+{
+    // Every tab plans its save from its new settings before anything is
+    // written; an error thrown while planning ends the action before that.
     widgets::MainTab &main = *m_parts.main;
     widgets::ObjectsTab &objects = *m_parts.objects;
     widgets::LuaTab &lua = *m_parts.lua;
     files::SavePlan plan;
-    main.show(model::stockMainSettings());
-    main.takeSliders();
+    main.show(source.main(main.settings()));
+    if (source.movesSliders)
+        main.takeSliders();
     appendSave(plan, main, main.planSave(main.settings()));
 
-    objects.show(model::stockObjectsSettings(objects.settings()));
+    objects.show(source.objects(objects.settings()));
     plan.append(objects.planSave(objects.settings()).plan);
 
-    if (lua.toolsFolder() != QLatin1String("none")) {
-        lua.show(model::stockLuaSettings(lua.settings(), lua.colourSchemeApplies()));
+    if (source.lua) {
+        lua.show(source.lua(lua.settings(), lua.colourSchemeApplies()));
         appendSave(plan, lua, lua.planSave(lua.settings()));
     }
 
-    silent.end();
+    // A refused value was reported by its tab; the action still ends with
+    // its own confirmation.
     plan.complete = true;
-    plan.action = QStringLiteral("restore");
-    m_session.applyAndReport(plan, 8, false);
+    plan.action = action;
+    m_session.applyAndReport(plan, success, false);
 }
 
-void Transfer::undoLastChange()
+void ManageTab::undoLastChange()
 {
     const AppState &state = *m_context.state;
     const files::SnapshotStore store = m_session.snapshots();
@@ -269,10 +266,9 @@ void Transfer::undoLastChange()
     if (!m_context.showBox(BoxKind::Question, question))
         return;
 
-    // The tabs show what is on disk afterwards, also when the undo stopped
-    // part-way; its snapshot then stays for another try.
     // The tabs show what is on disk afterwards, whether the undo was done or
-    // not; a file that cannot be read then is reported after the undo's own
+    // not (an undo that stopped part-way keeps its snapshot for another try);
+    // a file that cannot be read then is reported after the undo's own
     // outcome.
     try {
         m_session.undo(*last);
@@ -284,7 +280,7 @@ void Transfer::undoLastChange()
     reloadAll();
 }
 
-void Transfer::showUndoState() const
+void ManageTab::showUndoState() const
 {
     const files::timing::Stretch t("disk shown again: undo label");
     const model::MessageTable &messages = m_context.state->messages;

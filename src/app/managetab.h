@@ -14,8 +14,8 @@ class ObjectsTab;
 
 namespace ocm::app {
 
-// The tabs whose settings the settings tab carries, and its own controls.
-struct TransferParts
+// The tabs whose settings the Manage settings tab carries, and its own controls.
+struct ManageTabParts
 {
     widgets::MainTab *main;
     widgets::ObjectsTab *objects;
@@ -24,15 +24,15 @@ struct TransferParts
     QPushButton *ButtonUndo;
 };
 
-// The settings tab: export to and import from a settings file, restore of the
-// stock settings, and undo. Import and restore show each tab its new settings
+// The Manage settings tab: export to and import from a settings file, restore
+// of the stock settings, and undo. Import and restore show each tab its new settings
 // and plan its save from them, then apply all three as one action: every
 // change is decided first and applied once, so a file that cannot be read or
 // written stops the action before anything was changed.
-class Transfer
+class ManageTab
 {
 public:
-    Transfer(widgets::TabContext &context, SaveSession &session, TransferParts parts);
+    ManageTab(widgets::TabContext &context, SaveSession &session, ManageTabParts parts);
     void exportSettings();    // Button4
     void importSettings();    // Button3
     void restoreDefaults();   // BitBtn4
@@ -44,11 +44,13 @@ public:
     void showUndoState() const;
 
 private:
+    struct SettingsSource;
+    // Import and restore: shows each tab its settings from `source`, plans
+    // the three saves from them and applies them as one action, confirmed
+    // by `success`.
+    void replaceSettings(const SettingsSource &source, const QString &action, model::Message success);
     // One of the files the program reads or writes besides settings files.
     bool isManagedFile(const QString &path) const;
-    // Plans the three tabs' saves from what they show, each refusal shown
-    // by its tab; the Lua tab only when `withLua`.
-    files::SavePlan planAll(bool withLua) const;
     void reloadAll() const;
     // Where the export and import dialogs open: the installation folder,
     // then the folder of the file last chosen in either.
@@ -57,7 +59,7 @@ private:
 
     widgets::TabContext &m_context;
     SaveSession &m_session;
-    TransferParts m_parts;
+    ManageTabParts m_parts;
     QString m_lastFolder;   // empty until a file was chosen
 };
 

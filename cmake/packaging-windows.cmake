@@ -38,6 +38,15 @@ foreach(dll IN LISTS OCM_WINDOWS_RUNTIME)
   install(FILES "${path}" DESTINATION .)
 endforeach()
 
+# The DLLs are copied as Qt and the compiler ship them, with their symbols;
+# stripped they take half the space. (CPack strips only the program.)
+install(CODE "
+  file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+")
+
 # The licences: Qt's (LGPL 3), the MinGW-w64 runtime's and GCC's runtime
 # library exception, Wine's (whose Wintab headers Qt's Windows plugin is
 # built with), from the Debian packages they came from.

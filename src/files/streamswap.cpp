@@ -492,7 +492,14 @@ Producer replaceInLines(const QString &path, const QString &from, const QString 
     auto replacer = std::make_shared<LineReplacer>(path, from, to, window);
     if (replacer->splices())
         return Producer(std::shared_ptr<SplicedSource>(replacer));
-    return [replacer](QByteArray &piece) { return replacer->fill(piece); };
+    return [replacer](QByteArray &piece) {
+        const bool last = replacer->fill(piece);
+        // Closed once read to its end, not when the producer goes: Windows
+        // cannot replace a file that is still open.
+        if (last)
+            replacer->source().close();
+        return last;
+    };
 }
 
 bool linesContain(const QString &path, const QString &text, qsizetype window)

@@ -41,6 +41,9 @@ QByteArray fileIdentity(const QString &path);
 // ("No such file or directory").
 QString missingFileReason();
 
+// Whether this Windows program runs under Wine (never elsewhere).
+bool runningUnderWine();
+
 // The entries of a folder whose names start with a dot: temporary files left
 // behind by a write.
 QStringList hiddenEntries(const QString &dir);

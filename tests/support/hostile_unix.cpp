@@ -55,6 +55,11 @@ QString missingFileReason()
     return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
+bool runningUnderWine()
+{
+    return false;
+}
+
 bool makeFifo(const QString &path)
 {
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;

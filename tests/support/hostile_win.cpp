@@ -47,6 +47,13 @@ QString missingFileReason()
     return qt_error_string(ERROR_FILE_NOT_FOUND);
 }
 
+bool runningUnderWine()
+{
+    // Wine's ntdll exports its version; Windows' does not.
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
 bool makeFifo(const QString &)
 {
     return false;

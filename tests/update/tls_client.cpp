@@ -4,6 +4,7 @@
 // that the client side works: a trusted certificate gives the answer, an
 // unknown authority or another host name gives nothing.
 //   OCM_TLS_PORT=<port> OCM_TLS_OTHER_HOST_PORT=<port> tls_client
+#include "support/hostile.h"
 #include "support/httpsserver.h"
 #include "update/updatecheck.h"
 
@@ -34,6 +35,9 @@ private slots:
         const int port = qEnvironmentVariableIntValue(portVariable.constData());
         if (port == 0)
             QSKIP("run by tls_client_test.sh, which starts the server");
+        if (trustTestAuthority && expected != "none" && ocm::testsupport::runningUnderWine())
+            QSKIP("Wine's Schannel does not complete a handshake with a certificate of an authority the program "
+                  "adds (GnuTLS: \"The requested data were not available.\"); this row needs Windows' own");
         Settings settings;
         settings.projectBase = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
         settings.timeoutMs = 10000;

@@ -112,6 +112,28 @@ public:
         }
     }
 
+    // True when the bytes written so far are exactly those of `target`;
+    // false too when either cannot be read.
+    bool sameAs(const QString &target)
+    {
+        LARGE_INTEGER start = {};
+        if (failed() || !::SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
+            return false;
+        SameBytes compare(target);
+        QByteArray chunk;
+        for (;;) {
+            chunk.resize(qsizetype(kChunk));
+            DWORD n = 0;
+            if (failed() || !::ReadFile(m_handle, chunk.data(), DWORD(chunk.size()), &n, nullptr))
+                return false;
+            chunk.resize(qsizetype(n));
+            if (n == 0)
+                return compare.same();
+            if (!compare.take(chunk))
+                return false;
+        }
+    }
+
     void commit() override
     {
         if (failed() || !::FlushFileBuffers(m_handle))
@@ -279,11 +301,29 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
     const QString target = writeTarget(path);
     const bool hadFile = isRegularFile(target);
     Temporary file(target, fail);
-    // A spliced file's source is read through the plain pieces; it is often
+    SplicedSource *const spliced = produce.spliced();
+    if (!spliced)
+        return writeWhenDifferent(target, produce, hadFile, file, fail);
+    // A spliced file's source is read through the plain pieces. It is often
     // the target itself, and Windows cannot replace a file that is open.
-    if (SplicedSource *const spliced = produce.spliced())
-        file.closeBeforeReplace(&spliced->source());
-    return writeWhenDifferent(target, produce, hadFile, file, fail);
+    file.closeBeforeReplace(&spliced->source());
+    if (!hadFile || QFileInfo(spliced->source().path()).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+        return writeWhenDifferent(target, produce, hadFile, file, fail);
+    // The file made from the target itself knows whether it holds other
+    // bytes: the target is not read a second time while it is made.
+    file.open();
+    QByteArray piece;
+    for (bool last = false; !last;) {
+        piece.resize(0);
+        last = produce(piece);
+        file.write(piece.constData(), piece.size());
+    }
+    const SplicedSource::Outcome outcome = spliced->outcome();
+    if (outcome == SplicedSource::Outcome::Same
+        || (outcome == SplicedSource::Outcome::Unknown && file.sameAs(target)))
+        return false;
+    file.commit();
+    return true;
 }
 
 } // namespace ocm::files

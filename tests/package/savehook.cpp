@@ -12,6 +12,7 @@
 #include <QGenericPlugin>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -52,13 +53,19 @@ private:
     void answerBox()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible() || box == m_answered)
             return;
+        // Answered once, from the box's own event loop once this timer's
+        // slot has returned.
+        m_answered = box;
         report("box: " + box->text().toUtf8());
-        if (QAbstractButton *button = box->defaultButton())
-            button->click();
-        else
-            box->reject();
+        QAbstractButton *button = box->defaultButton();
+        QTimer::singleShot(0, box, [box, button] {
+            if (button)
+                button->click();
+            else
+                box->reject();
+        });
     }
 
     void driveWindow()
@@ -90,6 +97,7 @@ private:
     }
 
     QTimer m_boxes, m_window;
+    QPointer<QMessageBox> m_answered;
 };
 
 } // namespace

@@ -45,7 +45,7 @@ done
 x86_64-w64-mingw32-objdump -h "$sim/orrerium-config-manager.exe" | grep -q -e '\.debug_' \
     && fail "the program is not stripped"
 # The version resource's fixed information (its signature) and its icon.
-grep -qaP '\xBD\x04\xEF\xFE' "$sim/orrerium-config-manager.exe" || fail "the program has no version resource"
+LC_ALL=C grep -qaP '\xBD\x04\xEF\xFE' "$sim/orrerium-config-manager.exe" || fail "the program has no version resource"
 
 # Runs the unzipped program in <folder> under Wine with the hook; the DLLs
 # come from the folder and Wine's system folder alone (no WINEPATH).

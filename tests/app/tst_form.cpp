@@ -382,7 +382,9 @@ void TestForm::layoutIsClean()
     m_ui->ComboBox1->addItems({"Ask", "Allow", "Deny"});
     m_ui->ComboBox2->addItems({"Country default", "dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"});
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // A first window under Wine waits for its desktop to start: more than
+    // the usual five seconds on a busy machine.
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
     for (int page = 0; page < m_ui->PageControl1->count(); ++page) {
         m_ui->PageControl1->setCurrentIndex(page);
         for (int sub = 0; sub < m_ui->PageControl2->count(); ++sub) {
@@ -504,7 +506,7 @@ void TestForm::radioGroupReportsChanges()
     group.setItems({"A", "B", "C"});
     group.resize(200, 120);
     group.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QVERIFY(QTest::qWaitForWindowExposed(&group, 60000));
     QSignalSpy spy(&group, &RadioGroup::itemIndexChanged);
 
     group.setItemIndex(1);

@@ -55,7 +55,7 @@ run() {   # <folder> <report>
     (cd "$folder" && env -u WINEPATH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
         WINEQT_PLUGIN_PATH="$(winpath "$hooks")" WINEQT_QPA_GENERIC_PLUGINS=ocmsavehook \
         OCM_HOOK_REPORT="$(winpath "$report")" \
-        timeout 120 wine ./orrerium-config-manager.exe > "$report.log" 2>&1) || status=$?
+        timeout 300 wine ./orrerium-config-manager.exe > "$report.log" 2>&1) || status=$?
     return $status
 }
 

@@ -4,7 +4,7 @@
 // The belt's streamed swap and streamed look give what the line list gives,
 // with windows small enough to cut lines and markers anywhere.
 #include "files/linelist.h"
-#include "files/streamswap.h"
+#include "files/streamedlines.h"
 #include "files/textcodec.h"
 
 #include <QFile>

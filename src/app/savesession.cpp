@@ -68,10 +68,8 @@ QString SaveSession::notChanged(const QString &reason) const
 void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst)
 {
     if (askFirst && !plan.changes.isEmpty()) {
-        const QStringList changed = [&] {
-            const files::timing::Stretch t("outside-change check");
-            return plan.changes.changedSinceLoad();
-        }();
+        const QStringList changed =
+            files::timing::timed("outside-change check", [&] { return plan.changes.changedSinceLoad(); });
         if (!changed.isEmpty()) {
             const model::MessageTable &messages = m_context.state->messages;
             const QString question = messages.message(model::Message::ChangedOutside) + QLatin1Char('\n')
@@ -88,9 +86,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     files::ApplyResult result;
     if (!plan.changes.isEmpty()) {
         // One copy of the program changes the installation at a time.
-        std::optional<files::timing::Stretch> lockTime(std::in_place, "lock");
-        const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
-        lockTime.reset();
+        const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
         result = runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo,
                                plan.restamp);
@@ -158,10 +154,7 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
     }
     files::ApplyResult result;
     try {
-        {
-            const files::timing::Stretch t("changes applied");
-            result = applier(changes);
-        }
+        result = files::timing::timed("changes applied", [&] { return applier(changes); });
         if (whenDone == Journal::KeptForUndo) {
             const files::timing::Stretch t("snapshot finished");
             store.finish(journal, &result);

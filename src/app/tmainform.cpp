@@ -1,25 +1,7 @@
 #include "app/tmainform.h"
 #include "ui_tmainform.h"
 
-#include "widgets/objectstab.h"
-#include "app/controls.h"
-#include "app/savesession.h"
-#include "app/tabcontrols.h"
-#include "widgets/cursorpictures.h"
-#include "app/version.h"
-#include "widgets/luatab.h"
-#include "files/errors.h"
-#include "files/fileio.h"
-#include "files/pathcase.h"
-#include "files/textcodec.h"
-#include "files/timing.h"
-#include "widgets/maintab.h"
-#include "widgets/captions.h"
-#include "app/managetab.h"
-#include "widgets/links.h"
-
 #include <QCoreApplication>
-#include <utility>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,22 +13,62 @@
 #include <QWindow>
 
 #include <optional>
+#include <utility>
 
+#include "app/controls.h"
+#include "app/managetab.h"
+#include "app/savesession.h"
+#include "app/tabcontrols.h"
+#include "app/version.h"
+#include "files/errors.h"
+#include "files/fileio.h"
+#include "files/pathcase.h"
+#include "files/textcodec.h"
+#include "files/timing.h"
+#include "widgets/captions.h"
+#include "widgets/cursorpictures.h"
+#include "widgets/links.h"
+#include "widgets/luatab.h"
+#include "widgets/maintab.h"
+#include "widgets/objectstab.h"
+
+// The window belongs to the program's top floor; the floors below are named.
 using namespace ocm;
 using namespace ocm::app;
-using namespace ocm::widgets;
-using namespace ocm::model;
-using namespace ocm::files;
+using model::Message;
+using widgets::BoxKind;
 
+// The constructor follows the program's start-up order; the window is shown
+// later, by showWindow().
 TMainForm::TMainForm(Environment environment, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_env(std::move(environment))
     , m_ui(std::make_unique<Ui::TMainForm>())
 {
-    // 1. The window and its controls; fully transparent until FormShow. The
-    // form keeps its own size inside a scroll area, so that on a screen too
-    // small for it the window shrinks and the form scrolls instead of being cut.
+    buildWindow();
+    createTabs();
+    readLanguageFile();
+    showTexts();
+    connectControls();
+    // While the update request is still out, the tabs read the installation
+    // instead of waiting for the answer. A tab that cannot be read is left
+    // to FormShow, which reads it again and reports it where it always has:
+    // after the update question. What the update question or the start-up
+    // recovery may have changed meanwhile is read again there too.
+    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && simulatorPresent())
+        loadTabsEarly();
+    askAboutUpdate();
+    runStartupCheck();
+    if (m_state.installationFound)
+        putBackCutOffAction();
+}
+
+void TMainForm::buildWindow()
+{
+    // Fully transparent until FormShow. The form keeps its own size inside a
+    // scroll area, so that on a screen too small for it the window shrinks
+    // and the form scrolls instead of being cut.
     m_content = new QWidget;
     m_ui->setupUi(m_content);
     m_scroll = new QScrollArea(this);
@@ -66,15 +88,18 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
         m_state.exeDir += QLatin1Char('/');
     m_context.window = this;
     m_context.state = &m_state;
-    m_context.seam = m_env.seam ? m_env.seam : &desktopSeam();
+    m_context.seam = m_env.seam ? m_env.seam : &widgets::desktopSeam();
     m_context.ui = m_ui.get();
+}
+
+void TMainForm::createTabs()
+{
     m_controls = std::make_unique<ControlBehaviour>(m_context);
-    // Each tab gets its own controls.
     Ui::TMainForm *ui = m_ui.get();
     m_mainTab = std::make_unique<widgets::MainTab>(m_context, mainControls(ui));
     m_objectsTab = std::make_unique<widgets::ObjectsTab>(m_context, objectsControls(ui));
     m_luaTab = std::make_unique<widgets::LuaTab>(m_context, luaControls(ui));
-    m_manageTab = std::make_unique<app::ManageTab>(
+    m_manageTab = std::make_unique<ManageTab>(
         m_context, m_session,
         ManageTabParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
     // After every action that may have changed files: the Undo button, the
@@ -87,32 +112,38 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
         guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
     });
+}
 
-    // 2-3. The system language and its language file.
+void TMainForm::readLanguageFile()
+{
     m_state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
     m_state.languagePath = m_context.path(QStringLiteral("manager/language/") + m_state.languageName
                                           + QStringLiteral(".lng"));
     m_state.language = files::LanguageFile::load(m_state.languagePath);
+}
 
-    // 4. The application title.
+void TMainForm::showTexts()
+{
     m_state.appTitle = m_state.language.readString(QStringLiteral("Strings"), QStringLiteral("AppName"),
                                                    QStringLiteral("Orrerium Config Manager"))
         + QStringLiteral(" v") + ownVersionString();
     QGuiApplication::setApplicationDisplayName(QString());
     setWindowTitle(m_state.appTitle);
 
-    // 5. Interface texts, then the message table.
+    // The interface texts, then the message table.
     widgets::applyCaptions(this, m_state.language,
-                         {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
+                           {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
     m_ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     m_ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
     m_state.messages.fill(m_state.language, model::pluralRule(m_state.languageName));
     widgets::installLinkLabels(this, m_env.update, *m_context.seam);
-    m_ui->Image2->setPixmap(cursorPicture(0));
-    m_ui->Image3->setPixmap(cursorPicture(1));
-    m_ui->Image4->setPixmap(cursorPicture(2));
+    m_ui->Image2->setPixmap(widgets::cursorPicture(0));
+    m_ui->Image3->setPixmap(widgets::cursorPicture(1));
+    m_ui->Image4->setPixmap(widgets::cursorPicture(2));
+}
 
-    // Control behaviour.
+void TMainForm::connectControls()
+{
     for (QLineEdit *edit : {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->Edit4, m_ui->Edit5})
         edit->installEventFilter(this);
     for (QWidget *image : {m_ui->Image2, m_ui->Image3, m_ui->Image4})
@@ -140,16 +171,13 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     connect(m_ui->Button3, &QPushButton::clicked, this, &TMainForm::Button3Click);
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
     connect(m_ui->ButtonUndo, &QPushButton::clicked, this, &TMainForm::ButtonUndoClick);
+}
 
-    // While the update request is still out, the tabs read the installation
-    // instead of waiting for the answer. A tab that cannot be read is left
-    // to FormShow, which reads it again and reports it where it always has:
-    // after the update question. What the update question or the start-up
-    // recovery may have changed meanwhile is read again there too.
-    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && simulatorPresent())
-        loadTabsEarly();
-
-    // 6. The update check may ask to quit; construction goes on in any case.
+void TMainForm::askAboutUpdate()
+{
+    if (!m_env.runUpdateCheck)
+        return;
+    // The update check may ask to quit; construction goes on in any case.
     const update::Prompt prompt{
         [this](const QString &caption, const QString &question) {
             // The user may take a while to answer: FormShow reads afresh.
@@ -157,28 +185,28 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
             return m_context.seam->messageBox(this, BoxKind::Question, caption, question);
         },
         [this](const QString &url) { m_context.seam->openUrl(url); }};
-    if (m_env.runUpdateCheck && m_env.earlyUpdate)
-        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle,
-                               m_state.messages.message(Message::UpdateAvailable), [this] { requestQuit(); });
-    else if (m_env.runUpdateCheck)
-        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, m_state.appTitle,
-                               m_state.messages.message(Message::UpdateAvailable), [this] { requestQuit(); });
+    const QString question = m_state.messages.message(Message::UpdateAvailable);
+    if (m_env.earlyUpdate)
+        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle, question,
+                               [this] { requestQuit(); });
+    else
+        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, m_state.appTitle, question,
+                               [this] { requestQuit(); });
+}
 
-    // 7. Is the simulator installed beside the program?
-    runStartupCheck();
-
+void TMainForm::putBackCutOffAction()
+{
     // An action that was cut off (the program was ended during it) is put
     // back before anything is shown of the installation.
-    if (m_state.installationFound)
-        guarded([this] {
-            const int loadedEarly = std::exchange(m_loadedEarly, 0);
-            const QStringList putBack = m_session.recoverCutOffAction();
-            if (putBack.isEmpty())
-                m_loadedEarly = loadedEarly;
-            else
-                m_context.showBox(BoxKind::Warning, m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
-                                                        + putBack.join(QLatin1Char('\n')));
-        });
+    guarded([this] {
+        const int loadedEarly = std::exchange(m_loadedEarly, 0);
+        const QStringList putBack = m_session.recoverCutOffAction();
+        if (putBack.isEmpty())
+            m_loadedEarly = loadedEarly;
+        else
+            m_context.showBox(BoxKind::Warning, m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                                                    + putBack.join(QLatin1Char('\n')));
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -415,9 +443,7 @@ void TMainForm::runSave(const QString &action, Tab &tab)
 {
     const files::timing::Stretch t("save");
     guarded([&] {
-        std::optional<files::timing::Stretch> planTime(std::in_place, "planned");
-        model::TabSave save = tab.planSave(tab.settings());
-        planTime.reset();
+        model::TabSave save = files::timing::timed("planned", [&] { return tab.planSave(tab.settings()); });
         if constexpr (requires { tab.showRefusal(*save.refused); }) {
             if (save.refused)
                 tab.showRefusal(*save.refused);

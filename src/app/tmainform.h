@@ -120,9 +120,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The start-up steps, in the order the constructor takes them.
+    void buildWindow();
+    void createTabs();
+    void readLanguageFile();
+    // The title, the interface texts and the message table.
+    void showTexts();
+    void connectControls();
+    void askAboutUpdate();
     // Whether the simulator is installed beside the program.
     bool simulatorPresent() const;
     void runStartupCheck();
+    // An action the program was ended in the middle of is undone.
+    void putBackCutOffAction();
     // Loads the tabs while the update request is out (see the constructor).
     void loadTabsEarly();
     // Sizes the window to the form, or to the screen's available area where

@@ -2,7 +2,7 @@
 
 #include "files/encoding.h"
 #include "files/fileio.h"
-#include "files/streamswap.h"   // the streaming edit of such files, for the callers of the list
+#include "files/streamedlines.h"   // the streaming edit of such files, for the callers of the list
 
 #include <QByteArray>
 #include <QString>

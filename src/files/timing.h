@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // Where the time of an action goes, for whoever measures the program: named
 // stretches of code add up their wall time while timing is on. It is off
 // unless the environment variable OCM_TIMING is set or a benchmark switches
@@ -33,5 +35,14 @@ private:
     const char *m_name;
     qint64 m_start = -1;
 };
+
+// Runs `work` as the stretch `name` and returns what it returns, so that a
+// timed call stays one line.
+template<class Work>
+auto timed(const char *name, Work &&work)
+{
+    const Stretch stretch(name);
+    return std::forward<Work>(work)();
+}
 
 } // namespace ocm::files::timing

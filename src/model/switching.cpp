@@ -133,20 +133,18 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
 {
     if (!box.enabled)
         return;
-    std::optional<files::timing::Stretch> pathTime(std::in_place, "planned: paths");
-    const QString file = activeFilePath(exeDir, row);
-    pathTime.reset();
-    std::optional<files::timing::Stretch> readTime(std::in_place, "planned: catalogues read");
+    const QString file = files::timing::timed("planned: paths", [&] { return activeFilePath(exeDir, row); });
     QByteArray bytes;
     files::FileState read;
-    if (const auto known = memory ? memory->recallBytes(file, files::ExactLook::of(file)) : std::nullopt) {
-        read = known->first;
-        bytes = known->second;
-    } else {
-        read = files::FileState::read(file, bytes);
-    }
-    files::LineList list = files::LineList::fromBytes(bytes);
-    readTime.reset();
+    files::LineList list = files::timing::timed("planned: catalogues read", [&] {
+        if (const auto known = memory ? memory->recallBytes(file, files::ExactLook::of(file)) : std::nullopt) {
+            read = known->first;
+            bytes = known->second;
+        } else {
+            read = files::FileState::read(file, bytes);
+        }
+        return files::LineList::fromBytes(bytes);
+    });
     const files::timing::Stretch t("planned: endings switched");
     const QString before = list.text();
     const QString after = switchEndings(before, box.checked);

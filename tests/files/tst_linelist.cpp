@@ -1,7 +1,7 @@
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/linelist.h"
-#include "files/streamswap.h"
+#include "files/streamedlines.h"
 #include "files/textcodec.h"
 #include "support/sample.h"
 

@@ -1,4 +1,4 @@
-#include "files/streamswap.h"
+#include "files/streamedlines.h"
 
 #include "files/encoding.h"
 #include "files/fileio.h"

@@ -16,12 +16,15 @@ struct ChildRun
     QByteArray output;        // what the child wrote to its standard output
 };
 
-// Spawns `program` with `args` (through the peak memory helper) and waits for it. With `stdoutFile`, the
-// child's standard output goes to that file. With `marker`, the time is taken
+// Spawns `program` with `args` and waits for it. With `stdoutFile`, the child's
+// standard output goes to that file. With `marker`, the time is taken
 // when the child first writes a line starting with it; the child is still
 // waited for. Throws std::runtime_error when the child cannot be started.
 ChildRun runChild(const QString &program, const QStringList &args, const QString &stdoutFile = {},
                   const QByteArray &marker = {});
+
+// Whether `output` holds a line starting with `marker` (never for an empty marker).
+bool hasMarkerLine(const QByteArray &output, const QByteArray &marker);
 
 double median(std::vector<double> values);
 

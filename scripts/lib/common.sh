@@ -43,7 +43,9 @@ ocm_build() {
 
 # Configures the Windows build in $OCM_BUILD against the Qt for Windows in
 # $1 (scripts/build-qt-windows); further arguments go to cmake. Its programs
-# run under Wine (scripts/lib/wine-run), for CTest too.
+# run under Wine (scripts/lib/wine-run), for CTest too. Its benchmark (the
+# start-up, for scripts/bench) is built with it, so that the tests and the
+# benchmark share one build without configuring it back and forth.
 ocm_cross_configure() {
     local qt="$1"
     shift
@@ -53,5 +55,16 @@ ocm_cross_configure() {
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$OCM_ROOT/cmake/mingw-w64-x86_64.cmake" -DQT_HOST_PATH=/usr \
         -DCMAKE_STRIP=/usr/bin/x86_64-w64-mingw32-strip \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$OCM_ROOT/scripts/lib/wine-run" -DOCM_BUILD_BENCH=OFF "$@"
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$OCM_ROOT/scripts/lib/wine-run" -DOCM_BUILD_BENCH=ON "$@"
+}
+
+# Installs what the Windows build and Wine need, makes Qt for Windows
+# (scripts/build-qt-windows; OCM_QT_WINDOWS_SEED passes it a seed), exports
+# its folder as OCM_QT_WINDOWS for scripts/lib/wine-run, and configures the
+# Windows build in $OCM_BUILD; arguments go to cmake.
+ocm_cross_prepare() {
+    ocm_install "${OCM_PACKAGES[@]}" g++-mingw-w64-x86-64 wine wine64 fonts-wine
+    OCM_QT_WINDOWS="$("$OCM_ROOT/scripts/build-qt-windows" | tail -n 1)"
+    export OCM_QT_WINDOWS
+    ocm_cross_configure "$OCM_QT_WINDOWS" "$@"
 }

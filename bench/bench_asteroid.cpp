@@ -10,10 +10,6 @@
 // as a multiple of the file size.
 //   bench_asteroid [runs]
 //   bench_asteroid --swap <file> on|off     (the child)
-#include "benchutil.h"
-#include "model/luarules.h"
-#include "files/errors.h"
-
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +18,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+
+#include "benchutil.h"
+#include "files/errors.h"
+#include "model/luarules.h"
 
 using namespace ocm::bench;
 
@@ -65,10 +65,21 @@ int main(int argc, char *argv[])
     try {
         // The main figure at 64 MiB against its references, then the same
         // swap at other sizes to show how time and memory grow with the file.
-        struct Size { int mib; int runs; bool references; };
-        const Size sizes[] = {{64, runs, true}, {1, runs, false}, {16, runs, false}, {128, qMax(1, runs / 2), false},
-                              {512, 1, false}};
-        struct Grown { int mib; double swap; double inner; double cpSync; };
+        struct Size
+        {
+            int mib;
+            int runs;
+            bool references;
+        };
+        const Size sizes[] = {
+            {64, runs, true}, {1, runs, false}, {16, runs, false}, {128, qMax(1, runs / 2), false}, {512, 1, false}};
+        struct Grown
+        {
+            int mib;
+            double swap;
+            double inner;
+            double cpSync;
+        };
         std::vector<Grown> grown;
         for (const Size &size : sizes) {
             QTemporaryDir dir;
@@ -86,8 +97,9 @@ int main(int argc, char *argv[])
             std::vector<double> swapMs, innerMs, sedMs, cpMs, cpSyncMs, swapRss;
             for (int i = 0; i < size.runs; ++i) {
                 // Alternate the direction so every run swaps every object.
-                const ChildRun swap = runChild(selfPath(), {QStringLiteral("--swap"), catalogue,
-                                                            i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off")});
+                const ChildRun swap = runChild(
+                    selfPath(),
+                    {QStringLiteral("--swap"), catalogue, i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off")});
                 if (swap.exitCode != 0) {
                     std::fprintf(stderr, "the swap failed (%d)\n", swap.exitCode);
                     return 1;
@@ -97,14 +109,15 @@ int main(int argc, char *argv[])
                 swapRss.push_back(swap.maxRssMiB);
                 // GNU sed at the main size only; the flushed copy at every size.
                 const ChildRun sed = size.references
-                    ? runChild(QStringLiteral("/usr/bin/sed"), {QStringLiteral("s/Visible false/Visible true/g"), sedIn},
-                               sedOut)
+                    ? runChild(QStringLiteral("/usr/bin/sed"),
+                               {QStringLiteral("s/Visible false/Visible true/g"), sedIn}, sedOut)
                     : ChildRun{};
                 const ChildRun cp = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
                 // The same copy again, then flushed to the disk as the program's saves are.
                 const ChildRun cpCopy = runChild(QStringLiteral("/bin/cp"), {sedIn, cpOut});
                 const ChildRun cpSync = runChild(QStringLiteral("/bin/sync"), {cpOut});
-                if ((size.references && sed.exitCode != 0) || cp.exitCode != 0 || cpCopy.exitCode != 0 || cpSync.exitCode != 0) {
+                if ((size.references && sed.exitCode != 0) || cp.exitCode != 0 || cpCopy.exitCode != 0
+                    || cpSync.exitCode != 0) {
                     std::fprintf(stderr, "a child failed (sed %d, cp %d, cp and sync %d %d)\n", sed.exitCode,
                                  cp.exitCode, cpCopy.exitCode, cpSync.exitCode);
                     return 1;
@@ -122,11 +135,11 @@ int main(int argc, char *argv[])
             grown.push_back({size.mib, swap, inner, cpSync});
             if (size.references) {
                 const double sed = median(sedMs);
-                std::printf("asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
-                            "cp %.0f ms, ratio %.2f; cp then sync of the copy %.0f ms, ratio %.2f; "
-                            "peak memory %.1f MiB = %.2f x file size; the swap alone, without process start: %.0f ms\n",
-                            swap, size.runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0,
-                            inner);
+                std::printf(
+                    "asteroid belt swap, 64 MiB catalogue: %.0f ms (median of %d), GNU sed %.0f ms, ratio %.2f; "
+                    "cp %.0f ms, ratio %.2f; cp then sync of the copy %.0f ms, ratio %.2f; "
+                    "peak memory %.1f MiB = %.2f x file size; the swap alone, without process start: %.0f ms\n",
+                    swap, size.runs, sed, swap / sed, cp, swap / cp, cpSync, swap / cpSync, rss, rss / 64.0, inner);
             } else {
                 std::printf("asteroid belt swap, %d MiB catalogue: %.0f ms (median of %d) = %.2f ms per MiB; "
                             "the swap alone %.1f ms = %.2f ms per MiB; cp then sync of the copy %.0f ms = %.2f ms "
@@ -143,8 +156,8 @@ int main(int argc, char *argv[])
         std::printf("asteroid belt swap, each further MiB:");
         for (size_t i = 1; i < grown.size(); ++i) {
             const double mib = grown[i].mib - grown[i - 1].mib;
-            std::printf("%s from %d to %d MiB %.2f ms (the swap alone %.2f ms, cp then sync %.2f ms)",
-                        i > 1 ? ";" : "", grown[i - 1].mib, grown[i].mib, (grown[i].swap - grown[i - 1].swap) / mib,
+            std::printf("%s from %d to %d MiB %.2f ms (the swap alone %.2f ms, cp then sync %.2f ms)", i > 1 ? ";" : "",
+                        grown[i - 1].mib, grown[i].mib, (grown[i].swap - grown[i - 1].swap) / mib,
                         (grown[i].inner - grown[i - 1].inner) / mib, (grown[i].cpSync - grown[i - 1].cpSync) / mib);
         }
         std::printf("\n");

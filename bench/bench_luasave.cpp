@@ -4,12 +4,6 @@
 // snapshot taken, outside changes looked for). Timed in this process; the
 // figure is the median per save, to be read beside bench_asteroid's swap.
 //   bench_luasave [saves]
-#include "app/tmainform.h"
-#include "benchutil.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_lua.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -17,6 +11,12 @@
 
 #include <cstdio>
 #include <exception>
+
+#include "app/tmainform.h"
+#include "benchutil.h"
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
 
 using namespace ocm::bench;
 using namespace ocm::testsupport;

@@ -11,15 +11,6 @@
 // after the work, and the oldest snapshot deleted past 20. Both runs are
 // repeated with 10,000 unrelated files in the extras folder.
 //   bench_objects [saves]
-#include "model/addontable.h"
-#include "app/tmainform.h"
-#include "files/timing.h"
-#include "benchutil.h"
-#include "support/objectnames.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -31,11 +22,20 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
-#include <exception>
-#include <optional>
+
+#include "app/tmainform.h"
+#include "benchutil.h"
+#include "files/timing.h"
+#include "model/addontable.h"
+#include "support/formharness.h"
+#include "support/objectnames.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -83,7 +83,6 @@ bool plainSave(const QString &exeDir, bool park)
     return true;
 }
 
-
 // Writes `bytes` to `path` through a temporary file flushed to the disk and
 // renamed over it, as any crash-safe manifest must be written.
 bool writeFlushed(const QString &path, const QByteArray &bytes)
@@ -92,7 +91,8 @@ bool writeFlushed(const QString &path, const QByteArray &bytes)
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size()) && ::fdatasync(fd) == 0;
+    const bool ok =
+        ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size()) && ::fdatasync(fd) == 0;
     return ::close(fd) == 0 && ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) == 0;
 }
 
@@ -235,8 +235,7 @@ bool measure(int saves, int unrelated)
                 const int count = parts.at(parts.size() - 1).toInt();
                 const double ms = parts.at(parts.size() - 4).toDouble();
                 const QString name = QStringList(parts.mid(0, parts.size() - 4)).join(u' ');
-                std::printf("  %-40s %7.3f ms per save (%d per save)\n", qPrintable(name), ms / saves,
-                            count / saves);
+                std::printf("  %-40s %7.3f ms per save (%d per save)\n", qPrintable(name), ms / saves, count / saves);
             }
         }
         std::fflush(stdout);

@@ -12,13 +12,7 @@
 // A third reference is the same HTTPS request to the unreachable host made
 // alone by a bare program: the main window waits for its answer, so the
 // floor is the slower of it and the logic-free form.
-#include "app/tmainform.h"
 #include "ui_tmainform.h"
-#include "benchutil.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-#include "support/sample_lua.h"
-#include "support/scriptedseam.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>
@@ -32,6 +26,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+
+#include "app/tmainform.h"
+#include "benchutil.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
+#include "support/scriptedseam.h"
 
 using namespace ocm::bench;
 
@@ -165,8 +166,8 @@ int main(int argc, char *argv[])
             bareMs.push_back(bare.wallMs);
             requestMs.push_back(request.wallMs);
         }
-        const double form = median(formMs), plain = median(plainMs), bare = median(bareMs),
-                     request = median(requestMs), floor = std::max(plain, request);
+        const double form = median(formMs), plain = median(plainMs), bare = median(bareMs), request = median(requestMs),
+                     floor = std::max(plain, request);
         std::printf("start-up to a loaded, visible main window: %.0f ms (median of %d); the same form without "
                     "program logic %.0f ms, ratio %.2f; bare Qt window with five tabs %.0f ms, ratio %.2f; "
                     "the update request alone in a bare program %.0f ms; floor (the slower of the two) %.0f ms, "

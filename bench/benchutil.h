@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
 // Shared by the benchmarks: running a child process and timing it.
@@ -10,10 +11,10 @@ namespace ocm::bench {
 
 struct ChildRun
 {
-    double wallMs = 0;        // from spawning to the marker line (or to the exit)
-    double maxRssMiB = 0;     // peak resident memory of the child itself, not inherited from this process
+    double wallMs = 0;    // from spawning to the marker line (or to the exit)
+    double maxRssMiB = 0; // peak resident memory of the child itself, not inherited from this process
     int exitCode = -1;
-    QByteArray output;        // what the child wrote to its standard output
+    QByteArray output; // what the child wrote to its standard output
 };
 
 // Spawns `program` with `args` and waits for it. With `stdoutFile`, the child's

@@ -17,8 +17,7 @@ extern char **environ;
 
 namespace ocm::bench {
 
-ChildRun runChild(const QString &program, const QStringList &args, const QString &stdoutFile,
-                  const QByteArray &marker)
+ChildRun runChild(const QString &program, const QStringList &args, const QString &stdoutFile, const QByteArray &marker)
 {
     // The child is started through the small helper, which reports the
     // child's own peak memory; wait4 here would report at least this
@@ -85,14 +84,13 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
         close(pipeFds[0]);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!marked)
         run.wallMs = elapsedMs();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     QFile reportFile(QFile::decodeName(report));
     if (reportFile.open(QIODevice::ReadOnly))
-        run.maxRssMiB = reportFile.readAll().trimmed().toDouble() / 1024.0;   // Linux reports KiB
+        run.maxRssMiB = reportFile.readAll().trimmed().toDouble() / 1024.0; // Linux reports KiB
     reportFile.close();
     unlink(report.constData());
     return run;

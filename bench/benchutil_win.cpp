@@ -1,13 +1,12 @@
 #include "benchutil.h"
 
 #include <QDir>
+#include <qt_windows.h>
 
 #include <chrono>
+#include <psapi.h>
 #include <stdexcept>
 #include <string>
-
-#include <qt_windows.h>
-#include <psapi.h>
 
 namespace ocm::bench {
 
@@ -56,8 +55,7 @@ struct Handle
 
 } // namespace
 
-ChildRun runChild(const QString &program, const QStringList &args, const QString &stdoutFile,
-                  const QByteArray &marker)
+ChildRun runChild(const QString &program, const QStringList &args, const QString &stdoutFile, const QByteArray &marker)
 {
     // Unlike Linux, Windows does not carry this process's peak memory over
     // into a child, so the child is started directly and its own peak read
@@ -69,9 +67,9 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle readEnd, writeEnd;
     if (!stdoutFile.isEmpty()) {
-        writeEnd.h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(stdoutFile).utf16()),
-                                 GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        writeEnd.h =
+            CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(stdoutFile).utf16()), GENERIC_WRITE,
+                        FILE_SHARE_READ, &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (writeEnd.h == INVALID_HANDLE_VALUE)
             throw std::runtime_error("cannot create " + stdoutFile.toStdString());
     } else {
@@ -95,10 +93,8 @@ ChildRun runChild(const QString &program, const QStringList &args, const QString
     auto elapsedMs = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        throw std::runtime_error("cannot start " + program.toStdString() + ": error "
-                                 + std::to_string(GetLastError()));
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("cannot start " + program.toStdString() + ": error " + std::to_string(GetLastError()));
     }
     Handle processHandle{process.hProcess};
     CloseHandle(process.hThread);

@@ -3,14 +3,14 @@
 // gives the same bytes), and lines the program does not change keep their bytes.
 // The belt's streamed swap and streamed look give what the line list gives,
 // with windows small enough to cut lines and markers anywhere.
-#include "files/linelist.h"
-#include "files/streamedlines.h"
-#include "files/textcodec.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
+
+#include "files/linelist.h"
+#include "files/streamedlines.h"
+#include "files/textcodec.h"
 
 using ocm::files::LineList;
 
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The first byte chooses the mark and the code page; the rest is the file.
     static const char *const marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     static const char *const codePages[] = {"windows-1252", "windows-1251", "windows-932", "windows-936"};
-    const QByteArray bytes = QByteArray(marks[data[0] & 3])
-        + QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const QByteArray bytes =
+        QByteArray(marks[data[0] & 3]) + QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const char *codePage = codePages[(data[0] >> 2) & 3];
 
     LineList list = LineList::fromBytes(bytes, codePage);

@@ -1,12 +1,13 @@
 // The settings file: any existing file can be read, and writing a key then
 // reading it gives the value back, whatever the file held before.
-#include "files/errors.h"
-#include "files/settingsfile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <cstdint>
+
+#include "files/errors.h"
+#include "files/settingsfile.h"
 
 using ocm::files::SettingsFile;
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         settings.writeString(QStringLiteral("Main"), QStringLiteral("Edit"), QStringLiteral("150"));
         settings.writeInteger(QStringLiteral("LuaTools"), QStringLiteral("DateFormat"), -1);
     } catch (const ocm::Error &) {
-        return 0;   // a refused write is an answer too
+        return 0; // a refused write is an answer too
     }
     if (settings.readString(QStringLiteral("main"), QStringLiteral("EDIT")) != QLatin1String("150")
         || settings.readInteger(QStringLiteral("LuaTools"), QStringLiteral("DateFormat"), 7) != -1)

@@ -12,7 +12,11 @@ namespace ocm::app {
 class ActionLock
 {
 public:
-    enum class State { Held, Busy, Failed };
+    enum class State {
+        Held,
+        Busy,
+        Failed
+    };
 
     // Tries for up to `waitMs` while another copy holds it.
     ActionLock(const QString &managerFolder, int waitMs);
@@ -35,7 +39,7 @@ private:
     QString m_reason;
     bool m_madeFolder = false;
     State m_state = State::Failed;
-    qintptr m_handle = -1;   // a file descriptor, or a Windows HANDLE
+    qintptr m_handle = -1; // a file descriptor, or a Windows HANDLE
 };
 
 } // namespace ocm::app

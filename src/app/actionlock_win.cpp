@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
-
 #include <qt_windows.h>
 
 namespace ocm::app {

@@ -1,7 +1,4 @@
 #include "app/controls.h"
-
-#include "widgets/highlight.h"
-#include "files/pathcase.h"
 #include "ui_tmainform.h"
 
 #include <QApplication>
@@ -14,6 +11,9 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QValidator>
+
+#include "files/pathcase.h"
+#include "widgets/highlight.h"
 
 namespace ocm::app {
 
@@ -117,7 +117,7 @@ protected:
     {
         if (watched != m_bar || event->type() != QEvent::Paint)
             return false;
-        static_cast<QObject *>(m_bar)->event(event);   // the bar paints itself first
+        static_cast<QObject *>(m_bar)->event(event); // the bar paints itself first
         if (m_bar->hasFocus()) {
             QPainter painter(m_bar);
             QStyleOptionFocusRect option;
@@ -197,8 +197,8 @@ bool ControlBehaviour::deliverUserEdit(QLineEdit *field, QEvent *event)
         if (!paste)
             return false;
         break;
-    case QEvent::ContextMenu:   // its Paste entry
-    case QEvent::MouseButtonRelease:   // the middle button pastes the selection
+    case QEvent::ContextMenu:        // its Paste entry
+    case QEvent::MouseButtonRelease: // the middle button pastes the selection
     case QEvent::Drop:
     case QEvent::InputMethod:
         break;
@@ -214,8 +214,8 @@ bool ControlBehaviour::deliverUserEdit(QLineEdit *field, QEvent *event)
     m_delivering = false;
     // The context menu stays open after its event and pastes later: the edit
     // lasts as long as the menu.
-    auto *menu = event->type() == QEvent::ContextMenu ? qobject_cast<QMenu *>(QApplication::activePopupWidget())
-                                                      : nullptr;
+    auto *menu =
+        event->type() == QEvent::ContextMenu ? qobject_cast<QMenu *>(QApplication::activePopupWidget()) : nullptr;
     if (menu)
         QObject::connect(menu, &QObject::destroyed, field, [validator] { validator->endUserEdit(); });
     else

@@ -1,9 +1,9 @@
 #include "app/entry.h"
 
+#include <QApplication>
+
 #include "app/tmainform.h"
 #include "files/errors.h"
-
-#include <QApplication>
 
 namespace ocm::app {
 

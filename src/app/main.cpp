@@ -1,11 +1,11 @@
+#include <QApplication>
+
 #include "app/entry.h"
 #include "app/qttranslations.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
 #include "files/textcodec.h"
 #include "widgets/uiseam.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
         ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), e.message());
         return 0;
     } catch (const std::exception &e) {
-        ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()));
+        ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(),
+                                             QString::fromLocal8Bit(e.what()));
         return 0;
     } catch (...) {
         ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), QString());

@@ -1,5 +1,13 @@
 #include "app/managetab.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/settingsfile.h"
@@ -12,14 +20,6 @@
 #include "widgets/luatab.h"
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
-
-#include <algorithm>
-#include <functional>
 
 namespace ocm::app {
 
@@ -64,8 +64,7 @@ QString snapshotSummary(const AppState &state, const files::Snapshot &snapshot)
 
 ManageTab::ManageTab(widgets::TabContext &context, SaveSession &session, ManageTabParts parts)
     : m_context(context), m_session(session), m_parts(parts)
-{
-}
+{}
 
 // Where import and restore take each tab's new settings from, given the
 // settings the tab shows: a settings file, or the stock settings.
@@ -82,8 +81,7 @@ struct ManageTab::SettingsSource
 namespace {
 
 // Appends a tab's save to an action's plan; a refused value is shown by the tab.
-template<class Tab>
-void appendSave(files::SavePlan &plan, Tab &tab, model::TabSave save)
+template<class Tab> void appendSave(files::SavePlan &plan, Tab &tab, model::TabSave save)
 {
     if (save.refused)
         tab.showRefusal(*save.refused);
@@ -113,7 +111,7 @@ bool ManageTab::isManagedFile(const QString &path) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
-        return false;   // nothing there yet
+        return false; // nothing there yet
     const AppState &state = *m_context.state;
     QStringList managed = {m_context.path(QStringLiteral("orrerium.cfg")), state.languagePath};
     for (const model::LuaVariant &variant : model::luaVariants()) {
@@ -143,8 +141,9 @@ void ManageTab::exportSettings()
     files::SettingsFile file(*chosen);
     const QFileInfo target(*chosen);
     if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {
-        m_context.showBox(BoxKind::Error, state.messages.message(Message::ExportRefused) + QLatin1Char(' ')
-                                              + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error,
+                          state.messages.message(Message::ExportRefused) + QLatin1Char(' ')
+                              + files::displayPath(*chosen));
         return;
     }
 
@@ -177,14 +176,16 @@ void ManageTab::importSettings()
     try {
         bytes = files::readWholeFile(*chosen);
     } catch (const FileError &) {
-        m_context.showBox(BoxKind::Error, state.messages.message(Message::ImportUnreadable) + QLatin1Char(' ')
-                                              + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error,
+                          state.messages.message(Message::ImportUnreadable) + QLatin1Char(' ')
+                              + files::displayPath(*chosen));
         return;
     }
     const files::SettingsFile file(*chosen, bytes);
     if (!model::looksLikeSettings(file)) {
-        m_context.showBox(BoxKind::Error, state.messages.message(Message::ImportRefused) + QLatin1Char(' ')
-                                              + files::displayPath(*chosen));
+        m_context.showBox(BoxKind::Error,
+                          state.messages.message(Message::ImportRefused) + QLatin1Char(' ')
+                              + files::displayPath(*chosen));
         return;
     }
 
@@ -286,7 +287,7 @@ void ManageTab::showUndoState() const
     const model::MessageTable &messages = m_context.state->messages;
     const std::optional<files::Snapshot> last = m_session.snapshots().newest();
     m_parts.LabelUndo->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')
-                                          + snapshotSummary(*m_context.state, *last)
+                                       + snapshotSummary(*m_context.state, *last)
                                     : messages.str("UndoNone"));
     m_parts.ButtonUndo->setEnabled(last.has_value());
 }

@@ -10,7 +10,7 @@ namespace ocm::widgets {
 class LuaTab;
 class MainTab;
 class ObjectsTab;
-}
+} // namespace ocm::widgets
 
 namespace ocm::app {
 
@@ -33,12 +33,12 @@ class ManageTab
 {
 public:
     ManageTab(widgets::TabContext &context, SaveSession &session, ManageTabParts parts);
-    void exportSettings();    // Button4
-    void importSettings();    // Button3
-    void restoreDefaults();   // BitBtn4
+    void exportSettings();  // Button4
+    void importSettings();  // Button3
+    void restoreDefaults(); // BitBtn4
     // Takes back the newest snapshot's action after asking, reloads the
     // tabs and confirms.
-    void undoLastChange();    // ButtonUndo
+    void undoLastChange(); // ButtonUndo
     // Shows what the newest snapshot holds beside the Undo button, and
     // enables the button only when there is one.
     void showUndoState() const;
@@ -60,7 +60,7 @@ private:
     widgets::TabContext &m_context;
     SaveSession &m_session;
     ManageTabParts m_parts;
-    QString m_lastFolder;   // empty until a file was chosen
+    QString m_lastFolder; // empty until a file was chosen
 };
 
 } // namespace ocm::app

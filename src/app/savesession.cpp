@@ -1,12 +1,12 @@
 #include "app/savesession.h"
 
+#include <optional>
+
 #include "app/actionlock.h"
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/snapshots.h"
 #include "files/timing.h"
-
-#include <optional>
 
 namespace ocm::app {
 
@@ -88,8 +88,8 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         // One copy of the program changes the installation at a time.
         const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
-        result = runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo,
-                               plan.restamp);
+        result =
+            runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
         // The tabs remember what is on disk now, before everything that
         // shows the disk is told that it changed.
         if (plan.applied) {
@@ -186,12 +186,11 @@ void SaveSession::putBack(const files::SnapshotStore &store, files::Snapshot jou
     } catch (const Error &back) {
         const QStringList left = store.stillChanged(journal);
         try {
-            store.finish(journal);   // kept complete, for Undo
-        } catch (const Error &) {
-        }
+            store.finish(journal); // kept complete, for Undo
+        } catch (const Error &) {}
         const QString why = reason.isEmpty() ? back.message() : reason + QStringLiteral("\n\n") + back.message();
-        throw Error(why + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack")
-                    + QLatin1Char('\n') + left.join(QLatin1Char('\n')));
+        throw Error(why + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
+                    + left.join(QLatin1Char('\n')));
     }
 }
 

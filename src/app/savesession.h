@@ -1,14 +1,14 @@
 #pragma once
 
-#include "files/changeset.h"
-#include "files/snapshots.h"
-#include "widgets/tabcontext.h"
-
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+
+#include "files/changeset.h"
+#include "files/snapshots.h"
+#include "widgets/tabcontext.h"
 
 namespace ocm::app {
 
@@ -67,7 +67,10 @@ signals:
 private:
     // What becomes of an action's journal once the action ran to its end:
     // kept as the snapshot that Undo takes back, or deleted (an undo's own).
-    enum class Journal { KeptForUndo, Discarded };
+    enum class Journal {
+        KeptForUndo,
+        Discarded
+    };
     using Applier = files::ApplyResult (*)(const files::ChangeSet &);
 
     std::unique_ptr<ActionLock> lock(int waitMs) const;

@@ -41,10 +41,10 @@ using widgets::BoxKind;
 // The constructor follows the program's start-up order; the window is shown
 // later, by showWindow().
 TMainForm::TMainForm(Environment environment, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_env(std::move(environment))
-    , m_ui(std::make_unique<Ui::TMainForm>())
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_env(std::move(environment)), m_ui(std::make_unique<Ui::TMainForm>())
 {
     buildWindow();
     createTabs();
@@ -117,8 +117,8 @@ void TMainForm::createTabs()
 void TMainForm::readLanguageFile()
 {
     m_state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
-    m_state.languagePath = m_context.path(QStringLiteral("manager/language/") + m_state.languageName
-                                          + QStringLiteral(".lng"));
+    m_state.languagePath =
+        m_context.path(QStringLiteral("manager/language/") + m_state.languageName + QStringLiteral(".lng"));
     m_state.language = files::LanguageFile::load(m_state.languagePath);
 }
 
@@ -155,9 +155,18 @@ void TMainForm::connectControls()
     connect(m_ui->Edit5, &QLineEdit::textChanged, this, &TMainForm::Edit5Change);
     connect(m_ui->ScrollBar1, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar1Change);
     connect(m_ui->ScrollBar2, &QScrollBar::valueChanged, this, &TMainForm::ScrollBar2Change);
-    connect(m_ui->RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Click(); });
-    connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Click(); });
-    connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton3Click(); });
+    connect(m_ui->RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton1Click();
+    });
+    connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton2Click();
+    });
+    connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton3Click();
+    });
     connect(m_ui->ButtonDir1, &QPushButton::clicked, this, &TMainForm::ButtonDir1Click);
     connect(m_ui->ButtonDir2, &QPushButton::clicked, this, &TMainForm::ButtonDir2Click);
     connect(m_ui->ButtonDir3, &QPushButton::clicked, this, &TMainForm::ButtonDir3Click);
@@ -178,13 +187,12 @@ void TMainForm::askAboutUpdate()
     if (!m_env.runUpdateCheck)
         return;
     // The update check may ask to quit; construction goes on in any case.
-    const update::Prompt prompt{
-        [this](const QString &caption, const QString &question) {
-            // The user may take a while to answer: FormShow reads afresh.
-            m_loadedEarly = 0;
-            return m_context.seam->messageBox(this, BoxKind::Question, caption, question);
-        },
-        [this](const QString &url) { m_context.seam->openUrl(url); }};
+    const update::Prompt prompt{[this](const QString &caption, const QString &question) {
+                                    // The user may take a while to answer: FormShow reads afresh.
+                                    m_loadedEarly = 0;
+                                    return m_context.seam->messageBox(this, BoxKind::Question, caption, question);
+                                },
+                                [this](const QString &url) { m_context.seam->openUrl(url); }};
     const QString question = m_state.messages.message(Message::UpdateAvailable);
     if (m_env.earlyUpdate)
         update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle, question,
@@ -204,8 +212,9 @@ void TMainForm::putBackCutOffAction()
         if (putBack.isEmpty())
             m_loadedEarly = loadedEarly;
         else
-            m_context.showBox(BoxKind::Warning, m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
-                                                    + putBack.join(QLatin1Char('\n')));
+            m_context.showBox(BoxKind::Warning,
+                              m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                                  + putBack.join(QLatin1Char('\n')));
     });
 }
 
@@ -316,8 +325,8 @@ void TMainForm::fitToScreen()
     // above or left of it.
     QRect client(QPoint(), size);
     client.moveCenter(area.center());
-    client.moveTopLeft(QPoint(qMax(client.left(), area.left() + frame.left()),
-                              qMax(client.top(), area.top() + frame.top())));
+    client.moveTopLeft(
+        QPoint(qMax(client.left(), area.left() + frame.left()), qMax(client.top(), area.top() + frame.top())));
     setGeometry(client);
 }
 
@@ -395,51 +404,139 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (digitField && m_controls->deliverUserEdit(digitField, event))
         return true;
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_ui->Edit1) Edit1Click();
-        else if (watched == m_ui->Edit2) Edit2Click();
-        else if (watched == m_ui->Edit3) Edit3Click();
-        else if (watched == m_ui->Edit4) Edit4Click();
-        else if (watched == m_ui->Edit5) Edit5Click();
+        if (watched == m_ui->Edit1)
+            Edit1Click();
+        else if (watched == m_ui->Edit2)
+            Edit2Click();
+        else if (watched == m_ui->Edit3)
+            Edit3Click();
+        else if (watched == m_ui->Edit4)
+            Edit4Click();
+        else if (watched == m_ui->Edit5)
+            Edit5Click();
     } else if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_ui->Image2) Image2Click();
-        else if (watched == m_ui->Image3) Image3Click();
-        else if (watched == m_ui->Image4) Image4Click();
+        if (watched == m_ui->Image2)
+            Image2Click();
+        else if (watched == m_ui->Image3)
+            Image3Click();
+        else if (watched == m_ui->Image4)
+            Image4Click();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 // Input controls
-bool TMainForm::Edit2KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit2, event); }
-bool TMainForm::Edit3KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit3, event); }
-bool TMainForm::Edit4KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit4, event); }
-bool TMainForm::Edit5KeyPress(QKeyEvent *event) { return m_controls->rejectKey(m_ui->Edit5, event); }
-void TMainForm::Edit1Change() { m_controls->clearHighlight(m_ui->Edit1); }
-void TMainForm::Edit2Change() { m_controls->clearHighlight(m_ui->Edit2); }
-void TMainForm::Edit3Change() { m_controls->clearHighlight(m_ui->Edit3); }
-void TMainForm::Edit4Change() { m_controls->clearHighlight(m_ui->Edit4); }
-void TMainForm::Edit5Change() { m_controls->clearHighlight(m_ui->Edit5); }
-void TMainForm::Edit1Click() { m_controls->clearHighlight(m_ui->Edit1); }
-void TMainForm::Edit2Click() { m_controls->clearHighlight(m_ui->Edit2); }
-void TMainForm::Edit3Click() { m_controls->clearHighlight(m_ui->Edit3); }
-void TMainForm::Edit4Click() { m_controls->clearHighlight(m_ui->Edit4); }
-void TMainForm::Edit5Click() { m_controls->clearHighlight(m_ui->Edit5); }
-void TMainForm::ScrollBar1Change() { m_controls->scrollBar1Changed(); }
-void TMainForm::ScrollBar2Change() { m_controls->scrollBar2Changed(); }
-void TMainForm::RadioButton1Click() { m_controls->radioClicked(1); }
-void TMainForm::RadioButton2Click() { m_controls->radioClicked(2); }
-void TMainForm::RadioButton3Click() { m_controls->radioClicked(3); }
-void TMainForm::Image2Click() { m_controls->imageClicked(1); }
-void TMainForm::Image3Click() { m_controls->imageClicked(2); }
-void TMainForm::Image4Click() { m_controls->imageClicked(3); }
-void TMainForm::ButtonDir1Click() { guarded([this] { m_controls->pickExtrasDirectory(1); }); }
-void TMainForm::ButtonDir2Click() { guarded([this] { m_controls->pickExtrasDirectory(2); }); }
-void TMainForm::ButtonDir3Click() { guarded([this] { m_controls->pickExtrasDirectory(3); }); }
-void TMainForm::Button1Click() { guarded([this] { m_controls->pickScreenshotDirectory(); }); }
-void TMainForm::CheckBox16Click() { m_controls->altAzimuthToggled(); }
+bool TMainForm::Edit2KeyPress(QKeyEvent *event)
+{
+    return m_controls->rejectKey(m_ui->Edit2, event);
+}
+bool TMainForm::Edit3KeyPress(QKeyEvent *event)
+{
+    return m_controls->rejectKey(m_ui->Edit3, event);
+}
+bool TMainForm::Edit4KeyPress(QKeyEvent *event)
+{
+    return m_controls->rejectKey(m_ui->Edit4, event);
+}
+bool TMainForm::Edit5KeyPress(QKeyEvent *event)
+{
+    return m_controls->rejectKey(m_ui->Edit5, event);
+}
+void TMainForm::Edit1Change()
+{
+    m_controls->clearHighlight(m_ui->Edit1);
+}
+void TMainForm::Edit2Change()
+{
+    m_controls->clearHighlight(m_ui->Edit2);
+}
+void TMainForm::Edit3Change()
+{
+    m_controls->clearHighlight(m_ui->Edit3);
+}
+void TMainForm::Edit4Change()
+{
+    m_controls->clearHighlight(m_ui->Edit4);
+}
+void TMainForm::Edit5Change()
+{
+    m_controls->clearHighlight(m_ui->Edit5);
+}
+void TMainForm::Edit1Click()
+{
+    m_controls->clearHighlight(m_ui->Edit1);
+}
+void TMainForm::Edit2Click()
+{
+    m_controls->clearHighlight(m_ui->Edit2);
+}
+void TMainForm::Edit3Click()
+{
+    m_controls->clearHighlight(m_ui->Edit3);
+}
+void TMainForm::Edit4Click()
+{
+    m_controls->clearHighlight(m_ui->Edit4);
+}
+void TMainForm::Edit5Click()
+{
+    m_controls->clearHighlight(m_ui->Edit5);
+}
+void TMainForm::ScrollBar1Change()
+{
+    m_controls->scrollBar1Changed();
+}
+void TMainForm::ScrollBar2Change()
+{
+    m_controls->scrollBar2Changed();
+}
+void TMainForm::RadioButton1Click()
+{
+    m_controls->radioClicked(1);
+}
+void TMainForm::RadioButton2Click()
+{
+    m_controls->radioClicked(2);
+}
+void TMainForm::RadioButton3Click()
+{
+    m_controls->radioClicked(3);
+}
+void TMainForm::Image2Click()
+{
+    m_controls->imageClicked(1);
+}
+void TMainForm::Image3Click()
+{
+    m_controls->imageClicked(2);
+}
+void TMainForm::Image4Click()
+{
+    m_controls->imageClicked(3);
+}
+void TMainForm::ButtonDir1Click()
+{
+    guarded([this] { m_controls->pickExtrasDirectory(1); });
+}
+void TMainForm::ButtonDir2Click()
+{
+    guarded([this] { m_controls->pickExtrasDirectory(2); });
+}
+void TMainForm::ButtonDir3Click()
+{
+    guarded([this] { m_controls->pickExtrasDirectory(3); });
+}
+void TMainForm::Button1Click()
+{
+    guarded([this] { m_controls->pickScreenshotDirectory(); });
+}
+void TMainForm::CheckBox16Click()
+{
+    m_controls->altAzimuthToggled();
+}
 
 // Tab saves
-template<class Tab>
-void TMainForm::runSave(const QString &action, Tab &tab)
+template<class Tab> void TMainForm::runSave(const QString &action, Tab &tab)
 {
     const files::timing::Stretch t("save");
     guarded([&] {
@@ -453,16 +550,40 @@ void TMainForm::runSave(const QString &action, Tab &tab)
     });
 }
 
-void TMainForm::BitBtn1Click() { runSave(QStringLiteral("main"), *m_mainTab); }
-void TMainForm::BitBtn2Click() { runSave(QStringLiteral("objects"), *m_objectsTab); }
-void TMainForm::CheckBox22Click() { m_objectsTab->selectAllClicked(); }
-void TMainForm::BitBtn3Click() { runSave(QStringLiteral("lua"), *m_luaTab); }
+void TMainForm::BitBtn1Click()
+{
+    runSave(QStringLiteral("main"), *m_mainTab);
+}
+void TMainForm::BitBtn2Click()
+{
+    runSave(QStringLiteral("objects"), *m_objectsTab);
+}
+void TMainForm::CheckBox22Click()
+{
+    m_objectsTab->selectAllClicked();
+}
+void TMainForm::BitBtn3Click()
+{
+    runSave(QStringLiteral("lua"), *m_luaTab);
+}
 
 // Settings tab
-void TMainForm::Button4Click() { guarded([this] { m_manageTab->exportSettings(); }); }
-void TMainForm::Button3Click() { guarded([this] { m_manageTab->importSettings(); }); }
-void TMainForm::BitBtn4Click() { guarded([this] { m_manageTab->restoreDefaults(); }); }
-void TMainForm::ButtonUndoClick() { guarded([this] { m_manageTab->undoLastChange(); }); }
+void TMainForm::Button4Click()
+{
+    guarded([this] { m_manageTab->exportSettings(); });
+}
+void TMainForm::Button3Click()
+{
+    guarded([this] { m_manageTab->importSettings(); });
+}
+void TMainForm::BitBtn4Click()
+{
+    guarded([this] { m_manageTab->restoreDefaults(); });
+}
+void TMainForm::ButtonUndoClick()
+{
+    guarded([this] { m_manageTab->undoLastChange(); });
+}
 
 QString TMainForm::luaToolsFolder() const
 {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "app/formcontext.h"
-#include "app/savesession.h"
-#include "widgets/appstate.h"
-#include "update/updatecheck.h"
-
 #include <QWidget>
+
 #include <functional>
 #include <memory>
+
+#include "app/formcontext.h"
+#include "app/savesession.h"
+#include "update/updatecheck.h"
+#include "widgets/appstate.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -24,7 +25,7 @@ namespace ocm::widgets {
 class MainTab;
 class ObjectsTab;
 class LuaTab;
-}
+} // namespace ocm::widgets
 namespace ocm::app {
 class ManageTab;
 }
@@ -36,9 +37,9 @@ namespace ocm::app {
 // tests point it at a sample installation and script the dialogs.
 struct Environment
 {
-    QString exeDir;                 // empty: the folder of the running executable
-    widgets::UiSeam *seam = nullptr;         // nullptr: Qt's own dialogs
-    QString languageName;           // empty: the system language
+    QString exeDir;                  // empty: the folder of the running executable
+    widgets::UiSeam *seam = nullptr; // nullptr: Qt's own dialogs
+    QString languageName;            // empty: the system language
     bool runUpdateCheck = true;
     update::Settings update = update::defaultSettings();
     // The update file's fetch, started early by the program entry; the check
@@ -146,12 +147,11 @@ private:
     // A tab's Save button: plans the save of what the tab shows, shows a
     // refused value, and applies the rest through the save session;
     // `action` names it in the undo snapshot.
-    template<class Tab>
-    void runSave(const QString &action, Tab &tab);
+    template<class Tab> void runSave(const QString &action, Tab &tab);
 
     ocm::app::Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;
-    QWidget *m_content = nullptr;      // the Designer form, shown by m_scroll
+    QWidget *m_content = nullptr; // the Designer form, shown by m_scroll
     QScrollArea *m_scroll = nullptr;
     ocm::widgets::AppState m_state;
     ocm::app::FormContext m_context;

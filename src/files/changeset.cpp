@@ -1,15 +1,15 @@
 #include "files/changeset.h"
 
-#include "files/changeset_p.h"
-#include "files/errors.h"
-#include "files/faults.h"
-#include "files/timing.h"
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "files/changeset_p.h"
+#include "files/errors.h"
+#include "files/faults.h"
+#include "files/timing.h"
 
 namespace ocm::files {
 
@@ -72,8 +72,7 @@ void SavePlan::append(SavePlan &&next)
     complete = complete && next.complete;
     if (!failure)
         failure = next.failure;
-    const auto chain = []<typename... Args>(std::function<void(Args...)> &first,
-                                            std::function<void(Args...)> second) {
+    const auto chain = []<typename... Args>(std::function<void(Args...)> &first, std::function<void(Args...)> second) {
         if (!second)
             return;
         if (!first) {

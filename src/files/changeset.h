@@ -1,18 +1,17 @@
 #pragma once
 
-#include "files/fileio.h"
-#include "files/filestate.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 #include <exception>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
+
+#include "files/fileio.h"
+#include "files/filestate.h"
 
 // What a save changes on disk, decided whole before anything is written, and
 // the one place where it is applied.

@@ -1,8 +1,3 @@
-#include "files/changeset_p.h"
-
-#include "files/faults.h"
-#include "files/fileio.h"
-
 #include <QFile>
 
 #include <cerrno>
@@ -10,6 +5,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "files/changeset_p.h"
+#include "files/faults.h"
+#include "files/fileio.h"
 
 namespace ocm::files::detail {
 

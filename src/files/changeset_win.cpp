@@ -1,10 +1,9 @@
-#include "files/changeset_p.h"
-
-#include "files/syscall_p.h"
+#include <qt_windows.h>
 
 #include <string>
 
-#include <qt_windows.h>
+#include "files/changeset_p.h"
+#include "files/syscall_p.h"
 
 namespace ocm::files::detail {
 

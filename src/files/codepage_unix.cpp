@@ -13,11 +13,11 @@ struct CodePage::Converter
 };
 
 CodePage::CodePage(const QByteArray &name)
-    : m_converter(new Converter{name, QStringDecoder(name.constData(), QStringConverter::Flag::Stateless
-                                                                     | QStringConverter::Flag::ConvertInitialBom),
-                                QStringEncoder(name.constData(), QStringConverter::Flag::Stateless)})
-{
-}
+    : m_converter(new Converter{
+        name,
+        QStringDecoder(name.constData(), QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom),
+        QStringEncoder(name.constData(), QStringConverter::Flag::Stateless)})
+{}
 
 CodePage::~CodePage() = default;
 CodePage::CodePage(CodePage &&) noexcept = default;
@@ -49,7 +49,8 @@ QByteArray CodePage::encode(QStringView text)
     encoder = QStringEncoder(m_converter->name.constData(), QStringConverter::Flag::Stateless);
     bytes.clear();
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         QStringEncoder one(m_converter->name.constData(), QStringConverter::Flag::Stateless);
         const QByteArray encoded = one.encode(text.mid(i, length));
         // Windows writes one '?' for each half of a surrogate pair.

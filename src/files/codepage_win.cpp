@@ -2,10 +2,9 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <qt_windows.h>
 
 #include <optional>
-
-#include <qt_windows.h>
 
 namespace ocm::files {
 
@@ -21,7 +20,8 @@ UINT codePageNumber(const QByteArray &name)
         return ok && ::IsValidCodePage(number) ? number : 0;
     }
     // The other names a converter library knows them by.
-    static const struct {
+    static const struct
+    {
         const char *name;
         UINT number;
     } kAliases[] = {{"iso-8859-1", 28591}, {"latin1", 28591}, {"shift_jis", 932}, {"sjis", 932},
@@ -50,7 +50,8 @@ CodePage::CodePage(const QByteArray &name) : m_converter(new Converter)
         return;
     const std::optional<QStringConverter::Encoding> own = QStringConverter::encodingForName(name.constData());
     if (own && *own != QStringConverter::System) {
-        m_converter->decoder.emplace(*own, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        m_converter->decoder.emplace(*own,
+                                     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         m_converter->encoder.emplace(*own, QStringConverter::Flag::Stateless);
     }
 }
@@ -74,8 +75,7 @@ QString CodePage::decode(QByteArrayView bytes)
     const int size = int(bytes.size());
     const int length = ::MultiByteToWideChar(m_converter->number, 0, bytes.data(), size, nullptr, 0);
     QString text(length, Qt::Uninitialized);
-    ::MultiByteToWideChar(m_converter->number, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
-                          length);
+    ::MultiByteToWideChar(m_converter->number, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()), length);
     return text;
 }
 

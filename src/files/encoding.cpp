@@ -1,11 +1,11 @@
 #include "files/encoding.h"
 
-#include "files/codepage.h"
-
 #include <QHash>
 #include <QMutex>
 
 #include <algorithm>
+
+#include "files/codepage.h"
 
 namespace ocm::files {
 
@@ -14,10 +14,14 @@ namespace {
 const char *codecName(TextEncoding encoding, const QByteArray &codePage)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return "UTF-8";
-    case TextEncoding::Utf16LE: return "UTF-16LE";
-    case TextEncoding::Utf16BE: return "UTF-16BE";
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+        return "UTF-8";
+    case TextEncoding::Utf16LE:
+        return "UTF-16LE";
+    case TextEncoding::Utf16BE:
+        return "UTF-16BE";
+    case TextEncoding::Ansi:
+        break;
     }
     return codePage.constData();
 }
@@ -79,10 +83,14 @@ TextEncoding encodingFromMark(QByteArrayView bytes)
 QByteArray byteOrderMark(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return QByteArray("\xEF\xBB\xBF", 3);
-    case TextEncoding::Utf16LE: return QByteArray("\xFF\xFE", 2);
-    case TextEncoding::Utf16BE: return QByteArray("\xFE\xFF", 2);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case TextEncoding::Ansi:
+        break;
     }
     return {};
 }
@@ -90,9 +98,12 @@ QByteArray byteOrderMark(TextEncoding encoding)
 QByteArray lineBreakOf(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf16LE: return QByteArray("\r\0\n\0", 4);
-    case TextEncoding::Utf16BE: return QByteArray("\0\r\0\n", 4);
-    default: return QByteArray("\r\n");
+    case TextEncoding::Utf16LE:
+        return QByteArray("\r\0\n\0", 4);
+    case TextEncoding::Utf16BE:
+        return QByteArray("\0\r\0\n", 4);
+    default:
+        return QByteArray("\r\n");
     }
 }
 
@@ -141,8 +152,7 @@ bool asciiTransparent(TextEncoding encoding, const QByteArray &codePage)
 
 TextCodec::TextCodec(TextEncoding encoding, QByteArray codePage)
     : m_encoding(encoding), m_codePage(std::move(codePage)), m_table(byteTable(encoding, m_codePage))
-{
-}
+{}
 
 TextCodec::~TextCodec() = default;
 TextCodec::TextCodec(TextCodec &&) noexcept = default;

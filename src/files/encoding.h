@@ -18,7 +18,12 @@ namespace ocm::files {
 
 class CodePage;
 
-enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+enum class TextEncoding {
+    Ansi,
+    Utf8,
+    Utf16LE,
+    Utf16BE
+};
 
 // The encoding a file's first bytes tell; Ansi without a mark.
 TextEncoding encodingFromMark(QByteArrayView bytes);
@@ -46,9 +51,12 @@ inline char16_t unitAt(const char *data, qsizetype i, TextEncoding encoding)
 {
     const auto b = [data](qsizetype k) { return char16_t(uchar(data[k])); };
     switch (encoding) {
-    case TextEncoding::Utf16LE: return char16_t(b(i) | (b(i + 1) << 8));
-    case TextEncoding::Utf16BE: return char16_t((b(i) << 8) | b(i + 1));
-    default: return b(i);
+    case TextEncoding::Utf16LE:
+        return char16_t(b(i) | (b(i + 1) << 8));
+    case TextEncoding::Utf16BE:
+        return char16_t((b(i) << 8) | b(i + 1));
+    default:
+        return b(i);
     }
 }
 
@@ -60,7 +68,7 @@ bool isAscii(QStringView text);
 struct ByteTable
 {
     char16_t map[256];
-    bool asciiSame = false;   // bytes 0-127 stand for themselves both ways
+    bool asciiSame = false; // bytes 0-127 stand for themselves both ways
 };
 
 // The byte table of a code page, built on first use; nullptr for an encoding

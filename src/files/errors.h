@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
+
 #include <exception>
 
 namespace ocm {
@@ -24,8 +25,7 @@ private:
 class FileError : public Error
 {
 public:
-    explicit FileError(QString message, QString reason = {})
-        : Error(std::move(message)), m_reason(std::move(reason)) {}
+    explicit FileError(QString message, QString reason = {}) : Error(std::move(message)), m_reason(std::move(reason)) {}
     static FileError cannotOpen(const QString &path, const QString &reason)
     {
         return FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason), reason);
@@ -45,8 +45,7 @@ private:
 class ConvertError : public Error
 {
 public:
-    explicit ConvertError(const QString &text)
-        : Error(QStringLiteral("'%1' is not a valid integer value").arg(text)) {}
+    explicit ConvertError(const QString &text) : Error(QStringLiteral("'%1' is not a valid integer value").arg(text)) {}
 };
 
 // Reads a decimal whole number the way the save checks do: optional leading

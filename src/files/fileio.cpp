@@ -1,14 +1,14 @@
 #include "files/fileio.h"
 
-#include "files/errors.h"
-#include "files/fileio_p.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
+
+#include "files/errors.h"
+#include "files/fileio_p.h"
 
 namespace ocm::files {
 
@@ -48,7 +48,7 @@ SameBytes::SameBytes(const QString &path)
         if (isRegularFile(path))
             m_old = std::make_unique<InputFile>(path);
     } catch (const FileError &) {
-        m_old.reset();   // unreadable: not the same
+        m_old.reset(); // unreadable: not the same
     }
 }
 
@@ -60,8 +60,7 @@ bool SameBytes::take(const QByteArray &piece)
         return true;
     m_buffer.resize(0);
     try {
-        while (m_buffer.size() < piece.size() && m_old->read(m_buffer, piece.size() - m_buffer.size()) > 0) {
-        }
+        while (m_buffer.size() < piece.size() && m_old->read(m_buffer, piece.size() - m_buffer.size()) > 0) {}
     } catch (const FileError &) {
         m_old.reset();
         return false;
@@ -155,9 +154,7 @@ QString displayPath(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-Producer::Producer(std::shared_ptr<SplicedSource> spliced) : m_spliced(std::move(spliced))
-{
-}
+Producer::Producer(std::shared_ptr<SplicedSource> spliced) : m_spliced(std::move(spliced)) {}
 
 Producer Producer::of(QByteArray bytes)
 {

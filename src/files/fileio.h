@@ -45,7 +45,11 @@ public:
         std::vector<Part> parts;
     };
     // What the new file is, against the source file, once all is made.
-    enum class Outcome { Same, Different, Unknown };
+    enum class Outcome {
+        Same,
+        Different,
+        Unknown
+    };
 
     virtual ~SplicedSource() = default;
     // The file the spans are copied from.
@@ -67,11 +71,10 @@ class Producer
 public:
     Producer() = default;
     template<typename F,
-             typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Producer>
-                                         && std::is_invocable_r_v<bool, F &, QByteArray &>>>
+             typename = std::enable_if_t<
+                 !std::is_same_v<std::decay_t<F>, Producer> && std::is_invocable_r_v<bool, F &, QByteArray &>>>
     Producer(F fill) : m_fill(std::move(fill))
-    {
-    }
+    {}
     explicit Producer(std::shared_ptr<SplicedSource> spliced);
     // Gives `bytes` in one piece.
     static Producer of(QByteArray bytes);

@@ -3,14 +3,14 @@
 // What the platforms' readers and writers of fileio.h share. Not for use
 // outside the file layer.
 
-#include "files/errors.h"
-#include "files/fileio.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+#include "files/errors.h"
+#include "files/fileio.h"
 
 namespace ocm::files::detail {
 

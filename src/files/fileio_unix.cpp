@@ -1,29 +1,28 @@
 #include "files/fileio.h"
 
-#include "files/errors.h"
-#include "files/faults.h"
-#include "files/fileio_p.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
-
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+#include "files/errors.h"
+#include "files/faults.h"
+#include "files/fileio_p.h"
 
 namespace ocm::files {
 
@@ -180,7 +179,7 @@ private:
     std::vector<SplicedSource::Piece> m_spare;
     std::exception_ptr m_error;
     bool m_stop = false;
-    std::thread m_thread;   // last: started once everything it uses is there
+    std::thread m_thread; // last: started once everything it uses is there
 };
 
 // Copies `length` bytes of `source` from `offset` to where `fd` stands; the
@@ -392,8 +391,8 @@ public:
     {
         const QFileInfo info(target);
         m_folder = QFile::encodeName(info.absolutePath());
-        m_pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                      + QStringLiteral(".XXXXXX"));
+        m_pattern =
+            QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     }
     ~Temporary() { discard(); }
     Temporary(const Temporary &) = delete;
@@ -419,7 +418,10 @@ public:
         return m_fd >= 0;
     }
 
-    int fd() const { return m_fd; }
+    int fd() const
+    {
+        return m_fd;
+    }
 
     // Closes and removes the file; nothing when it is gone already.
     void discard()
@@ -436,8 +438,7 @@ public:
     // may set them and its mode (a new file the mode any new file would),
     // flushes it to the disk, names it, closes it and renames it over the
     // target. Any failure removes it and raises `fail` with the reason.
-    void commit(const QByteArray &nativeTarget, bool hadFile, const struct stat &old,
-                const WriteFailure &fail)
+    void commit(const QByteArray &nativeTarget, bool hadFile, const struct stat &old, const WriteFailure &fail)
     {
         const auto abandon = [&](int error) {
             discard();
@@ -508,7 +509,7 @@ private:
 
     QByteArray m_folder;
     QByteArray m_pattern;
-    QByteArray m_name;   // empty while the file has no name
+    QByteArray m_name; // empty while the file has no name
     int m_fd = -1;
 };
 
@@ -543,8 +544,7 @@ class StreamedFile : public NewFile
 public:
     StreamedFile(const QString &target, bool hadFile, const struct stat &old, const WriteFailure &fail)
         : m_temp(target), m_nativeTarget(QFile::encodeName(target)), m_hadFile(hadFile), m_old(old), m_fail(fail)
-    {
-    }
+    {}
     void open() override
     {
         if (!m_temp.open())
@@ -628,8 +628,7 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         struct stat source;
         const bool sourceIsTarget = ::fstat(int(spliced->source().descriptor()), &source) == 0
             && source.st_dev == old.st_dev && source.st_ino == old.st_ino;
-        const SplicedSource::Outcome outcome =
-            sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
+        const SplicedSource::Outcome outcome = sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
         if (outcome == SplicedSource::Outcome::Unknown)
             unchanged = sameAsTarget(fd, target);
         else

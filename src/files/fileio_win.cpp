@@ -1,17 +1,16 @@
 #include "files/fileio.h"
 
-#include "files/errors.h"
-#include "files/fileio_p.h"
-#include "files/syscall_p.h"
-
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+#include <qt_windows.h>
 
 #include <string>
 
-#include <qt_windows.h>
+#include "files/errors.h"
+#include "files/fileio_p.h"
+#include "files/syscall_p.h"
 
 namespace ocm::files {
 
@@ -152,8 +151,8 @@ public:
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (!failed() && ::MoveFileExW(m_name.c_str(), target.c_str(),
-                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            if (!failed()
+                && ::MoveFileExW(m_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
                 m_name.clear();
                 return;
             }
@@ -169,7 +168,7 @@ public:
 private:
     QString m_target;
     const WriteFailure &m_fail;
-    std::wstring m_name;   // empty until made, and again once committed
+    std::wstring m_name; // empty until made, and again once committed
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     InputFile *m_closeFirst = nullptr;
 };
@@ -199,9 +198,9 @@ InputFile::InputFile(const QString &path) : m_path(path)
     // while it is read here, as they may on other systems.
     if (failed())
         throw fail(lastReason());
-    HANDLE handle = ::CreateFileW(longPath(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        ::CreateFileW(longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw fail(lastReason());
     // Only disk files: no pipes, consoles or devices.
@@ -265,7 +264,8 @@ qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
     // A positioned read moves the file's place on Windows: it is put back.
     ::SetFilePointerEx(HANDLE(m_descriptor), place, &here, FILE_CURRENT);
     const bool ok = !failed()
-        && (::ReadFile(HANDLE(m_descriptor), out.data() + old, DWORD(max), &n, &at) || ::GetLastError() == ERROR_HANDLE_EOF);
+        && (::ReadFile(HANDLE(m_descriptor), out.data() + old, DWORD(max), &n, &at)
+            || ::GetLastError() == ERROR_HANDLE_EOF);
     const DWORD error = ::GetLastError();
     ::SetFilePointerEx(HANDLE(m_descriptor), here, nullptr, FILE_BEGIN);
     if (!ok) {
@@ -319,8 +319,7 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         file.write(piece.constData(), piece.size());
     }
     const SplicedSource::Outcome outcome = spliced->outcome();
-    if (outcome == SplicedSource::Outcome::Same
-        || (outcome == SplicedSource::Outcome::Unknown && file.sameAs(target)))
+    if (outcome == SplicedSource::Outcome::Same || (outcome == SplicedSource::Outcome::Unknown && file.sameAs(target)))
         return false;
     file.commit();
     return true;

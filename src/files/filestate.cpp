@@ -1,10 +1,10 @@
 #include "files/filestate.h"
 
+#include <QCryptographicHash>
+
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/filestate_p.h"
-
-#include <QCryptographicHash>
 
 namespace ocm::files {
 

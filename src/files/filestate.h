@@ -11,11 +11,16 @@ namespace ocm::files {
 
 struct FileState
 {
-    enum class Kind { Missing, File, Folder, Other };
+    enum class Kind {
+        Missing,
+        File,
+        Folder,
+        Other
+    };
     Kind kind = Kind::Missing;
-    qint64 size = 0;       // files only
-    qint64 modified = 0;   // files only: milliseconds since the epoch, UTC
-    QByteArray hash;       // files only: SHA-256 of the bytes; empty when not known
+    qint64 size = 0;     // files only
+    qint64 modified = 0; // files only: milliseconds since the epoch, UTC
+    QByteArray hash;     // files only: SHA-256 of the bytes; empty when not known
 
     bool isFile() const { return kind == Kind::File; }
 
@@ -59,8 +64,8 @@ struct ExactLook
     qint64 device = 0;
     qint64 inode = 0;
     qint64 size = 0;
-    qint64 modified = 0;   // nanoseconds
-    qint64 changed = 0;    // nanoseconds
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;  // nanoseconds
     bool operator==(const ExactLook &) const = default;
 
     // The look of a regular file at `path` (a link followed); none for

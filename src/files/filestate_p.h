@@ -2,9 +2,9 @@
 
 // What FileState asks of each platform. Not for use outside the file layer.
 
-#include "files/filestate.h"
-
 #include <QString>
+
+#include "files/filestate.h"
 
 namespace ocm::files::detail {
 

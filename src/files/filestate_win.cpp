@@ -1,10 +1,10 @@
 #include "files/filestate.h"
 
-#include "files/fileio.h"
-#include "files/filestate_p.h"
-
 #include <QDateTime>
 #include <QFileInfo>
+
+#include "files/fileio.h"
+#include "files/filestate_p.h"
 
 namespace ocm::files {
 
@@ -14,7 +14,9 @@ FileState detail::look(const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return state;
-    state.kind = file.isDir() ? FileState::Kind::Folder : file.isFile() ? FileState::Kind::File : FileState::Kind::Other;
+    state.kind = file.isDir() ? FileState::Kind::Folder
+        : file.isFile()       ? FileState::Kind::File
+                              : FileState::Kind::Other;
     if (state.isFile()) {
         state.size = file.size();
         state.modified = file.lastModified().toMSecsSinceEpoch();

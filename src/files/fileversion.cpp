@@ -1,10 +1,10 @@
 #include "files/fileversion.h"
 
-#include "files/errors.h"
-#include "files/fileio.h"
-
 #include <optional>
 #include <vector>
+
+#include "files/errors.h"
+#include "files/fileio.h"
 
 namespace ocm::files {
 namespace {
@@ -16,10 +16,10 @@ constexpr quint32 kPeSignature = 0x00004550; // "PE\0\0"
 constexpr quint16 kMagicPe32 = 0x10B;
 constexpr quint16 kMagicPe32Plus = 0x20B;
 constexpr quint32 kResourceDirectoryIndex = 2;
-constexpr quint32 kResourceTypeVersion = 16;  // RT_VERSION
-constexpr quint32 kVersionInfoName = 1;       // VS_VERSION_INFO
+constexpr quint32 kResourceTypeVersion = 16; // RT_VERSION
+constexpr quint32 kVersionInfoName = 1;      // VS_VERSION_INFO
 constexpr quint32 kFixedInfoSignature = 0xFEEF04BD;
-constexpr quint32 kFixedInfoSize = 52;        // sizeof(VS_FIXEDFILEINFO)
+constexpr quint32 kFixedInfoSize = 52; // sizeof(VS_FIXEDFILEINFO)
 constexpr quint32 kSubdirectoryFlag = 0x80000000u;
 constexpr quint32 kLanguageNeutral = 0x0000;
 constexpr quint32 kLanguageEnglishUs = 0x0409;
@@ -34,10 +34,7 @@ public:
 
     quint64 size() const { return m_size; }
 
-    bool contains(quint64 offset, quint64 length) const
-    {
-        return offset <= m_size && length <= m_size - offset;
-    }
+    bool contains(quint64 offset, quint64 length) const { return offset <= m_size && length <= m_size - offset; }
 
     std::optional<quint16> u16(quint64 offset) const
     {
@@ -50,8 +47,8 @@ public:
     {
         if (!contains(offset, 4))
             return std::nullopt;
-        return quint32(m_data[offset]) | (quint32(m_data[offset + 1]) << 8)
-            | (quint32(m_data[offset + 2]) << 16) | (quint32(m_data[offset + 3]) << 24);
+        return quint32(m_data[offset]) | (quint32(m_data[offset + 1]) << 8) | (quint32(m_data[offset + 2]) << 16)
+            | (quint32(m_data[offset + 3]) << 24);
     }
 
     // Only called with a range that contains() accepted.
@@ -65,7 +62,8 @@ private:
     quint64 m_size;
 };
 
-struct Section {
+struct Section
+{
     quint64 virtualAddress;
     quint64 rawSize;
     quint64 rawOffset;
@@ -106,8 +104,7 @@ public:
 
         const auto directoryCount = m_bytes.u32(optionalHeader + countField);
         const quint64 resourceEntry = directories + 8 * kResourceDirectoryIndex;
-        if (!directoryCount || *directoryCount <= kResourceDirectoryIndex
-            || resourceEntry + 8 > *optionalSize)
+        if (!directoryCount || *directoryCount <= kResourceDirectoryIndex || resourceEntry + 8 > *optionalSize)
             return false;
         const auto resourceRva = m_bytes.u32(optionalHeader + resourceEntry);
         const auto resourceSize = m_bytes.u32(optionalHeader + resourceEntry + 4);
@@ -121,8 +118,8 @@ public:
         m_sections.reserve(*sectionCount);
         for (quint64 i = 0; i < *sectionCount; ++i) {
             const quint64 header = sectionTable + i * 40;
-            m_sections.push_back(Section{*m_bytes.u32(header + 12), *m_bytes.u32(header + 16),
-                                         *m_bytes.u32(header + 20)});
+            m_sections.push_back(
+                Section{*m_bytes.u32(header + 12), *m_bytes.u32(header + 16), *m_bytes.u32(header + 20)});
         }
         return true;
     }
@@ -157,7 +154,8 @@ private:
     std::vector<Section> m_sections;
 };
 
-struct DirectoryEntry {
+struct DirectoryEntry
+{
     quint32 name;
     quint32 target;
 };

@@ -13,8 +13,13 @@ namespace ocm::files {
 // the About line need: no resource at all ("unknown" is shown), a resource
 // without readable fixed file information (an empty text is shown), or the
 // four numbers of the file version.
-struct VersionInfo {
-    enum class Status { NoResource, NoFixedInfo, Found };
+struct VersionInfo
+{
+    enum class Status {
+        NoResource,
+        NoFixedInfo,
+        Found
+    };
     Status status = Status::NoResource;
     quint16 major = 0, minor = 0, release = 0, build = 0;
 };

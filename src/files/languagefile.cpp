@@ -1,8 +1,8 @@
 #include "files/languagefile.h"
 
-#include "files/linelist.h"
-
 #include <QFileInfo>
+
+#include "files/linelist.h"
 
 namespace ocm::files {
 
@@ -40,7 +40,7 @@ LanguageFile LanguageFile::fromBytes(const QByteArray &bytes, const QByteArray &
             continue;
         }
         if (!current)
-            continue;   // lines before the first section have no effect
+            continue; // lines before the first section have no effect
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
@@ -58,7 +58,7 @@ QString LanguageFile::readString(const QString &section, const QString &key, con
             if (e.key.compare(key, Qt::CaseInsensitive) == 0)
                 return e.value;
         }
-        return def;   // only the first section of that name is looked at
+        return def; // only the first section of that name is looked at
     }
     return def;
 }

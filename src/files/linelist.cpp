@@ -1,13 +1,13 @@
 #include "files/linelist.h"
 
-#include "files/fileio.h"
-#include "files/textcodec.h"
-
 #include <QStringView>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+
+#include "files/fileio.h"
+#include "files/textcodec.h"
 
 namespace ocm::files {
 
@@ -15,8 +15,7 @@ namespace {
 
 // Calls take(from, to) for every line of `text`, split at CR LF, lone CR and
 // lone LF; a final line break adds no empty line.
-template<class Take>
-void forEachLine(const QString &text, Take &&take)
+template<class Take> void forEachLine(const QString &text, Take &&take)
 {
     const qsizetype n = text.size();
     qsizetype start = 0, i = 0;
@@ -36,7 +35,6 @@ void forEachLine(const QString &text, Take &&take)
         take(start, n);
 }
 
-
 // Cuts the text of a file into lines of raw bytes, one line per call of
 // next(): the line's offset and length in the file, without its line break.
 // Lines end at CR LF, lone CR and lone LF; a line break at the very end adds
@@ -46,10 +44,7 @@ class LineCutter
 {
 public:
     LineCutter(const QByteArray &bytes, TextEncoding encoding)
-        : m_data(bytes.constData()),
-          m_pos(byteOrderMark(encoding).size()),
-          m_end(bytes.size()),
-          m_encoding(encoding)
+        : m_data(bytes.constData()), m_pos(byteOrderMark(encoding).size()), m_end(bytes.size()), m_encoding(encoding)
     {
         if (m_pos > m_end)
             m_pos = m_end;
@@ -99,7 +94,6 @@ private:
     TextEncoding m_encoding;
 };
 
-
 } // namespace
 
 // Produces the bytes of a list, in pieces of about the size asked for. A run
@@ -110,8 +104,7 @@ class LineList::Writer
 public:
     explicit Writer(const LineList &list)
         : m_list(list), m_codec(list.m_encoding, list.m_codePage), m_eol(list.lineBreak())
-    {
-    }
+    {}
 
     // Appends to `out` until it holds at least `limit` bytes or the list is
     // written; returns true when it is.
@@ -151,10 +144,10 @@ public:
     }
 
 private:
-    static constexpr size_t runLimit = 1 << 16;   // lines; keeps the pieces near their size
+    static constexpr size_t runLimit = 1 << 16; // lines; keeps the pieces near their size
 
     const LineList &m_list;
-    TextCodec m_codec;   // one encoder for every line it encodes
+    TextCodec m_codec; // one encoder for every line it encodes
     const QByteArray m_eol;
     size_t m_next = 0;
     bool m_started = false;
@@ -209,7 +202,7 @@ bool LineList::keepsBytesWithBreak(size_t i) const
 QString LineList::decodeSpan(const Span &span) const
 {
     if (span.length == 0)
-        return QString::fromLatin1("", 0);   // an empty line reads as an empty, not a null, text
+        return QString::fromLatin1("", 0); // an empty line reads as an empty, not a null, text
     const char *data = m_bytes.constData() + span.offset;
     const ByteTable *table = m_table.get();
     if (!isUtf16(m_encoding) && std::all_of(data, data + span.length, [](char c) { return uchar(c) < 0x80; })) {

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "files/encoding.h"
-#include "files/fileio.h"
-#include "files/streamedlines.h"   // the streaming edit of such files, for the callers of the list
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "files/encoding.h"
+#include "files/fileio.h"
+#include "files/streamedlines.h" // the streaming edit of such files, for the callers of the list
 
 namespace ocm::files {
 
@@ -76,19 +77,19 @@ private:
         quint32 length;
         quint32 next;
     };
-    static constexpr quint32 noBytes = 0xFFFFFFFFu;   // length of a line added by setText
+    static constexpr quint32 noBytes = 0xFFFFFFFFu; // length of a line added by setText
 
     QString decodeSpan(const Span &span) const;
     // Unchanged, and followed by CR LF in the file: written as it stands.
     bool keepsBytesWithBreak(size_t i) const;
 
     std::vector<Span> m_spans;
-    std::unordered_map<qsizetype, QString> m_changed;   // lines set to a new text
-    QByteArray m_bytes;            // the file as read
+    std::unordered_map<qsizetype, QString> m_changed; // lines set to a new text
+    QByteArray m_bytes;                               // the file as read
     TextEncoding m_encoding = TextEncoding::Ansi;
     QByteArray m_codePage;
-    QByteArray m_tail;   // a dangling odd byte of a UTF-16 file
-    std::shared_ptr<const ByteTable> m_table;   // how the code page maps bytes, where it is 8-bit
+    QByteArray m_tail;                        // a dangling odd byte of a UTF-16 file
+    std::shared_ptr<const ByteTable> m_table; // how the code page maps bytes, where it is 8-bit
 };
 
 } // namespace ocm::files

@@ -1,11 +1,11 @@
 #include "files/pathcase.h"
 
-#include "files/fileio.h"
-#include "files/pathcase_p.h"
-
 #include <QDir>
 #include <QHash>
 #include <QStringList>
+
+#include "files/fileio.h"
+#include "files/pathcase_p.h"
 
 namespace ocm::files {
 
@@ -18,7 +18,7 @@ struct ScanMemory
     int depth = 0;
     QHash<QString, QString> found;
     QHash<QString, QStringList> listings;
-    QHash<QString, bool> whole;   // folder + relative path: there by exactly its name
+    QHash<QString, bool> whole; // folder + relative path: there by exactly its name
 };
 
 thread_local ScanMemory scanMemory;

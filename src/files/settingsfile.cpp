@@ -1,16 +1,16 @@
 #include "files/settingsfile.h"
 
-#include "files/encoding.h"
-#include "files/errors.h"
-#include "files/fileio.h"
-#include "files/textcodec.h"
-
 #include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include "files/encoding.h"
+#include "files/errors.h"
+#include "files/fileio.h"
+#include "files/textcodec.h"
 
 namespace ocm::files {
 
@@ -87,8 +87,7 @@ class LineReader
 public:
     explicit LineReader(const RawText &text)
         : m_text(text), m_unit(text.unitSize()), m_pos(text.bodyStart), m_codec(readingCodec(text.encoding))
-    {
-    }
+    {}
 
     bool next(Line &line)
     {
@@ -139,7 +138,11 @@ private:
 // else (blank lines, ';' comments, lines without '=').
 struct ParsedLine
 {
-    enum Kind { Other, Section, Entry } kind = Other;
+    enum Kind {
+        Other,
+        Section,
+        Entry
+    } kind = Other;
     QString name;
     QString value;
 };
@@ -173,10 +176,10 @@ struct Location
 {
     bool sectionFound = false;
     bool keyFound = false;
-    Line keyLine;         // the entry, when found
-    QString keyInFile;    // its key as the file spells it
-    QString value;        // its value, spaces around it removed
-    Line lastLine;        // the section's last non-blank line (its header at least)
+    Line keyLine;      // the entry, when found
+    QString keyInFile; // its key as the file spells it
+    QString value;     // its value, spaces around it removed
+    Line lastLine;     // the section's last non-blank line (its header at least)
 };
 
 Location locate(const RawText &text, const QString &section, const QString &key)
@@ -370,12 +373,12 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     } else {
         const qsizetype unit = text.unitSize();
         const qsizetype size = text.bytes.size() - (text.bytes.size() - text.bodyStart) % unit;
-        const bool endsWithBreak = size == text.bodyStart
-            || text.unitAt(size - unit) == u'\n' || text.unitAt(size - unit) == u'\r';
+        const bool endsWithBreak =
+            size == text.bodyStart || text.unitAt(size - unit) == u'\n' || text.unitAt(size - unit) == u'\r';
         if (!endsWithBreak)
             insert = crlf;
-        insert += QLatin1Char('[') + trimmed(section).toString() + QLatin1Char(']') + crlf
-            + keyName + QLatin1Char('=') + value + crlf;
+        insert += QLatin1Char('[') + trimmed(section).toString() + QLatin1Char(']') + crlf + keyName + QLatin1Char('=')
+            + value + crlf;
         from = to = size;
     }
 
@@ -391,12 +394,13 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     // page without a converter.
     TextCodec codec(text.encoding, ansiCodePageName());
     if (text.encoding == TextEncoding::Ansi && !codec.isValid())
-        throw cannotWrite(m_path, QStringLiteral("The code page %1 is not available.")
-                                      .arg(QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(
+            m_path, QStringLiteral("The code page %1 is not available.").arg(QString::fromLatin1(ansiCodePageName())));
     const QByteArray encoded = codec.encode(insert);
     if (text.encoding == TextEncoding::Ansi && codec.lostCharacters())
-        throw cannotWrite(m_path, QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
-                                      .arg(keyName, QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(m_path,
+                          QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
+                              .arg(keyName, QString::fromLatin1(ansiCodePageName())));
 
     QByteArray result;
     result.reserve(text.bytes.size() - (to - from) + encoded.size());

@@ -71,8 +71,8 @@ private:
 
     QString m_path;
     std::optional<QByteArray> m_bytes;
-    std::optional<QByteArray> m_pending;   // during an update: the bytes to write
-    bool m_pendingRead = false;            // the file was read into m_pending
+    std::optional<QByteArray> m_pending; // during an update: the bytes to write
+    bool m_pendingRead = false;          // the file was read into m_pending
 };
 
 } // namespace ocm::files

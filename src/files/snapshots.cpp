@@ -1,11 +1,5 @@
 #include "files/snapshots.h"
 
-#include "files/errors.h"
-#include "files/faults.h"
-#include "files/fileio_p.h"
-#include "files/snapshots_p.h"
-#include "files/timing.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +7,12 @@
 #include <QSet>
 
 #include <algorithm>
+
+#include "files/errors.h"
+#include "files/faults.h"
+#include "files/fileio_p.h"
+#include "files/snapshots_p.h"
+#include "files/timing.h"
 
 namespace ocm::files {
 
@@ -125,7 +125,6 @@ std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &b
 class ManifestMemory
 {
 public:
-
     // What is remembered of the manifest at `path` with this look: the
     // snapshot of `folder` its bytes tell (none when they are no manifest);
     // null when nothing is.
@@ -159,7 +158,7 @@ private:
     {
         ExactLook look;
         QByteArray bytes;
-        ParsedManifest parsed;   // made when first recalled
+        ParsedManifest parsed; // made when first recalled
     };
     QMutex m_mutex;
     QHash<QString, Known> m_known;
@@ -334,7 +333,7 @@ void SnapshotStore::drop(const Snapshot &snapshot) const
 void SnapshotStore::finish(Snapshot &snapshot, const ApplyResult *applied) const
 {
     if (snapshot.folder.isEmpty())
-        return;   // nothing was kept: the action could change nothing
+        return; // nothing was kept: the action could change nothing
     bool changed = false;
     std::vector<Snapshot::Entry> done;
     for (Snapshot::Entry &entry : snapshot.entries) {
@@ -432,7 +431,7 @@ QStringList SnapshotStore::stillChanged(const Snapshot &snapshot) const
             try {
                 now = fileState(path);
             } catch (const FileError &) {
-                now.kind = FileState::Kind::Other;   // unreadable: not what it was
+                now.kind = FileState::Kind::Other; // unreadable: not what it was
             }
             if (!now.sameAs(entry.before))
                 lines << displayPath(path);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "files/changeset.h"
-#include "files/filestate.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -10,6 +7,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "files/changeset.h"
+#include "files/filestate.h"
 
 // What each user action changed, kept so that it can be taken back.
 //
@@ -49,18 +49,18 @@ struct Snapshot
         QString to;
         // Files: where the old bytes are kept, below the snapshot folder.
         QString kept;
-        FileState before;   // files: absent when the action created the file
-        FileState after;    // files: what the action left; unknown until the action ended
+        FileState before; // files: absent when the action created the file
+        FileState after;  // files: what the action left; unknown until the action ended
         bool afterKnown = false;
         // Files, while the action runs: the path as its change set names it.
         QString target;
     };
 
-    QString folder;     // absolute, ending with "/"
-    bool complete = true;   // false while its action runs, and after one that was cut off
-    QStringList madeFolders;   // the store's own folders that taking it created, deepest first
-    QString action;     // what the user did, a word of the program ("objects", "import")
-    QDateTime time;     // local time of the action
+    QString folder;          // absolute, ending with "/"
+    bool complete = true;    // false while its action runs, and after one that was cut off
+    QStringList madeFolders; // the store's own folders that taking it created, deepest first
+    QString action;          // what the user did, a word of the program ("objects", "import")
+    QDateTime time;          // local time of the action
     std::vector<Entry> entries;
 
     int fileCount() const;

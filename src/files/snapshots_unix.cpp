@@ -1,11 +1,11 @@
-#include "files/snapshots_p.h"
-
 #include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/snapshots_p.h"
 
 namespace ocm::files::detail {
 

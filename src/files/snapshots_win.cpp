@@ -1,15 +1,13 @@
-#include "files/snapshots_p.h"
-
-#include "files/syscall_p.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <qt_windows.h>
 
 #include <algorithm>
 #include <string>
 
-#include <qt_windows.h>
+#include "files/snapshots_p.h"
+#include "files/syscall_p.h"
 
 namespace ocm::files::detail {
 

@@ -1,12 +1,12 @@
 #include "files/streamedlines.h"
 
+#include <QByteArrayView>
+#include <QScopeGuard>
+
 #include "files/encoding.h"
 #include "files/fileio.h"
 #include "files/linelist.h"
 #include "files/textcodec.h"
-
-#include <QByteArrayView>
-#include <QScopeGuard>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -53,7 +53,7 @@ inline bool sameBytes(const char *a, const char *b, qsizetype n)
 bool hasLoneBreak(const char *data, qsizetype length)
 {
     const auto *d = reinterpret_cast<const unsigned char *>(data);
-    quint64 carry = 0;   // the byte before the block is a CR
+    quint64 carry = 0; // the byte before the block is a CR
     qsizetype i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
@@ -136,10 +136,7 @@ class LineReplacer final : public SplicedSource
 {
 public:
     LineReplacer(const QString &path, const QString &from, const QString &to, qsizetype window)
-        : m_file(std::make_unique<InputFile>(path)),
-          m_from(from),
-          m_to(to),
-          m_window(std::max<qsizetype>(window, 4)),
+        : m_file(std::make_unique<InputFile>(path)), m_from(from), m_to(to), m_window(std::max<qsizetype>(window, 4)),
           m_codePage(ansiCodePageName())
     {
         // Enough of the start to see a byte-order mark.
@@ -237,7 +234,7 @@ public:
             m_pos = end;
             if (m_eof && m_pos >= usableSize()) {
                 if (m_unit == 2 && m_buffer.size() % 2 != 0)
-                    out.append(m_buffer.constData() + m_buffer.size() - 1, 1);   // the dangling odd byte, last as always
+                    out.append(m_buffer.constData() + m_buffer.size() - 1, 1); // the dangling odd byte, last as always
                 m_buffer.clear();
                 m_pos = 0;
                 return true;
@@ -335,7 +332,7 @@ private:
         if (m_plainBreaks || !hasLoneBreak(data, length)) {
             keep(out, data, length);
             if (!isBreak(data[length - 1])) {
-                out.append(m_eol);   // the last line of the file gets its line break
+                out.append(m_eol); // the last line of the file gets its line break
                 note(m_eol.constData(), m_eol.size(), data + length, 0);
             }
             return;
@@ -468,21 +465,21 @@ private:
     TextEncoding m_encoding = TextEncoding::Ansi;
     std::optional<TextCodec> m_codec;
     QByteArray m_eol;
-    QByteArray m_needle;        // `from` as the file holds it
-    QByteArray m_replacement;   // `to` as the file holds it (8-bit only)
-    int m_unit = 0;             // bytes per code unit; 0: the whole file went through the line list
+    QByteArray m_needle;      // `from` as the file holds it
+    QByteArray m_replacement; // `to` as the file holds it (8-bit only)
+    int m_unit = 0;           // bytes per code unit; 0: the whole file went through the line list
     QByteArray m_buffer;
-    qsizetype m_pos = 0;        // start of what is not written yet
+    qsizetype m_pos = 0; // start of what is not written yet
     bool m_eof = false;
     bool m_started = false;
-    bool m_plainBreaks = false;   // the window being streamed has CR LF breaks only
+    bool m_plainBreaks = false; // the window being streamed has CR LF breaks only
     QByteArray m_whole;
-    qint64 m_base = 0;              // where in the file m_buffer[0] lies
-    Piece *m_piece = nullptr;       // while next() fills a piece: its parts
-    qsizetype m_flushed = 0;        // bytes of the piece already in a part
-    qint64 m_spanned = 0;           // bytes of the piece left to the file
-    bool m_sameSoFar = true;        // what is made so far is the file's start
-    bool m_differs = false;         // what is made differs from the file
+    qint64 m_base = 0;        // where in the file m_buffer[0] lies
+    Piece *m_piece = nullptr; // while next() fills a piece: its parts
+    qsizetype m_flushed = 0;  // bytes of the piece already in a part
+    qint64 m_spanned = 0;     // bytes of the piece left to the file
+    bool m_sameSoFar = true;  // what is made so far is the file's start
+    bool m_differs = false;   // what is made differs from the file
 };
 
 } // namespace
@@ -541,7 +538,7 @@ bool linesContain(const QString &path, const QString &text, qsizetype window)
         return false;
     }
 
-    qsizetype base = 0;   // where in the file buffer[0] lies
+    qsizetype base = 0; // where in the file buffer[0] lies
     qsizetype from = start;
     for (;;) {
         const QByteArrayView hay(buffer);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/fileio.h"
-
 #include <QString>
+
+#include "files/fileio.h"
 
 // The streaming edit and look of the catalogue files: the same answers as
 // loading the file as a line list (linelist.h) and working line by line, but

@@ -1,13 +1,11 @@
-#include "files/syscall_p.h"
-
-#include "files/faults.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <qt_windows.h>
 
 #include <cerrno>
 
-#include <qt_windows.h>
+#include "files/faults.h"
+#include "files/syscall_p.h"
 
 namespace ocm::files::detail {
 
@@ -17,11 +15,21 @@ bool failed()
         return false;
     DWORD error = ERROR_GEN_FAILURE;
     switch (errno) {
-    case ENOSPC: error = ERROR_DISK_FULL; break;
-    case EACCES: case EPERM: error = ERROR_ACCESS_DENIED; break;
-    case EIO: error = ERROR_WRITE_FAULT; break;
-    case ENOENT: error = ERROR_FILE_NOT_FOUND; break;
-    default: break;
+    case ENOSPC:
+        error = ERROR_DISK_FULL;
+        break;
+    case EACCES:
+    case EPERM:
+        error = ERROR_ACCESS_DENIED;
+        break;
+    case EIO:
+        error = ERROR_WRITE_FAULT;
+        break;
+    case ENOENT:
+        error = ERROR_FILE_NOT_FOUND;
+        break;
+    default:
+        break;
     }
     ::SetLastError(error);
     return true;

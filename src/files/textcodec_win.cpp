@@ -1,8 +1,8 @@
 #include "files/textcodec.h"
 
-#include <iterator>
-
 #include <qt_windows.h>
+
+#include <iterator>
 
 namespace ocm::files {
 
@@ -17,7 +17,7 @@ QString systemLanguageName()
     wchar_t buffer[510];
     const int n = ::GetLocaleInfoW(::GetSystemDefaultLCID(), LOCALE_SENGLANGUAGE, buffer, int(std::size(buffer)));
     if (n > 1)
-        return QString::fromWCharArray(buffer, n - 1);   // without the terminating zero
+        return QString::fromWCharArray(buffer, n - 1); // without the terminating zero
     return windowsLanguageName(QLocale::system().language());
 }
 

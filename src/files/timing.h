@@ -38,8 +38,7 @@ private:
 
 // Runs `work` as the stretch `name` and returns what it returns, so that a
 // timed call stays one line.
-template<class Work>
-auto timed(const char *name, Work &&work)
+template<class Work> auto timed(const char *name, Work &&work)
 {
     const Stretch stretch(name);
     return std::forward<Work>(work)();

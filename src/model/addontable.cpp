@@ -1,10 +1,10 @@
 #include "model/addontable.h"
 
-#include "files/pathcase.h"
-
 #include <QDir>
 
 #include <algorithm>
+
+#include "files/pathcase.h"
 
 namespace ocm::model {
 
@@ -67,10 +67,21 @@ const std::array<AddonRow, kAddonRows> kTable = {{
 }};
 
 const std::array<FixedEntry, 15> kFixed = {{
-    {Galileo, true},  {CassiniHuygens, true}, {Chandra, true}, {Corot, true},
-    {Herschel, true}, {Voyager, true}, {AmsatOscar7, true}, {Apollo, true},
-    {LunaLunokhod, true}, {Lro, true}, {Mgs, true}, {Mro, true},
-    {Messenger, true}, {PhoenixLander, true}, {HighlightSaturnRings, false},
+    {Galileo, true},
+    {CassiniHuygens, true},
+    {Chandra, true},
+    {Corot, true},
+    {Herschel, true},
+    {Voyager, true},
+    {AmsatOscar7, true},
+    {Apollo, true},
+    {LunaLunokhod, true},
+    {Lro, true},
+    {Mgs, true},
+    {Mro, true},
+    {Messenger, true},
+    {PhoenixLander, true},
+    {HighlightSaturnRings, false},
 }};
 
 // executable folder + directory + folder [+ "/" + file], the names found

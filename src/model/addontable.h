@@ -1,30 +1,30 @@
 #pragma once
 
-#include "model/objects.h"
-
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <vector>
 
+#include "model/objects.h"
+
 namespace ocm::model {
 
 enum class AddonKind {
-    Folder,        // the whole folder is parked in temp and brought back
-    EndingSwitch   // the Ending entries of a catalogue are commented out or in
+    Folder,      // the whole folder is parked in temp and brought back
+    EndingSwitch // the Ending entries of a catalogue are commented out or in
 };
 
 // One row of the add-on table. Directories end with "/"; an empty folder
 // means the file lies directly in the directory.
 struct AddonRow
 {
-    ObjectId id;                 // the checkbox that switches it
+    ObjectId id; // the checkbox that switches it
     AddonKind kind;
     const char *directory;
     const char *folder;
-    const char *file;            // marker file of a folder add-on, else the catalogue
-    bool downloadPage;           // only folder add-ons may have one: its Download link
+    const char *file;  // marker file of a folder add-on, else the catalogue
+    bool downloadPage; // only folder add-ons may have one: its Download link
 };
 
 // A checkbox that stands for no file: it cannot be switched and keeps its

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <string_view>
 
 // The fixed texts by which lines of orrerium.cfg are found and rebuilt. Their

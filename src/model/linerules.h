@@ -1,11 +1,12 @@
 #pragma once
 
-#include "files/linelist.h"
-
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <optional>
+
+#include "files/linelist.h"
 
 // The rules by which lines of a configuration file are found, read and
 // rewritten. Keys are fixed texts with exact spaces, compared case-sensitively;

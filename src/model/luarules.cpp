@@ -20,7 +20,10 @@ qsizetype lastLineWith(const LineList &lines, const QString &key)
     return -1;
 }
 
-QString trueLiteral() { return QStringLiteral("true"); }
+QString trueLiteral()
+{
+    return QStringLiteral("true");
+}
 
 } // namespace
 

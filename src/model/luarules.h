@@ -1,11 +1,12 @@
 #pragma once
 
-#include "files/linelist.h"
-
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <optional>
+
+#include "files/linelist.h"
 
 // The lines of config.lua the Lua tab reads and writes, and the visibility
 // switch of the asteroid belt catalogue. config.lua goes through the same line
@@ -65,7 +66,7 @@ struct ColourScheme
 {
     QString frame;
     QString display;
-    QString third;   // the panel line, or an empty line
+    QString third; // the panel line, or an empty line
 };
 const std::array<ColourScheme, 4> &colourSchemes();
 // The scheme of the last line that equals a frame line exactly, if any.

@@ -38,8 +38,8 @@ std::optional<int> selection(int index)
 
 } // namespace
 
-void readLuaConfig(const files::LineList &config, const std::function<bool()> &beltVisible,
-                   const LuaVariant &variant, LuaSettings &s)
+void readLuaConfig(const files::LineList &config, const std::function<bool()> &beltVisible, const LuaVariant &variant,
+                   LuaSettings &s)
 {
     s.showTools = readShow(config, QLatin1String(variant.showKey));
     for (const Switch &sw : kShownSwitches)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "files/linelist.h"
-#include "model/luavariants.h"
-#include "model/refusal.h"
-
 #include <QString>
 
 #include <functional>
+
+#include "files/linelist.h"
+#include "model/luavariants.h"
+#include "model/refusal.h"
 
 namespace ocm::model {
 
@@ -26,15 +26,17 @@ struct LuaSettings
     bool localTime = false;
     bool centerCompass = false;
     bool altAzimuthal = false;
-    int dateFormat = -1;     // item of the date format list; -1 none chosen
-    QString gotoDuration;    // seconds, as typed
-    int colourScheme = -1;   // item of the colour schemes; -1 none chosen
+    int dateFormat = -1;   // item of the date format list; -1 none chosen
+    QString gotoDuration;  // seconds, as typed
+    int colourScheme = -1; // item of the colour schemes; -1 none chosen
 
     bool operator==(const LuaSettings &) const = default;
 };
 
 // The field of the Lua tab that a refused save marks.
-enum class LuaField { GotoDuration };
+enum class LuaField {
+    GotoDuration
+};
 
 inline constexpr int kDateFormatCount = 4;
 inline constexpr int kColourSchemeCount = 4;
@@ -42,8 +44,8 @@ inline constexpr int kColourSchemeCount = 4;
 // Reads the settings of `variant` from config.lua and, in its place among
 // them, from the asteroid belt (`beltVisible`, which may raise FileError) into
 // `settings`, in the order of the settings: an error leaves those before it read.
-void readLuaConfig(const files::LineList &config, const std::function<bool()> &beltVisible,
-                   const LuaVariant &variant, LuaSettings &settings);
+void readLuaConfig(const files::LineList &config, const std::function<bool()> &beltVisible, const LuaVariant &variant,
+                   LuaSettings &settings);
 
 // What the Lua save writes for the tools in `folder` (below `exeDir`): the
 // asteroid belt catalogue first, then config.lua. The catalogue is written

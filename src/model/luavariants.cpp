@@ -51,8 +51,8 @@ QString configLuaPath(const QString &exeDir, const QString &folder)
 
 QString asteroidBeltPath(const QString &exeDir, const QString &folder)
 {
-    return files::resolvePath(exeDir, folder + QStringLiteral("/adds/Asteroid_Belt/")
-                                             + QStringLiteral("Asteroid_Belt.ssc"));
+    return files::resolvePath(exeDir,
+                              folder + QStringLiteral("/adds/Asteroid_Belt/") + QStringLiteral("Asteroid_Belt.ssc"));
 }
 
 } // namespace ocm::model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <array>
 #include <optional>
 
@@ -9,11 +10,11 @@ namespace ocm::model {
 // One of the Lua tools add-ons the program knows, installed below `extras`.
 struct LuaVariant
 {
-    const char *folder;        // relative to the executable folder, ending with "/"
-    const char *displayName;   // caption of the Lua tab
-    const char *showKey;       // key of the "show at start-up" line of config.lua
-    bool offersColourSchemes;  // the tools draw their panels with a colour scheme
-    bool limitedSettings;      // several switches of the tab are not used by the tools
+    const char *folder;       // relative to the executable folder, ending with "/"
+    const char *displayName;  // caption of the Lua tab
+    const char *showKey;      // key of the "show at start-up" line of config.lua
+    bool offersColourSchemes; // the tools draw their panels with a colour scheme
+    bool limitedSettings;     // several switches of the tab are not used by the tools
 };
 
 // The known variants, in the order they are looked for.
@@ -26,8 +27,8 @@ std::optional<int> variantOfFolder(const QString &folder);
 // What DetectLuaTools found.
 struct LuaToolsDetection
 {
-    std::optional<int> variant;       // index into luaVariants()
-    QString folder;                   // the variant's folder; empty when none was found
+    std::optional<int> variant; // index into luaVariants()
+    QString folder;             // the variant's folder; empty when none was found
     bool colourSchemesOffered = false;
     bool limitedSettings = false;
 

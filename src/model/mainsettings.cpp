@@ -1,10 +1,10 @@
 #include "model/mainsettings.h"
 
+#include <QStringList>
+
 #include "files/errors.h"
 #include "model/cfgkeys.h"
 #include "model/linerules.h"
-
-#include <QStringList>
 
 namespace ocm::model {
 
@@ -21,8 +21,7 @@ const QStringList &cursorLines()
 
 const QStringList &policyLines()
 {
-    static const QStringList lines = {text(cfgkeys::PolicyAsk), text(cfgkeys::PolicyAllow),
-                                      text(cfgkeys::PolicyDeny)};
+    static const QStringList lines = {text(cfgkeys::PolicyAsk), text(cfgkeys::PolicyAllow), text(cfgkeys::PolicyDeny)};
     return lines;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "files/linelist.h"
-#include "model/refusal.h"
-
 #include <QString>
 
 #include <array>
 #include <optional>
+
+#include "files/linelist.h"
+#include "model/refusal.h"
 
 namespace ocm::model {
 
@@ -15,21 +15,25 @@ namespace ocm::model {
 struct MainSettings
 {
     std::array<QString, 3> extrasDirs;
-    QString orbitSamples;        // orbit path sample points
-    QString ringSections;        // ring system sections
-    int cursor = -1;             // 0 crosshair, 1 inverting crosshair, 2 arrow; -1 none chosen
+    QString orbitSamples; // orbit path sample points
+    QString ringSections; // ring system sections
+    int cursor = -1;      // 0 crosshair, 1 inverting crosshair, 2 arrow; -1 none chosen
     QString screenshotDir;
-    int policy = -1;             // 0 ask, 1 allow, 2 deny; -1 none chosen
+    int policy = -1; // 0 ask, 1 allow, 2 deny; -1 none chosen
     QString initScript;
     QString demoScript;
-    QString rotation;            // camera rotation speed
+    QString rotation; // camera rotation speed
     QString mouseSensitivity;
 
     bool operator==(const MainSettings &) const = default;
 };
 
 // The fields of the main tab that a refused save marks.
-enum class MainField { OrbitSamples, RingSections, Rotation };
+enum class MainField {
+    OrbitSamples,
+    RingSections,
+    Rotation
+};
 
 inline constexpr int kCursorCount = 3;
 inline constexpr int kPolicyCount = 3;

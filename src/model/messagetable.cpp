@@ -42,19 +42,17 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "UndoNone", "There is no change to undo.", "", ""},
         // %1 the summary of the change.
         {"Strings", "UndoQuestion",
-         "Undo the last change (%1)? Every file and add-on folder it changed goes back to how it was before.", "",
-         ""},
+         "Undo the last change (%1)? Every file and add-on folder it changed goes back to how it was before.", "", ""},
         // Followed by one line per file.
-        {"Strings", "UndoChanged", "These files were changed again since then; those newer changes will be lost:",
-         "", ""},
+        {"Strings", "UndoChanged", "These files were changed again since then; those newer changes will be lost:", "",
+         ""},
         {"Strings", "UndoDone", "The last change was undone.", "", ""},
         // An action that stopped: this line, then the error.
         {"Strings", "ActionNotChanged", "The settings were not changed.", "", ""},
         // An action whose changes could not all be put back after it stopped:
         // the error, this line, then one line per file or folder left changed.
         {"Strings", "ActionPartlyBack",
-         "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "",
-         ""},
+         "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},
@@ -65,8 +63,8 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Messages", "Message8", "Default settings were restored successfully!", "", ""},
         {"Messages", "Message9", "Settings were imported successfully!", "", ""},
         {"Messages", "Message10", "Settings were successfully exported to a file", "", ""},
-        {"Messages", "Message11",
-         "Available Update for Orrerium Config Manager. Open download page in your browser?", "", ""},
+        {"Messages", "Message11", "Available Update for Orrerium Config Manager. Open download page in your browser?",
+         "", ""},
         // Shown, followed by one space and the path, when an import cannot read its file.
         {"Messages", "Message12", "The settings file cannot be read:", "", ""},
         // Shown instead of a confirmation when add-on folders could not be
@@ -77,14 +75,14 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Messages", "Message14", "These files were changed by another program after they were loaded:", "", ""},
         {"Messages", "Message15",
          "Save your settings anyway? Every line the program does not write keeps the other program's change. "
-         "Choose No to see the files as they are now.", "", ""},
+         "Choose No to see the files as they are now.",
+         "", ""},
         // Export refuses a file that is no settings file, followed by one
         // space and the path.
         {"Messages", "Message16", "This is not a settings file of the program, so it was left alone:", "", ""},
         // Message13 for an import and for a restore of the default settings.
         {"Messages", "Message17", "Settings were imported, but these add-ons could not be switched:", "", ""},
-        {"Messages", "Message18", "Default settings were restored, but these add-ons could not be switched:", "",
-         ""},
+        {"Messages", "Message18", "Default settings were restored, but these add-ons could not be switched:", "", ""},
         // Import refuses a file that is no settings file, followed by one
         // space and the path.
         {"Messages", "Message19", "This is not a settings file of the program, so nothing was imported:", "", ""},
@@ -132,8 +130,8 @@ void MessageTable::fill(const LanguageFile &language, PluralRule rule)
     m_rule = rule;
     m_values.clear();
     for (const Entry &e : entries()) {
-        const QString text = language.readString(QLatin1String(e.section), QLatin1String(e.key),
-                                                 QString::fromUtf8(e.englishDefault));
+        const QString text =
+            language.readString(QLatin1String(e.section), QLatin1String(e.key), QString::fromUtf8(e.englishDefault));
         m_values.push_back(QLatin1String(e.prefix) + text + QLatin1String(e.suffix));
     }
 }

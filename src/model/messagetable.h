@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <vector>
 
 namespace ocm::files {
@@ -11,8 +12,8 @@ namespace ocm::model {
 // How a language counts things: which form of a counted text goes with a
 // number. A language not named here counts as English does.
 enum class PluralRule {
-    OneOther,     // 1 file, 0 / 2 / 5 files (English, German, ...)
-    EastSlavic,   // 1, 21 файл; 2-4, 22-24 файла; 0, 5-20, 25 файлов (Russian, Ukrainian, Belarusian)
+    OneOther,   // 1 file, 0 / 2 / 5 files (English, German, ...)
+    EastSlavic, // 1, 21 файл; 2-4, 22-24 файла; 0, 5-20, 25 файлов (Russian, Ukrainian, Belarusian)
 };
 
 // The rule of a language by the name of its language file ("Russian").
@@ -23,27 +24,27 @@ int pluralForm(PluralRule rule, qint64 n);
 // The texts of the `Messages` section by what they say; a language file keeps
 // each under the key `Message<number>`.
 enum class Message {
-    NotInstalled = 1,              // the program is not in a simulator installation
-    InvalidValue = 2,              // a number field is empty or out of range
-    AddonsFolderRequired = 3,      // the first add-ons folder is empty
+    NotInstalled = 1,         // the program is not in a simulator installation
+    InvalidValue = 2,         // a number field is empty or out of range
+    AddonsFolderRequired = 3, // the first add-ons folder is empty
     InitScriptRequired = 4,
     DemoScriptRequired = 5,
     Saved = 6,
-    RestoreQuestion = 7,           // asked before the stock settings are restored
+    RestoreQuestion = 7, // asked before the stock settings are restored
     Restored = 8,
     Imported = 9,
-    Exported = 10,                 // followed by the path of the settings file
-    UpdateAvailable = 11,          // asks whether to open the download page
-    ImportUnreadable = 12,         // followed by the path of the settings file
-    SavedButNotSwitched = 13,      // followed by the add-ons that were not switched
-    ChangedOutside = 14,           // followed by the files another program changed
-    SaveAnyway = 15,               // asked after ChangedOutside
-    ExportRefused = 16,            // no settings file; followed by its path
+    Exported = 10,            // followed by the path of the settings file
+    UpdateAvailable = 11,     // asks whether to open the download page
+    ImportUnreadable = 12,    // followed by the path of the settings file
+    SavedButNotSwitched = 13, // followed by the add-ons that were not switched
+    ChangedOutside = 14,      // followed by the files another program changed
+    SaveAnyway = 15,          // asked after ChangedOutside
+    ExportRefused = 16,       // no settings file; followed by its path
     ImportedButNotSwitched = 17,
     RestoredButNotSwitched = 18,
-    ImportRefused = 19,            // no settings file; followed by its path
-    CutOffPutBack = 20,            // followed by what was put back at start-up
-    OtherCopySaving = 21,          // another copy of the program holds the action lock
+    ImportRefused = 19,   // no settings file; followed by its path
+    CutOffPutBack = 20,   // followed by what was put back at start-up
+    OtherCopySaving = 21, // another copy of the program holds the action lock
 };
 
 // The translatable texts that code inserts at run time: the phrases of the
@@ -57,8 +58,8 @@ public:
         const char *section;
         const char *key;
         const char *englishDefault;
-        const char *prefix;   // added in front of the looked-up text
-        const char *suffix;   // added after it
+        const char *prefix; // added in front of the looked-up text
+        const char *suffix; // added after it
     };
 
     // The table's rows in fill order.

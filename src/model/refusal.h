@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "files/changeset.h"
 #include "model/messagetable.h"
-
-#include <optional>
 
 namespace ocm::model {
 

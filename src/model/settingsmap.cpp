@@ -1,29 +1,26 @@
 #include "model/settingsmap.h"
 
-#include "files/settingsfile.h"
-
 #include <QStringList>
 
 #include <algorithm>
+
+#include "files/settingsfile.h"
 
 namespace ocm::model {
 
 namespace {
 
-template<class S>
-SettingKey<S> textKey(const char *key, QString &(*text)(S &))
+template<class S> SettingKey<S> textKey(const char *key, QString &(*text)(S &))
 {
     return {key, ValueKind::Text, text};
 }
 
-template<class S>
-SettingKey<S> checkKey(const char *key, bool &(*flag)(S &))
+template<class S> SettingKey<S> checkKey(const char *key, bool &(*flag)(S &))
 {
     return {key, ValueKind::Check, nullptr, flag};
 }
 
-template<class S>
-SettingKey<S> indexKey(const char *key, ValueKind kind, int &(*index)(S &), int items)
+template<class S> SettingKey<S> indexKey(const char *key, ValueKind kind, int &(*index)(S &), int items)
 {
     return {key, kind, nullptr, nullptr, index, items};
 }
@@ -49,7 +46,7 @@ template<class S>
 void writeKeys(files::SettingsFile &file, const char *section, const std::vector<SettingKey<S>> &keys,
                const S &constSettings, bool withColourScheme)
 {
-    S settings = constSettings;   // the accessors hand out references
+    S settings = constSettings; // the accessors hand out references
     const QString name = QLatin1String(section);
     for (const SettingKey<S> &entry : keys) {
         if (!withColourScheme && qstrcmp(entry.key, kColourSchemeKey) == 0)
@@ -68,8 +65,8 @@ void writeKeys(files::SettingsFile &file, const char *section, const std::vector
             break;
         case ValueKind::Cursor: {
             const int cursor = entry.index(settings);
-            file.writeString(name, key, cursor >= 0 && cursor < cursorNames().size() ? cursorNames().at(cursor)
-                                                                                      : QString());
+            file.writeString(name, key,
+                             cursor >= 0 && cursor < cursorNames().size() ? cursorNames().at(cursor) : QString());
             break;
         }
         }
@@ -77,8 +74,8 @@ void writeKeys(files::SettingsFile &file, const char *section, const std::vector
 }
 
 template<class S>
-S readKeys(const files::SettingsFile &file, const char *section, const std::vector<SettingKey<S>> &keys,
-           S settings, bool withColourScheme)
+S readKeys(const files::SettingsFile &file, const char *section, const std::vector<SettingKey<S>> &keys, S settings,
+           bool withColourScheme)
 {
     const QString name = QLatin1String(section);
     for (const SettingKey<S> &entry : keys) {
@@ -136,10 +133,11 @@ const std::vector<SettingKey<MainSettings>> &mainKeys()
         textKey<S>("ExtrasDir3", [](S &s) -> QString & { return s.extrasDirs[2]; }),
         textKey<S>("OrbitPathSamplePoints", [](S &s) -> QString & { return s.orbitSamples; }),
         textKey<S>("RingSystemSections", [](S &s) -> QString & { return s.ringSections; }),
-        indexKey<S>("Cursor", ValueKind::Cursor, [](S &s) -> int & { return s.cursor; }, kCursorCount),
+        indexKey<S>(
+            "Cursor", ValueKind::Cursor, [](S &s) -> int & { return s.cursor; }, kCursorCount),
         textKey<S>("ScriptScreenshotDirectory", [](S &s) -> QString & { return s.screenshotDir; }),
-        indexKey<S>("ScriptSystemAccessPolicy", ValueKind::ListIndex, [](S &s) -> int & { return s.policy; },
-                    kPolicyCount),
+        indexKey<S>(
+            "ScriptSystemAccessPolicy", ValueKind::ListIndex, [](S &s) -> int & { return s.policy; }, kPolicyCount),
         textKey<S>("InitScript", [](S &s) -> QString & { return s.initScript; }),
         textKey<S>("DemoScript", [](S &s) -> QString & { return s.demoScript; }),
         textKey<S>("RotateAcceleration", [](S &s) -> QString & { return s.rotation; }),
@@ -152,8 +150,9 @@ const std::vector<ObjectKey> &objectsTimeKeys()
 {
     using enum ObjectId;
     static const std::vector<ObjectKey> keys{
-        {"SunFlares", SunFlares},     {"JupiterRings", JupiterRings}, {"KuiperBelt", KuiperBelt},
-        {"JupiterClouds", JupiterClouds}, {"IoVolcanoes", IoVolcanoes}, {"SpaceLift", SpaceLift},
+        {"SunFlares", SunFlares},     {"JupiterRings", JupiterRings},
+        {"KuiperBelt", KuiperBelt},   {"JupiterClouds", JupiterClouds},
+        {"IoVolcanoes", IoVolcanoes}, {"SpaceLift", SpaceLift},
         {"OortCloud", OortCloud},     {"HighlightSaturnRings", HighlightSaturnRings},
     };
     return keys;
@@ -214,11 +213,11 @@ const std::vector<SettingKey<LuaSettings>> &luaKeys()
         checkKey<S>("LocalTime", [](S &s) -> bool & { return s.localTime; }),
         checkKey<S>("CenterCompass", [](S &s) -> bool & { return s.centerCompass; }),
         checkKey<S>("AltAzimuthal", [](S &s) -> bool & { return s.altAzimuthal; }),
-        indexKey<S>("DateFormat", ValueKind::ListIndex, [](S &s) -> int & { return s.dateFormat; },
-                    kDateFormatCount),
+        indexKey<S>(
+            "DateFormat", ValueKind::ListIndex, [](S &s) -> int & { return s.dateFormat; }, kDateFormatCount),
         textKey<S>("GotoDuration", [](S &s) -> QString & { return s.gotoDuration; }),
-        indexKey<S>(kColourSchemeKey, ValueKind::GroupIndex, [](S &s) -> int & { return s.colourScheme; },
-                    kColourSchemeCount),
+        indexKey<S>(
+            kColourSchemeKey, ValueKind::GroupIndex, [](S &s) -> int & { return s.colourScheme; }, kColourSchemeCount),
     };
     return keys;
 }

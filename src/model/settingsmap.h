@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
 #include "model/luasettings.h"
 #include "model/mainsettings.h"
 #include "model/objects.h"
-
-#include <QString>
-#include <vector>
 
 namespace ocm::files {
 class SettingsFile;
@@ -17,18 +18,23 @@ namespace ocm::model {
 
 // How a value is written: a text as it is; a tick as "1" or "0"; an item
 // index, -1 for none; the cursor by its name, empty for none.
-enum class ValueKind { Text, Check, ListIndex, Cursor, GroupIndex };
+enum class ValueKind {
+    Text,
+    Check,
+    ListIndex,
+    Cursor,
+    GroupIndex
+};
 
 // One key of a section and the setting of `Settings` it stands for.
-template<class Settings>
-struct SettingKey
+template<class Settings> struct SettingKey
 {
     const char *key;
     ValueKind kind;
-    QString &(*text)(Settings &) = nullptr;   // Text, Cursor
-    bool &(*flag)(Settings &) = nullptr;      // Check
-    int &(*index)(Settings &) = nullptr;      // ListIndex, GroupIndex, Cursor
-    int items = 0;                            // ListIndex, GroupIndex: how many there are
+    QString &(*text)(Settings &) = nullptr; // Text, Cursor
+    bool &(*flag)(Settings &) = nullptr;    // Check
+    int &(*index)(Settings &) = nullptr;    // ListIndex, GroupIndex, Cursor
+    int items = 0;                          // ListIndex, GroupIndex: how many there are
 };
 
 struct ObjectKey

@@ -1,9 +1,9 @@
 #include "model/switching.h"
 
+#include <optional>
+
 #include "files/linelist.h"
 #include "files/timing.h"
-
-#include <optional>
 
 namespace ocm::model {
 
@@ -88,8 +88,8 @@ std::optional<bool> CatalogueMemory::recall(const QString &path, const files::Fi
     return known->commented;
 }
 
-std::optional<std::pair<files::FileState, QByteArray>> CatalogueMemory::recallBytes(
-    const QString &path, const std::optional<files::ExactLook> &now) const
+std::optional<std::pair<files::FileState, QByteArray>>
+CatalogueMemory::recallBytes(const QString &path, const std::optional<files::ExactLook> &now) const
 {
     const auto known = m_known.constFind(path);
     if (known == m_known.cend() || !known->bytes || !now || !(*now == known->exact))
@@ -127,9 +127,8 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
         memory->remember(file, read, box.checked, bytes, exact);
 }
 
-void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
-                       files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned,
-                       const CatalogueMemory *memory)
+void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
+                       QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory)
 {
     if (!box.enabled)
         return;
@@ -185,8 +184,8 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
     return view;
 }
 
-files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
-                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
+files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked, const ObjectsSettings &enabled,
+                                 const std::function<QString(ObjectId)> &name,
                                  QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory)
 {
     files::ChangeSet changes;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/addontable.h"
-#include "files/changeset.h"
-#include "files/linelist.h"
-
 #include <QHash>
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+#include "files/changeset.h"
+#include "files/linelist.h"
+#include "model/addontable.h"
 
 namespace ocm::model {
 
@@ -18,7 +18,7 @@ struct CheckState
 {
     bool enabled = true;
     bool checked = false;
-    bool downloadVisible = false;   // only ever raised, never lowered
+    bool downloadVisible = false; // only ever raised, never lowered
 };
 
 // The catalogue text after the switch: unchecked turns every "#Ending" into
@@ -61,8 +61,8 @@ public:
     std::optional<bool> recall(const QString &path, const files::FileState &now) const;
     // The look and bytes remembered for `path` when `now` is exactly the look
     // they were remembered with.
-    std::optional<std::pair<files::FileState, QByteArray>> recallBytes(
-        const QString &path, const std::optional<files::ExactLook> &now) const;
+    std::optional<std::pair<files::FileState, QByteArray>>
+    recallBytes(const QString &path, const std::optional<files::ExactLook> &now) const;
 
 private:
     struct Known
@@ -88,24 +88,23 @@ struct PlannedCatalogue
 // the catalogue is read (or found missing) through it, so that the stamp of
 // what the load saw comes from the same one read. Without, a catalogue that
 // `memory` knows in its present look is not read. What is read is remembered.
-void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row,
-                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr);
+void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen = nullptr,
+                        CatalogueMemory *memory = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
 // catalogue is not opened. Raises FileError when the catalogue cannot be read.
 // With `planned`, notes for the catalogue what it holds once written. A
 // catalogue `memory` knows the bytes of in its present look is not read.
-void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row,
-                       files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned = nullptr,
-                       const CatalogueMemory *memory = nullptr);
+void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
+                       QHash<QString, PlannedCatalogue> *planned = nullptr, const CatalogueMemory *memory = nullptr);
 
 // What the objects tab shows of each of its checkboxes.
 struct ObjectsView
 {
     ObjectsSettings checked;
     ObjectsSettings enabled;
-    ObjectsSettings downloadShown;   // the add-on's Download link
+    ObjectsSettings downloadShown; // the add-on's Download link
 };
 
 // Detects every row of the add-on table in order, starting from what the tab
@@ -123,8 +122,8 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 // when a catalogue cannot be read. With `planned`, notes for each catalogue
 // written what it holds once written; `memory` spares reads as for
 // ApplyEndingSwitch.
-files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked,
-                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
+files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked, const ObjectsSettings &enabled,
+                                 const std::function<QString(ObjectId)> &name,
                                  QHash<QString, PlannedCatalogue> *planned = nullptr,
                                  const CatalogueMemory *memory = nullptr);
 

@@ -1,8 +1,5 @@
 #include "update/updatecheck.h"
 
-#include "files/errors.h"
-#include "update/tlsbackend.h"
-
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
@@ -13,6 +10,9 @@
 #include <QTimer>
 
 #include <memory>
+
+#include "files/errors.h"
+#include "update/tlsbackend.h"
 
 #ifndef OCM_PROJECT_HOST
 #define OCM_PROJECT_HOST "orrerium.example"
@@ -218,20 +218,19 @@ std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings)
     return std::make_shared<EarlyFetch>(settings);
 }
 
-void runUpdateCheck(const Settings &settings, const QString &ownBuild, const Prompt &prompt,
-                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
+void runUpdateCheck(const Settings &settings, const QString &ownBuild, const Prompt &prompt, const QString &caption,
+                    const QString &message11, const std::function<void()> &requestQuit)
 {
     answerUpdate(settings, fetchQuietly(settings), ownBuild, prompt, caption, message11, requestQuit);
 }
 
-void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, const Prompt &prompt,
-                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit)
+void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, const Prompt &prompt, const QString &caption,
+                    const QString &message11, const std::function<void()> &requestQuit)
 {
     std::optional<QByteArray> body;
     try {
         body = fetch.take();
-    } catch (...) {
-    }
+    } catch (...) {}
     answerUpdate(fetch.settings(), body, ownBuild, prompt, caption, message11, requestQuit);
 }
 

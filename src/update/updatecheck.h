@@ -16,18 +16,20 @@ namespace ocm::update {
 
 // What the check asks of the desktop: the question whether to open the
 // download page (true: Yes), with its caption, and the browser.
-struct Prompt {
+struct Prompt
+{
     std::function<bool(const QString &caption, const QString &question)> ask;
     std::function<void(const QString &url)> openUrl;
 };
 
 // Where the program looks for news of itself and what its links point at.
-struct Settings {
-    QUrl projectBase;            // https://<project host>
-    QUrl catalogBase;            // http://<add-on catalogue host>
-    int timeoutMs = 5000;        // the whole update request, redirects included
-    qint64 maxBodyBytes = 64;    // a longer answer is not a build number
-    QList<QSslCertificate> extraCaCertificates;   // trusted besides the system's
+struct Settings
+{
+    QUrl projectBase;                           // https://<project host>
+    QUrl catalogBase;                           // http://<add-on catalogue host>
+    int timeoutMs = 5000;                       // the whole update request, redirects included
+    qint64 maxBodyBytes = 64;                   // a longer answer is not a build number
+    QList<QSslCertificate> extraCaCertificates; // trusted besides the system's
 };
 
 // The hosts the program was built with.
@@ -72,7 +74,7 @@ public:
 private:
     Settings m_settings;
     std::unique_ptr<QThread> m_thread;
-    std::optional<QByteArray> m_body;   // written by the worker before it ends
+    std::optional<QByteArray> m_body; // written by the worker before it ends
 };
 
 // Starts the fetch for an update check that runs later.
@@ -81,10 +83,10 @@ std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings);
 // The whole check: fetch, compare with ownBuild, ask Message11 as a question;
 // on Yes open the download topic page and call requestQuit. Every failure is
 // silent. Never throws.
-void runUpdateCheck(const Settings &settings, const QString &ownBuild, const Prompt &prompt,
-                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit);
+void runUpdateCheck(const Settings &settings, const QString &ownBuild, const Prompt &prompt, const QString &caption,
+                    const QString &message11, const std::function<void()> &requestQuit);
 // The same check with the answer of a fetch started earlier.
-void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, const Prompt &prompt,
-                    const QString &caption, const QString &message11, const std::function<void()> &requestQuit);
+void runUpdateCheck(EarlyFetch &fetch, const QString &ownBuild, const Prompt &prompt, const QString &caption,
+                    const QString &message11, const std::function<void()> &requestQuit);
 
 } // namespace ocm::update

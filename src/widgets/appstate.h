@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QString>
+
+#include <array>
+
 #include "files/languagefile.h"
 #include "model/messagetable.h"
-
-#include <QString>
-#include <array>
 
 namespace ocm::widgets {
 
 // The values the whole program shares beside the main window.
 struct AppState
 {
-    bool installationFound = false;   // the simulator is installed beside the program
+    bool installationFound = false; // the simulator is installed beside the program
     QString languageName;
     QString languagePath;
     files::LanguageFile language;

@@ -1,7 +1,5 @@
 #include "widgets/captions.h"
 
-#include "files/languagefile.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +7,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "files/languagefile.h"
 #include "widgets/radiogroup.h"
 
 namespace ocm::widgets {
@@ -34,7 +33,8 @@ const std::vector<Caption> &captionTable()
         {"Main", "LabelDir3", "Personal addons directory (optional)", nullptr, "", ""},
         {"Main", "LabelDirComment",
          "There are addons folders for the program. You can add or change folders which Orrerium will look for "
-         "installed addons.", nullptr, "", ""},
+         "installed addons.",
+         nullptr, "", ""},
         {"Main", "Label5", "How many sample points use to render orbit paths:", nullptr, "", ""},
         {"Main", "Label1", "Allowed values: from 80 to 400", nullptr, "", ""},
         {"Main", "Label6", "Number of segments in which ring systems are rendered:", nullptr, "", ""},
@@ -136,17 +136,20 @@ const std::vector<Caption> &captionTable()
         {"ManageSettings", "GroupBox9", "Import settings", nullptr, "", ""},
         {"ManageSettings", "Label17",
          "It is possible to import a file with settings, which was exported earlier. You'll get the exact "
-         "configuration, which was exported.", nullptr, "", ""},
+         "configuration, which was exported.",
+         nullptr, "", ""},
         {"ManageSettings", "Button3", "Select file to import", nullptr, "", ""},
         {"ManageSettings", "GroupBox10", "Export settings", nullptr, "", ""},
         {"ManageSettings", "Label18",
          "It is possible to export settings to a file. It's convenient, if you'd have to reinstall Orrerium or the "
-         "entire operating system, and the default settings are not for you.", nullptr, "", ""},
+         "entire operating system, and the default settings are not for you.",
+         nullptr, "", ""},
         {"ManageSettings", "Button4", "Export settings to file", nullptr, "", ""},
         {"ManageSettings", "GroupBox11", "Restore default settings", nullptr, "", ""},
         {"ManageSettings", "Label9",
          "When restoring an original settings, default values are applied to all Orrerium parameters, Lua-tools "
-         "and addons.", nullptr, "", ""},
+         "and addons.",
+         nullptr, "", ""},
         {"ManageSettings", "BitBtn4", "Perform recovery", nullptr, "", ""},
         {"ManageSettings", "GroupBox12", "Undo the last change", nullptr, "", ""},
         {"ManageSettings", "ButtonUndo", "Undo", nullptr, "", ""},
@@ -157,8 +160,8 @@ const std::vector<Caption> &captionTable()
          "Orrerium configuration precise, and for managing its addons. It supports most of the spacecrafts, and "
          "following Lua-tools: Lua Atlas Tools v1.2 beta 8, Lua Atlas Tools v1.2 beta 9 and Lua Kestrel Tools.",
          nullptr, "", ""},
-        {"About", "Label3", "Many thanks to the two people who tested this program before every release.", nullptr,
-         "", ""},
+        {"About", "Label3", "Many thanks to the two people who tested this program before every release.", nullptr, "",
+         ""},
         {"About", "Label4", "Discussion", nullptr, "", ":"},
         {"About", "Label10", nullptr, nullptr, "", ""},
         // Strings that feed controls
@@ -220,8 +223,8 @@ void applyCaptions(QWidget *root, const LanguageFile &language, const QHash<QStr
     for (const Caption &c : captionTable()) {
         const QString key = QLatin1String(c.key);
         const QString def = c.englishDefault ? QString::fromUtf8(c.englishDefault) : runtimeDefaults.value(key);
-        const QString text = QLatin1String(c.prefix)
-            + language.readString(QLatin1String(c.section), key, def) + QLatin1String(c.suffix);
+        const QString text =
+            QLatin1String(c.prefix) + language.readString(QLatin1String(c.section), key, def) + QLatin1String(c.suffix);
         const QString name = c.control ? QLatin1String(c.control) : key;
         if (QWidget *control = controls.value(name))
             setControlText(root, control, text);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
 class QWidget;
@@ -18,8 +19,8 @@ struct Caption
 {
     const char *section;
     const char *key;
-    const char *englishDefault;   // nullptr: supplied at run time (see applyCaptions)
-    const char *control;          // objectName; nullptr: the key names the control
+    const char *englishDefault; // nullptr: supplied at run time (see applyCaptions)
+    const char *control;        // objectName; nullptr: the key names the control
     const char *prefix;
     const char *suffix;
 };
@@ -39,7 +40,8 @@ const std::vector<ItemList> &itemLists();
 // `runtimeDefaults` supplies the defaults the table leaves open (by key).
 // Afterwards every input with a buddy label carries that label's text as its
 // accessible name.
-void applyCaptions(QWidget *root, const files::LanguageFile &language, const QHash<QString, QString> &runtimeDefaults = {});
+void applyCaptions(QWidget *root, const files::LanguageFile &language,
+                   const QHash<QString, QString> &runtimeDefaults = {});
 
 // The description of the settings-file dialogs' single filter, e.g.
 // "Configuration files (*.cfg)".

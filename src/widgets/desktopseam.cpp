@@ -1,5 +1,3 @@
-#include "widgets/uiseam.h"
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -12,8 +10,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace ocm::widgets {
+#include "widgets/uiseam.h"
 
+namespace ocm::widgets {
 
 namespace {
 
@@ -33,13 +32,12 @@ class CentredBox final : public QMessageBox
 public:
     CentredBox(QWidget *owner, Icon icon, const QString &caption, const QString &text, StandardButtons buttons)
         : QMessageBox(icon, caption, text, buttons, owner)
-    {
-    }
+    {}
 
 protected:
     void showEvent(QShowEvent *event) override
     {
-        QMessageBox::showEvent(event);   // sizes the box to its text
+        QMessageBox::showEvent(event); // sizes the box to its text
         QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
         const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         if (!screen)
@@ -72,8 +70,8 @@ protected:
     }
 };
 
-QMessageBox::StandardButton showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption,
-                                    const QString &text, bool question)
+QMessageBox::StandardButton showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
+                                    bool question)
 {
     CentredBox box(owner, icon, caption, text, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     box.setDefaultButton(question ? QMessageBox::No : QMessageBox::Ok);
@@ -153,14 +151,12 @@ public:
             newFolder->hide();
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        const QString chosen = QDir::cleanPath(dialog.selectedFiles().constFirst());   // no trailing separator except a root
+        const QString chosen =
+            QDir::cleanPath(dialog.selectedFiles().constFirst()); // no trailing separator except a root
         return QDir::toNativeSeparators(chosen);
     }
 
-    void openUrl(const QString &url) override
-    {
-        QDesktopServices::openUrl(QUrl(url));
-    }
+    void openUrl(const QString &url) override { QDesktopServices::openUrl(QUrl(url)); }
 };
 
 } // namespace

@@ -6,7 +6,6 @@
 
 namespace ocm::widgets {
 
-
 void setErrorHighlight(QLineEdit *field, bool on)
 {
     QPalette palette = field->palette();

@@ -1,7 +1,5 @@
 #include "widgets/links.h"
 
-#include "widgets/uiseam.h"
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,17 +10,22 @@
 
 #include <array>
 
-namespace ocm::widgets {
+#include "widgets/uiseam.h"
 
+namespace ocm::widgets {
 
 namespace {
 
-enum class Site { Project, Catalog };
+enum class Site {
+    Project,
+    Catalog
+};
 
-struct LinkRow {
+struct LinkRow
+{
     const char *label;
     Site site;
-    const char *path;   // empty: the site's base address itself
+    const char *path; // empty: the site's base address itself
 };
 
 // Every link label, the site it points into and the page there.
@@ -165,7 +168,7 @@ private:
     bool m_bold;
     UiSeam &m_seam;
     bool m_pressed = false;
-    bool m_keyboardFocus = false;   // the focus came by Tab or Backtab
+    bool m_keyboardFocus = false; // the focus came by Tab or Backtab
 };
 
 } // namespace

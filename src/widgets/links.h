@@ -1,10 +1,10 @@
 #pragma once
 
-#include "update/updatecheck.h"
-
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include "update/updatecheck.h"
 
 class QWidget;
 

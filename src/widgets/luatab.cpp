@@ -1,11 +1,5 @@
 #include "widgets/luatab.h"
 
-#include "files/errors.h"
-#include "files/pathcase.h"
-#include "model/luarules.h"
-#include "widgets/highlight.h"
-#include "widgets/radiogroup.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include "files/errors.h"
+#include "files/pathcase.h"
+#include "model/luarules.h"
+#include "widgets/highlight.h"
+#include "widgets/radiogroup.h"
 
 namespace ocm::widgets {
 
@@ -87,8 +87,8 @@ void LuaTab::load()
         ui.RadioGroup1->show();
     }
     if (found.limitedSettings) {
-        disable({ui.CheckBox5, ui.CheckBox6, ui.CheckBox11, ui.CheckBox12, ui.CheckBox7, ui.CheckBox13,
-                 ui.CheckBox8, ui.CheckBox15, ui.CheckBox16});
+        disable({ui.CheckBox5, ui.CheckBox6, ui.CheckBox11, ui.CheckBox12, ui.CheckBox7, ui.CheckBox13, ui.CheckBox8,
+                 ui.CheckBox15, ui.CheckBox16});
         ui.Label11->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
         ui.Label11->show();
     }
@@ -97,14 +97,13 @@ void LuaTab::load()
     const model::LuaVariant *variant = found.detected();
     if (!variant) {
         ui.PageControl1->setTabText(tabIndex, state.messages.str("LuaTools"));
-        disable({ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.CheckBox11,
-                 ui.CheckBox12, ui.CheckBox13, ui.CheckBox14, ui.CheckBox15, ui.CheckBox16, ui.ComboBox2,
-                 ui.Edit4, ui.BitBtn3});
+        disable({ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.CheckBox11, ui.CheckBox12,
+                 ui.CheckBox13, ui.CheckBox14, ui.CheckBox15, ui.CheckBox16, ui.ComboBox2, ui.Edit4, ui.BitBtn3});
         ui.Label11->show();
         ui.Label12->show();
         ui.Label14->show();
         ui.CheckBox63->setEnabled(false);
-        return;   // no file is read; the controls keep their start state
+        return; // no file is read; the controls keep their start state
     }
     ui.PageControl1->setTabText(tabIndex, QLatin1String(variant->displayName));
     readFiles(*variant);
@@ -123,7 +122,8 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
     // before it are shown, the controls after it keep what they show.
     model::LuaSettings read = settings();
     try {
-        model::readLuaConfig(config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
+        model::readLuaConfig(
+            config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
     } catch (...) {
         show(read);
         throw;

@@ -77,7 +77,7 @@ private:
     TabContext &m_context;
     LuaControls m_controls;
     std::optional<model::LuaToolsDetection> m_found;
-    files::SeenFiles m_seen;   // config.lua and the catalogue as the load saw them
+    files::SeenFiles m_seen; // config.lua and the catalogue as the load saw them
 };
 
 } // namespace ocm::widgets

@@ -1,15 +1,15 @@
 #include "widgets/maintab.h"
 
-#include "files/errors.h"
-#include "files/linelist.h"
-#include "widgets/highlight.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 
 #include <cmath>
+
+#include "files/errors.h"
+#include "files/linelist.h"
+#include "widgets/highlight.h"
 
 namespace ocm::widgets {
 

@@ -56,7 +56,7 @@ private:
 
     TabContext &m_context;
     MainControls m_controls;
-    files::SeenFiles m_seen;   // orrerium.cfg as the load saw it
+    files::SeenFiles m_seen; // orrerium.cfg as the load saw it
 };
 
 } // namespace ocm::widgets

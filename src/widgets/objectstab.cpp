@@ -1,15 +1,15 @@
 #include "widgets/objectstab.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMap>
+
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/pathcase.h"
 #include "files/timing.h"
 #include "model/addontable.h"
-
-#include <QCheckBox>
-#include <QDir>
-#include <QLabel>
-#include <QMap>
 
 namespace ocm::widgets {
 
@@ -164,9 +164,9 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
     const files::PathScan scan;
     model::TabSave save;
     QHash<QString, model::PlannedCatalogue> planned;
-    save.plan.changes = model::planObjectsSave(m_context.state->exeDir, s, m_view.enabled,
-                                               [this](ObjectId id) { return box(id)->text(); }, &planned,
-                                               &m_catalogues);
+    save.plan.changes = model::planObjectsSave(
+        m_context.state->exeDir, s, m_view.enabled, [this](ObjectId id) { return box(id)->text(); }, &planned,
+        &m_catalogues);
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });
     // Once applied, these ticks were the user's decision; what the action

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "files/changeset.h"
 #include "model/objects.h"
 #include "model/refusal.h"
 #include "model/switching.h"
 #include "widgets/tabcontext.h"
-
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -69,11 +69,11 @@ private:
 
     TabContext &m_context;
     ObjectsControls m_controls;
-    model::ObjectsView m_view;     // what detection found
+    model::ObjectsView m_view; // what detection found
     // The ticks last read from disk or handed to a save: a box that differs
     // from its tick here was changed by the user since.
     model::ObjectsSettings m_settled;
-    files::SeenFiles m_seen;       // add-on folders and catalogues as the load saw them
+    files::SeenFiles m_seen; // add-on folders and catalogues as the load saw them
     // What the catalogues held when last read or written: showing the disk
     // again after an action reads only those that changed since.
     model::CatalogueMemory m_catalogues;

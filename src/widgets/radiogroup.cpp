@@ -7,7 +7,6 @@
 
 namespace ocm::widgets {
 
-
 RadioGroup::RadioGroup(QWidget *parent)
     : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 
 class QWidget;
@@ -8,7 +9,12 @@ class QWidget;
 namespace ocm::widgets {
 
 // The four kinds of message box the program shows.
-enum class BoxKind { Warning, Error, Information, Question };
+enum class BoxKind {
+    Warning,
+    Error,
+    Information,
+    Question
+};
 
 // Everything that shows something to the user and waits, or hands something to
 // the desktop: message boxes, the standard error box, the file dialogs, the

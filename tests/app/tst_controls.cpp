@@ -1,17 +1,17 @@
-#include "widgets/highlight.h"
-#include "support/modalanswer.h"
-#include "support/simconfig_fixture.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFileDialog>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include "support/modalanswer.h"
+#include "support/simconfig_fixture.h"
+#include "widgets/highlight.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -109,13 +109,34 @@ void TestControls::typingIntoNumericFields_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("Edit2 drops all but digits") << "Edit2" << "" << "a-. 7" << "7";
-    QTest::newRow("Edit2 takes three") << "Edit2" << "" << "12345" << "123";
-    QTest::newRow("Edit3 takes four") << "Edit3" << "" << "12345" << "1234";
-    QTest::newRow("Edit5 has no limit") << "Edit5" << "" << "1234567" << "1234567";
-    QTest::newRow("Edit4 has no limit") << "Edit4" << "" << "x98765,4" << "987654";
-    QTest::newRow("Edit2 filled by code beyond its limit") << "Edit2" << "200100" << "5" << "200100";
-    QTest::newRow("Edit3 at its limit") << "Edit3" << "1234" << "5" << "1234";
+    QTest::newRow("Edit2 drops all but digits") << "Edit2"
+                                                << ""
+                                                << "a-. 7"
+                                                << "7";
+    QTest::newRow("Edit2 takes three") << "Edit2"
+                                       << ""
+                                       << "12345"
+                                       << "123";
+    QTest::newRow("Edit3 takes four") << "Edit3"
+                                      << ""
+                                      << "12345"
+                                      << "1234";
+    QTest::newRow("Edit5 has no limit") << "Edit5"
+                                        << ""
+                                        << "1234567"
+                                        << "1234567";
+    QTest::newRow("Edit4 has no limit") << "Edit4"
+                                        << ""
+                                        << "x98765,4"
+                                        << "987654";
+    QTest::newRow("Edit2 filled by code beyond its limit") << "Edit2"
+                                                           << "200100"
+                                                           << "5"
+                                                           << "200100";
+    QTest::newRow("Edit3 at its limit") << "Edit3"
+                                        << "1234"
+                                        << "5"
+                                        << "1234";
 }
 
 void TestControls::typingIntoNumericFields()
@@ -155,19 +176,27 @@ void TestControls::pastedText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("cursor");   // -1: all selected
+    QTest::addColumn<int>("cursor"); // -1: all selected
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<bool>("byMenu");  // the context menu's Paste, else Shift+Insert
+    QTest::addColumn<bool>("byMenu"); // the context menu's Paste, else Shift+Insert
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("cut to the limit") << "Edit2" << "" << 0 << "12345" << true << "123";
-    QTest::newRow("cut to the room left") << "Edit3" << "12" << 2 << "3456" << false << "1234";
-    QTest::newRow("into the middle") << "Edit2" << "19" << 1 << "2345" << true << "129";
-    QTest::newRow("full field") << "Edit2" << "123" << 3 << "4" << false << "123";
-    QTest::newRow("beyond the limit by code") << "Edit2" << "200100" << 6 << "5" << true << "200100";
-    QTest::newRow("replaces the selection") << "Edit2" << "123" << -1 << "98765" << true << "987";
-    QTest::newRow("not only digits") << "Edit2" << "1" << 1 << "4x" << true << "1";
-    QTest::newRow("no limit") << "Edit5" << "" << 0 << "1234567" << false << "1234567";
+    QTest::newRow("cut to the limit") << "Edit2"
+                                      << "" << 0 << "12345" << true << "123";
+    QTest::newRow("cut to the room left") << "Edit3"
+                                          << "12" << 2 << "3456" << false << "1234";
+    QTest::newRow("into the middle") << "Edit2"
+                                     << "19" << 1 << "2345" << true << "129";
+    QTest::newRow("full field") << "Edit2"
+                                << "123" << 3 << "4" << false << "123";
+    QTest::newRow("beyond the limit by code") << "Edit2"
+                                              << "200100" << 6 << "5" << true << "200100";
+    QTest::newRow("replaces the selection") << "Edit2"
+                                            << "123" << -1 << "98765" << true << "987";
+    QTest::newRow("not only digits") << "Edit2"
+                                     << "1" << 1 << "4x" << true << "1";
+    QTest::newRow("no limit") << "Edit5"
+                              << "" << 0 << "1234567" << false << "1234567";
 }
 
 // Pasted text keeps to digits, and to the length limit: what does not fit is
@@ -198,7 +227,7 @@ void TestControls::pastedText()
         QApplication::sendEvent(field, &event);
         QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QTest::keyClick(menu, Qt::Key_P);   // "&Paste"
+        QTest::keyClick(menu, Qt::Key_P); // "&Paste"
         QTRY_VERIFY(!menu);
     } else {
         QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
@@ -344,11 +373,16 @@ void TestControls::cursorChoice_data()
     QTest::addColumn<QString>("checked");
 
     // The sample file selects the crosshair.
-    QTest::newRow("Image3") << "Image3" << "010";
-    QTest::newRow("Image4") << "Image4" << "001";
-    QTest::newRow("Image2") << "Image2" << "100";
-    QTest::newRow("RadioButton2 clicked") << "RadioButton2" << "010";
-    QTest::newRow("RadioButton3 set by code") << "code3" << "001";
+    QTest::newRow("Image3") << "Image3"
+                            << "010";
+    QTest::newRow("Image4") << "Image4"
+                            << "001";
+    QTest::newRow("Image2") << "Image2"
+                            << "100";
+    QTest::newRow("RadioButton2 clicked") << "RadioButton2"
+                                          << "010";
+    QTest::newRow("RadioButton3 set by code") << "code3"
+                                              << "001";
 }
 
 void TestControls::cursorChoice()

@@ -2,11 +2,6 @@
 // next start: the installation is then wholly as before the import or wholly
 // as after it. And two copies of the program never change an installation at
 // the same time.
-#include "app/actionlock.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_lua.h"
-#include "support/treecompare.h"
 #include "ui_tmainform.h"
 
 #include <QDirIterator>
@@ -15,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/actionlock.h"
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
+#include "support/treecompare.h"
 
 using namespace ocm;
 using namespace ocm::testsupport;
@@ -79,8 +79,8 @@ private slots:
 
 private:
     QTemporaryDir m_work;
-    QString m_template;   // the installation before the import
-    QString m_settings;   // a settings file that changes all three tabs
+    QString m_template; // the installation before the import
+    QString m_settings; // a settings file that changes all three tabs
     Tree m_before;
     Tree m_after;
     qint64 m_importMs = 0;
@@ -181,9 +181,10 @@ void TestCutOff::secondCopyWaitsThenSaysSo()
     const Tree before = snapshot(dir);
     h.seam.clear();
     h.form->BitBtn1Click();
-    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Exception: Another copy of the program is saving settings in "
-                                                      "this installation. Nothing was changed; try again when it "
-                                                      "has finished.")});
+    QCOMPARE(h.seam.log(),
+             QStringList{QStringLiteral("Exception: Another copy of the program is saving settings in "
+                                        "this installation. Nothing was changed; try again when it "
+                                        "has finished.")});
     QCOMPARE(snapshot(dir), before);
     otherCopy.reset();
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/manager/saving.lock")));
@@ -205,7 +206,8 @@ void TestCutOff::twoCopiesImportingAtOnce()
     QVERIFY(second.waitForFinished(60000));
     const QByteArray said = first.readAll() + second.readAll();
     // Each import either went through or said that the other copy was saving.
-    QCOMPARE(said.count("Settings were imported successfully!") + said.count("Another copy of the program is saving"), 2);
+    QCOMPARE(said.count("Settings were imported successfully!") + said.count("Another copy of the program is saving"),
+             2);
     QVERIFY(said.contains("Settings were imported successfully!"));
     QCOMPARE(snapshot(dir), m_after);
     QVERIFY(runningSnapshots(dir).isEmpty());

@@ -1,3 +1,10 @@
+#include "ui_tmainform.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
 #include "app/entry.h"
 #include "files/errors.h"
 #include "support/formharness.h"
@@ -5,11 +12,6 @@
 #include "support/modalanswer.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
-#include "ui_tmainform.h"
-
-#include <QTemporaryDir>
-#include <QtTest>
-#include <stdexcept>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -130,7 +132,7 @@ private slots:
         if (installed) {
             QVERIFY2(seen[1].contains(QStringLiteral("Asteroid_Belt.ssc")), qPrintable(seen[1]));
             QCOMPARE(seam.urls.size(), 1);
-            QCOMPARE(form.ui()->Edit2->text(), QStringLiteral("100"));   // the main tab was loaded
+            QCOMPARE(form.ui()->Edit2->text(), QStringLiteral("100")); // the main tab was loaded
         }
     }
 

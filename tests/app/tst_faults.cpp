@@ -2,21 +2,22 @@
 // with a full disk: the installation is wholly as before the action or wholly
 // as after it, success is shown only with the second, no temporary file is
 // left, and the same action then succeeds once nothing fails.
-#include "files/faults.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-#include "support/sample_lua.h"
-#include "support/treecompare.h"
 #include "ui_tmainform.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
+
+#include "files/faults.h"
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
+#include "support/treecompare.h"
 
 using namespace ocm;
 using namespace ocm::testsupport;
@@ -60,7 +61,7 @@ struct Action
     std::function<void(FormHarness &, const QString &dir)> arrange;
     // The action itself, as the user starts it.
     std::function<void(FormHarness &, const QString &dir)> run;
-    QString success;   // the box that says it worked
+    QString success; // the box that says it worked
 };
 
 // The log holds the box that says the action worked.
@@ -84,12 +85,13 @@ QMap<QString, Action> actions()
                     h.ui()->RadioButton3->setChecked(true);
                 },
                 [](FormHarness &h, const QString &) { h.form->BitBtn1Click(); }, saved});
-    all.insert(QStringLiteral("objects save"),
-               {[](FormHarness &h, const QString &) {
-                    for (QCheckBox *box : {h.ui()->CheckBox1, h.ui()->CheckBox17, h.ui()->CheckBox9, h.ui()->CheckBox24})
-                        flip(box);
-                },
-                [](FormHarness &h, const QString &) { h.form->BitBtn2Click(); }, saved});
+    all.insert(
+        QStringLiteral("objects save"),
+        {[](FormHarness &h, const QString &) {
+             for (QCheckBox *box : {h.ui()->CheckBox1, h.ui()->CheckBox17, h.ui()->CheckBox9, h.ui()->CheckBox24})
+                 flip(box);
+         },
+         [](FormHarness &h, const QString &) { h.form->BitBtn2Click(); }, saved});
     all.insert(QStringLiteral("Lua save"),
                {[](FormHarness &h, const QString &) {
                     flip(h.ui()->CheckBox5);
@@ -225,13 +227,21 @@ void TestFaults::everyCallFails()
             const QStringList log = run->h->seam.log();
             if (!whole) {
                 QStringList differ;
-                for (const QString &key : (QSet<QString>(now.keyBegin(), now.keyEnd()) + QSet<QString>(run->before.keyBegin(), run->before.keyEnd())
-                                           + QSet<QString>(after.keyBegin(), after.keyEnd())).values()) {
+                for (const QString &key : (QSet<QString>(now.keyBegin(), now.keyEnd())
+                                           + QSet<QString>(run->before.keyBegin(), run->before.keyEnd())
+                                           + QSet<QString>(after.keyBegin(), after.keyEnd()))
+                                              .values()) {
                     if (now.value(key) != run->before.value(key) || now.contains(key) != run->before.contains(key))
-                        differ << QStringLiteral("%1 (%2 before, %3 after)").arg(key, now.value(key) == run->before.value(key) ? "as" : "not as", now.value(key) == after.value(key) && now.contains(key) == after.contains(key) ? "as" : "not as");
+                        differ << QStringLiteral("%1 (%2 before, %3 after)")
+                                      .arg(key, now.value(key) == run->before.value(key) ? "as" : "not as",
+                                           now.value(key) == after.value(key)
+                                                   && now.contains(key) == after.contains(key)
+                                               ? "as"
+                                               : "not as");
                 }
                 differ.sort();
-                QFAIL(qPrintable(where + QStringLiteral(": neither before nor after\n") + log.join('\n') + QStringLiteral("\nchanged: ") + differ.join('\n')));
+                QFAIL(qPrintable(where + QStringLiteral(": neither before nor after\n") + log.join('\n')
+                                 + QStringLiteral("\nchanged: ") + differ.join('\n')));
             }
             if (succeeded(log, action.success))
                 QVERIFY2(now == after, qPrintable(where + QStringLiteral(": success shown, but not done")));

@@ -4,13 +4,13 @@
 // needs (the radio group and the cursor pictures) behave.
 #include "ui_tmainform.h"
 
-#include "widgets/cursorpictures.h"
-#include "widgets/radiogroup.h"
-
 #include <QtTest>
 #include <QtWidgets>
 
 #include <memory>
+
+#include "widgets/cursorpictures.h"
+#include "widgets/radiogroup.h"
 
 using namespace ocm::widgets;
 
@@ -54,10 +54,7 @@ private slots:
     void cursorPictures();
 
 private:
-    template <typename T> T *child(const char *name) const
-    {
-        return m_window->findChild<T *>(QLatin1String(name));
-    }
+    template<typename T> T *child(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<Ui::TMainForm> m_ui;
@@ -86,30 +83,35 @@ void TestForm::controlExists_data()
             QTest::newRow(qPrintable(name)) << name << kind;
     };
     QStringList checkBoxes;
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27,
-                  28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
-                  51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63})
+    for (int n : {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23,
+                  24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+                  45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63})
         checkBoxes << QStringLiteral("CheckBox%1").arg(n);
 
     add("QTabWidget", {"PageControl1", "PageControl2"});
     add("QWidget", {"MainTab", "ObjectTab", "LuaTab", "SettingTab", "AboutTab", "Page1", "Page2"});
-    add("QGroupBox", {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox7", "GroupBox8",
-                      "GroupBox9", "GroupBox10", "GroupBox11", "GroupBox12", "GroupBox13"});
+    add("QGroupBox",
+        {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox7", "GroupBox8", "GroupBox9",
+         "GroupBox10", "GroupBox11", "GroupBox12", "GroupBox13"});
     add("ocm::widgets::RadioGroup", {"RadioGroup1"});
-    add("QLineEdit", {"EditDir1", "EditDir2", "EditDir3", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
-                      "EditScreenDir", "EditStartScript", "EditDemoScript"});
-    add("QPushButton", {"ButtonDir1", "ButtonDir2", "ButtonDir3", "Button1", "Button3", "Button4", "BitBtn1",
-                        "BitBtn2", "BitBtn3", "BitBtn4", "ButtonUndo"});
+    add("QLineEdit",
+        {"EditDir1", "EditDir2", "EditDir3", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "EditScreenDir",
+         "EditStartScript", "EditDemoScript"});
+    add("QPushButton",
+        {"ButtonDir1", "ButtonDir2", "ButtonDir3", "Button1", "Button3", "Button4", "BitBtn1", "BitBtn2", "BitBtn3",
+         "BitBtn4", "ButtonUndo"});
     add("QScrollBar", {"ScrollBar1", "ScrollBar2"});
     add("QComboBox", {"ComboBox1", "ComboBox2"});
     add("QRadioButton", {"RadioButton1", "RadioButton2", "RadioButton3"});
     add("QCheckBox", checkBoxes);
-    add("QLabel", {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9",
-                   "Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label17", "Label18",
-                   "Label19", "Label20", "Label21", "Label22", "Label23", "Label24", "Label25", "Label26",
-                   "Label27", "Label28", "Label29", "Label30", "Label31", "Label32", "Label33", "LabelDir1",
-                   "LabelDir2", "LabelDir3", "LabelDirComment", "LabelAbout", "LabelUndo", "LabelOrrerium", "LabelLink2",
-                   "Image2", "Image3", "Image4"});
+    add("QLabel",
+        {"Label1",          "Label2",     "Label3",    "Label4",        "Label5",     "Label6",    "Label7",
+         "Label8",          "Label9",     "Label10",   "Label11",       "Label12",    "Label13",   "Label14",
+         "Label15",         "Label17",    "Label18",   "Label19",       "Label20",    "Label21",   "Label22",
+         "Label23",         "Label24",    "Label25",   "Label26",       "Label27",    "Label28",   "Label29",
+         "Label30",         "Label31",    "Label32",   "Label33",       "LabelDir1",  "LabelDir2", "LabelDir3",
+         "LabelDirComment", "LabelAbout", "LabelUndo", "LabelOrrerium", "LabelLink2", "Image2",    "Image3",
+         "Image4"});
 }
 
 void TestForm::controlExists()
@@ -129,8 +131,7 @@ void TestForm::pagesInOrder()
             names << tabs->widget(i)->objectName();
         return names;
     };
-    QCOMPARE(pageNames(m_ui->PageControl1),
-             QStringList({"MainTab", "ObjectTab", "LuaTab", "SettingTab", "AboutTab"}));
+    QCOMPARE(pageNames(m_ui->PageControl1), QStringList({"MainTab", "ObjectTab", "LuaTab", "SettingTab", "AboutTab"}));
     QCOMPARE(m_ui->PageControl1->currentWidget(), m_ui->MainTab);
     QCOMPARE(pageNames(m_ui->PageControl2), QStringList({"Page1", "Page2"}));
     QCOMPARE(m_ui->PageControl2->currentWidget(), m_ui->Page1);
@@ -164,9 +165,8 @@ void TestForm::fixedGeometry()
     QVERIFY2(group.top() >= 161 - 4 && group.bottom() < 281, qPrintable(QDebug::toString(group)));
 
     // Each picture is 40 x 40 above the radio button of the same cursor.
-    const QList<QPair<QLabel *, QRadioButton *>> pairs = {{m_ui->Image2, m_ui->RadioButton1},
-                                                          {m_ui->Image3, m_ui->RadioButton2},
-                                                          {m_ui->Image4, m_ui->RadioButton3}};
+    const QList<QPair<QLabel *, QRadioButton *>> pairs = {
+        {m_ui->Image2, m_ui->RadioButton1}, {m_ui->Image3, m_ui->RadioButton2}, {m_ui->Image4, m_ui->RadioButton3}};
     for (const auto &[image, radio] : pairs) {
         QCOMPARE(image->size(), QSize(40, 40));
         QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
@@ -192,7 +192,11 @@ void TestForm::designState()
     for (QPushButton *picker : {m_ui->ButtonDir1, m_ui->ButtonDir2, m_ui->ButtonDir3, m_ui->Button1})
         QCOMPARE(picker->text(), QStringLiteral("..."));
 
-    struct Slider { QScrollBar *bar; int min, max, value, step; };
+    struct Slider
+    {
+        QScrollBar *bar;
+        int min, max, value, step;
+    };
     for (const Slider &s : {Slider{m_ui->ScrollBar1, 5, 400, 5, 5}, Slider{m_ui->ScrollBar2, 0, 50, 0, 1}}) {
         QCOMPARE(s.bar->orientation(), Qt::Horizontal);
         QCOMPARE(s.bar->minimum(), s.min);
@@ -270,13 +274,13 @@ void TestForm::labelsNameTheirInputs_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("buddy");
     const QList<std::tuple<const char *, const char *, bool>> rows = {
-        {"LabelDir1", "EditDir1", true},   {"LabelDir2", "EditDir2", true},
-        {"LabelDir3", "EditDir3", true},   {"Label5", "Edit2", true},
-        {"Label6", "Edit3", true},         {"Label20", "EditScreenDir", true},
-        {"Label21", "ComboBox1", true},    {"Label22", "EditStartScript", true},
+        {"LabelDir1", "EditDir1", true},     {"LabelDir2", "EditDir2", true},
+        {"LabelDir3", "EditDir3", true},     {"Label5", "Edit2", true},
+        {"Label6", "Edit3", true},           {"Label20", "EditScreenDir", true},
+        {"Label21", "ComboBox1", true},      {"Label22", "EditStartScript", true},
         {"Label23", "EditDemoScript", true}, {"Label24", "Edit5", true},
-        {"Label24", "ScrollBar1", false},  {"Label25", "Edit1", true},
-        {"Label25", "ScrollBar2", false},  {"Label29", "ComboBox2", true},
+        {"Label24", "ScrollBar1", false},    {"Label25", "Edit1", true},
+        {"Label25", "ScrollBar2", false},    {"Label29", "ComboBox2", true},
         {"Label28", "Edit4", true},
     };
     for (const auto &[label, input, buddy] : rows)
@@ -340,19 +344,17 @@ void TestForm::columnsInOrder()
     QVERIFY(m_ui->CheckBox4->geometry().bottom() < m_ui->GroupBox3->y());
 
     // The separator stands between the two columns of its page.
-    for (const auto &[separator, left, right] :
-         {std::tuple{m_ui->Label30, m_ui->CheckBox9, m_ui->CheckBox33},
-          std::tuple{m_ui->Label31, m_ui->CheckBox45, m_ui->CheckBox57}}) {
+    for (const auto &[separator, left, right] : {std::tuple{m_ui->Label30, m_ui->CheckBox9, m_ui->CheckBox33},
+                                                 std::tuple{m_ui->Label31, m_ui->CheckBox45, m_ui->CheckBox57}}) {
         QCOMPARE(separator->parentWidget(), left->parentWidget());
         QVERIFY(separator->x() > left->geometry().right());
         QVERIFY(separator->geometry().right() < right->x());
     }
 
     // Each Download label sits on the line of its check box, to its right.
-    for (const auto &[link, box] : {std::pair{m_ui->Label13, m_ui->CheckBox17},
-                                    std::pair{m_ui->Label33, m_ui->CheckBox18},
-                                    std::pair{m_ui->Label15, m_ui->CheckBox20},
-                                    std::pair{m_ui->Label8, m_ui->CheckBox61}}) {
+    for (const auto &[link, box] :
+         {std::pair{m_ui->Label13, m_ui->CheckBox17}, std::pair{m_ui->Label33, m_ui->CheckBox18},
+          std::pair{m_ui->Label15, m_ui->CheckBox20}, std::pair{m_ui->Label8, m_ui->CheckBox61}}) {
         QCOMPARE(link->parentWidget(), box->parentWidget());
         QVERIFY2(qAbs(link->geometry().center().y() - box->geometry().center().y()) <= 3,
                  qPrintable(link->objectName()));
@@ -377,8 +379,8 @@ void TestForm::layoutIsClean()
     m_ui->Label11->setText(QString(50, QLatin1Char(' ')) + QStringLiteral("Lua Tools not found!"));
     m_ui->Label12->setText(QStringLiteral("Download:"));
     m_ui->GroupBox8->resize(m_ui->GroupBox8->width(), 281);
-    m_ui->RadioGroup1->setItems({"Colorless transparent", "Translucent blue", "Green translucent",
-                                 "Purple translucent"});
+    m_ui->RadioGroup1->setItems(
+        {"Colorless transparent", "Translucent blue", "Green translucent", "Purple translucent"});
     m_ui->ComboBox1->addItems({"Ask", "Allow", "Deny"});
     m_ui->ComboBox2->addItems({"Country default", "dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd"});
     m_window->show();
@@ -418,8 +420,8 @@ void TestForm::layoutIsClean()
 
         if (auto *label = qobject_cast<QLabel *>(w); label && !label->text().isEmpty()) {
             if (label->wordWrap() || label->text().contains(QLatin1Char('\n'))) {
-                const int needed = label->wordWrap() ? label->heightForWidth(label->width())
-                                                     : label->sizeHint().height();
+                const int needed =
+                    label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
                 if (needed > label->height())
                     faults << label->objectName() + QStringLiteral(" cut off at the bottom");
             } else if (label->sizeHint().width() > label->width()) {

@@ -2,17 +2,18 @@
 // where files should be, a disk that fills up under a save, add-on folders
 // that cannot be moved. Nothing hangs, nothing is half-written, and no failure
 // ends in a success message.
+#include "ui_tmainform.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
 #include "files/fileio.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 #include "support/sample_lua.h"
-#include "ui_tmainform.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <QtTest>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -53,20 +54,26 @@ void TestHostile::init()
 void TestHostile::specialFilesAtStart_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("kind");   // "fifo" or "zero"
-    QTest::addColumn<QString>("log");    // what the start shows; %1 is the file
+    QTest::addColumn<QString>("kind"); // "fifo" or "zero"
+    QTest::addColumn<QString>("log");  // what the start shows; %1 is the file
 
     QTest::newRow("orrerium.cfg is a pipe")
-        << "orrerium.cfg" << "fifo" << "Warning: To run the utility, place it in the root directory of Orrerium.";
-    QTest::newRow("language file is a pipe") << "manager/language/English.lng" << "fifo" << "";
-    QTest::newRow("config.lua is a pipe") << "extras/lua_kestrel_tools/config.lua" << "fifo" << "";
+        << "orrerium.cfg"
+        << "fifo"
+        << "Warning: To run the utility, place it in the root directory of Orrerium.";
+    QTest::newRow("language file is a pipe") << "manager/language/English.lng"
+                                             << "fifo"
+                                             << "";
+    QTest::newRow("config.lua is a pipe") << "extras/lua_kestrel_tools/config.lua"
+                                          << "fifo"
+                                          << "";
     // The catalogue's path is composed with a doubled separator.
-    QTest::newRow("asteroid belt is a pipe")
-        << "extras/lua_kestrel_tools/adds/Asteroid_Belt/Asteroid_Belt.ssc" << "fifo"
-        << "Exception: Cannot open file \"%1\". It is not a regular file.";
-    QTest::newRow("asteroid belt is /dev/zero")
-        << "extras/lua_kestrel_tools/adds/Asteroid_Belt/Asteroid_Belt.ssc" << "zero"
-        << "Exception: Cannot open file \"%1\". It is not a regular file.";
+    QTest::newRow("asteroid belt is a pipe") << "extras/lua_kestrel_tools/adds/Asteroid_Belt/Asteroid_Belt.ssc"
+                                             << "fifo"
+                                             << "Exception: Cannot open file \"%1\". It is not a regular file.";
+    QTest::newRow("asteroid belt is /dev/zero") << "extras/lua_kestrel_tools/adds/Asteroid_Belt/Asteroid_Belt.ssc"
+                                                << "zero"
+                                                << "Exception: Cannot open file \"%1\". It is not a regular file.";
 }
 
 void TestHostile::specialFilesAtStart()
@@ -84,7 +91,8 @@ void TestHostile::specialFilesAtStart()
 
     FormHarness h(m_dir->path());
     h.show();
-    const QStringList expected = log.isEmpty() ? QStringList() : QStringList{log.arg(QDir::toNativeSeparators(special))};
+    const QStringList expected =
+        log.isEmpty() ? QStringList() : QStringList{log.arg(QDir::toNativeSeparators(special))};
     QCOMPARE(h.seam.log(), expected);
     if (file == QLatin1String("orrerium.cfg"))
         QCOMPARE(h.quitRequests, 1);
@@ -99,9 +107,12 @@ void TestHostile::specialFilesChosenInDialogs_data()
     QTest::addColumn<bool>("import");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("log");
-    QTest::newRow("import a pipe") << true << "fifo" << "Error: The settings file cannot be read: %1";
-    QTest::newRow("import /dev/zero") << true << "zero" << "Error: The settings file cannot be read: %1";
-    QTest::newRow("export onto a pipe") << false << "fifo" << "Exception: Unable to write to %1\nIt is not a regular file.";
+    QTest::newRow("import a pipe") << true << "fifo"
+                                   << "Error: The settings file cannot be read: %1";
+    QTest::newRow("import /dev/zero") << true << "zero"
+                                      << "Error: The settings file cannot be read: %1";
+    QTest::newRow("export onto a pipe") << false << "fifo"
+                                        << "Exception: Unable to write to %1\nIt is not a regular file.";
 }
 
 void TestHostile::specialFilesChosenInDialogs()
@@ -131,13 +142,18 @@ void TestHostile::specialFilesChosenInDialogs()
 void TestHostile::fullDiskSaves_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("file");   // the file or folder the error names
+    QTest::addColumn<QString>("file"); // the file or folder the error names
     // The saves stop at their undo snapshot, the first thing they write.
-    QTest::newRow("main save") << "main" << "manager/backups/";
-    QTest::newRow("objects save") << "objects" << "manager/backups/";
-    QTest::newRow("Lua save") << "lua" << "manager/backups/";
-    QTest::newRow("export") << "export" << "settings.cfg";
-    QTest::newRow("import") << "import" << "manager/backups/";
+    QTest::newRow("main save") << "main"
+                               << "manager/backups/";
+    QTest::newRow("objects save") << "objects"
+                                  << "manager/backups/";
+    QTest::newRow("Lua save") << "lua"
+                              << "manager/backups/";
+    QTest::newRow("export") << "export"
+                            << "settings.cfg";
+    QTest::newRow("import") << "import"
+                            << "manager/backups/";
 }
 
 void TestHostile::fullDiskSaves()
@@ -187,8 +203,10 @@ void TestHostile::failedMoveIsReadBack_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("objects save") << "objects" << "Settings were saved, but these add-ons could not be switched:";
-    QTest::newRow("import") << "import" << "Settings were imported, but these add-ons could not be switched:";
+    QTest::newRow("objects save") << "objects"
+                                  << "Settings were saved, but these add-ons could not be switched:";
+    QTest::newRow("import") << "import"
+                            << "Settings were imported, but these add-ons could not be switched:";
     QTest::newRow("restore") << "restore"
                              << "Default settings were restored, but these add-ons could not be switched:";
 }
@@ -218,7 +236,8 @@ void TestHostile::failedMoveIsReadBack()
         h.form->BitBtn4Click();
     }
     QCOMPARE(h.seam.log().constLast(),
-             QStringLiteral("Warning: ") + warning + QStringLiteral("\nOort Cloud: a folder of that name is already in temp"));
+             QStringLiteral("Warning: ") + warning
+                 + QStringLiteral("\nOort Cloud: a folder of that name is already in temp"));
     QVERIFY(oort->isChecked());
     QVERIFY2(oort->toolTip().contains(QLatin1String("extras")), qPrintable(oort->toolTip()));
 

@@ -3,12 +3,6 @@
 // "Temp/", "CONFIG.LUA"), starts, loads, saves and parks exactly as the same
 // installation in the program's own spelling. Run on a case-sensitive
 // temporary folder.
-#include "files/textcodec.h"
-#include "support/objectnames.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-#include "support/sample_lua.h"
 #include "ui_tmainform.h"
 
 #include <QAbstractButton>
@@ -20,6 +14,13 @@
 #include <QtTest>
 
 #include <algorithm>
+
+#include "files/textcodec.h"
+#include "support/formharness.h"
+#include "support/objectnames.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -97,7 +98,7 @@ struct Run
     bool started = false;
     QList<QMap<QString, QString>> shownAfterLoad;
     QStringList log;
-    QStringList pickerFolders;   // below the installation, in small letters
+    QStringList pickerFolders; // below the installation, in small letters
     Tree before;
     QList<Tree> afterSaves;
 };
@@ -198,9 +199,10 @@ void TestLetterCase::sameAsOwnSpelling()
 
     // The own spelling shows the installation as the test laid it out.
     QVERIFY(expected.started);
-    QCOMPARE(expected.shownAfterLoad.constFirst().value(QStringLiteral("title")).left(10), QStringLiteral("Sternwarte"));
+    QCOMPARE(expected.shownAfterLoad.constFirst().value(QStringLiteral("title")).left(10),
+             QStringLiteral("Sternwarte"));
     QCOMPARE(expected.pickerFolders, QStringList(2, QStringLiteral("shots")));
-    QCOMPARE(expected.log.size(), 6);   // one box for each save
+    QCOMPARE(expected.log.size(), 6); // one box for each save
     QVERIFY(expected.log.first().startsWith(QStringLiteral("Information: ")));
     QVERIFY(expected.afterSaves[0] != expected.before);
     QVERIFY(expected.afterSaves[1] != expected.afterSaves[0]);
@@ -212,7 +214,7 @@ void TestLetterCase::sameAsOwnSpelling()
     QCOMPARE(actual.log.join(QLatin1Char('|')).toLower(), expected.log.join(QLatin1Char('|')).toLower());
     for (int round = 0; round < 2; ++round) {
         const Tree tree = actual.afterSaves[round];
-        QCOMPARE(folded(tree).size(), tree.size());   // no second temp, extras or file beside the first
+        QCOMPARE(folded(tree).size(), tree.size()); // no second temp, extras or file beside the first
         QCOMPARE(folded(tree), folded(expected.afterSaves[round]));
     }
     QVERIFY(!QFileInfo::exists(other + QStringLiteral("temp")));

@@ -2,13 +2,13 @@
 // variant, what it loads, and what its Save button writes to disk.
 #include "ui_tmainform.h"
 
-#include "widgets/highlight.h"
+#include <QtTest>
+#include <QtWidgets>
+
 #include "support/formharness.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
-
-#include <QtTest>
-#include <QtWidgets>
+#include "widgets/highlight.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -22,15 +22,15 @@ const char *const kShowKeys[] = {"", "show_lua_kestrel_tools_v2 = ", "show_lua_k
                                  "show_lua_atlas_tools = ", "show_lua_atlas_tools = "};
 
 // Every control the tab may disable, in the order the tab lists them.
-const QStringList kLuaControls{"CheckBox4",  "CheckBox5",  "CheckBox6",  "CheckBox11", "CheckBox12",
-                               "CheckBox7",  "CheckBox13", "CheckBox8",  "CheckBox63", "CheckBox14",
-                               "CheckBox15", "CheckBox16", "ComboBox2",  "Edit4",      "BitBtn3"};
+const QStringList kLuaControls{"CheckBox4",  "CheckBox5",  "CheckBox6", "CheckBox11", "CheckBox12",
+                               "CheckBox7",  "CheckBox13", "CheckBox8", "CheckBox63", "CheckBox14",
+                               "CheckBox15", "CheckBox16", "ComboBox2", "Edit4",      "BitBtn3"};
 
 // The twelve checkboxes in tab order.
 QList<QCheckBox *> checkBoxes(Ui::TMainForm *ui)
 {
-    return {ui->CheckBox4,  ui->CheckBox5,  ui->CheckBox6,  ui->CheckBox11, ui->CheckBox12, ui->CheckBox7,
-            ui->CheckBox13, ui->CheckBox8,  ui->CheckBox63, ui->CheckBox14, ui->CheckBox15, ui->CheckBox16};
+    return {ui->CheckBox4,  ui->CheckBox5, ui->CheckBox6,  ui->CheckBox11, ui->CheckBox12, ui->CheckBox7,
+            ui->CheckBox13, ui->CheckBox8, ui->CheckBox63, ui->CheckBox14, ui->CheckBox15, ui->CheckBox16};
 }
 
 QList<bool> checked(Ui::TMainForm *ui)
@@ -42,7 +42,7 @@ QList<bool> checked(Ui::TMainForm *ui)
 }
 
 // A byte literal that may hold NULs.
-template <size_t N> QByteArray bytes(const char (&literal)[N])
+template<size_t N> QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, qsizetype(N - 1));
 }
@@ -99,15 +99,15 @@ private slots:
 
 void TestLuaTab::shaping_data()
 {
-    QTest::addColumn<int>("variant");   // 0: none installed
+    QTest::addColumn<int>("variant"); // 0: none installed
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("schemes");
-    QTest::addColumn<QString>("notice");   // Label11 text, empty when hidden
+    QTest::addColumn<QString>("notice"); // Label11 text, empty when hidden
     QTest::addColumn<QStringList>("disabled");
 
     const QString notFound = QString(50, QLatin1Char(' ')) + QStringLiteral("Lua Tools not found!");
-    const QString limitedNotice = QString(22, QLatin1Char(' '))
-        + QStringLiteral("In Lua Kestrel Tools v1.5/2.0 some parameters are not used.");
+    const QString limitedNotice =
+        QString(22, QLatin1Char(' ')) + QStringLiteral("In Lua Kestrel Tools v1.5/2.0 some parameters are not used.");
 
     QTest::newRow("none") << 0 << "Lua Tools" << false << notFound << kLuaControls;
     QTest::newRow("Kestrel v2") << 1 << "Lua Kestrel Tools v1.5/2.0" << true << limitedNotice
@@ -162,8 +162,7 @@ void TestLuaTab::shaping()
 
     // The sample's values, disabled checkboxes included; the colour scheme
     // is read also where it is hidden.
-    QCOMPARE(checked(ui),
-             (QList<bool>{true, true, false, false, false, true, false, true, false, true, false, false}));
+    QCOMPARE(checked(ui), (QList<bool>{true, true, false, false, false, true, false, true, false, true, false, false}));
     QCOMPARE(ui->ComboBox2->currentIndex(), 1);
     QCOMPARE(ui->Edit4->text(), QStringLiteral("5"));
     QCOMPARE(ui->RadioGroup1->itemIndex(), 1);
@@ -192,8 +191,7 @@ void TestLuaTab::saveWritesEveryLine()
     Ui::TMainForm *ui = h.ui();
     QCOMPARE(h.seam.log(), QStringList{});
 
-    QCOMPARE(checked(ui),
-             (QList<bool>{true, true, false, false, true, false, false, true, false, false, true, true}));
+    QCOMPARE(checked(ui), (QList<bool>{true, true, false, false, true, false, false, true, false, false, true, true}));
     QCOMPARE(ui->CheckBox16->text(), QStringLiteral("Alt-azimuth mode enabled"));
     QCOMPARE(ui->ComboBox2->currentIndex(), 2);
     QCOMPARE(ui->Edit4->text(), QStringLiteral("12"));
@@ -247,10 +245,9 @@ void TestLuaTab::gotoDurationCheck_data()
     QTest::newRow("21") << "21" << false << invalid;
     QTest::newRow("empty") << "" << false << invalid;
     QTest::newRow("negative") << "-1" << false << invalid;
-    QTest::newRow("pasted text") << "abc" << false
-                                 << QStringList{"Exception: 'abc' is not a valid integer value"};
-    QTest::newRow("too big for a number") << "99999999999" << false
-                                          << QStringList{"Exception: '99999999999' is not a valid integer value"};
+    QTest::newRow("pasted text") << "abc" << false << QStringList{"Exception: 'abc' is not a valid integer value"};
+    QTest::newRow("too big for a number")
+        << "99999999999" << false << QStringList{"Exception: '99999999999' is not a valid integer value"};
 }
 
 void TestLuaTab::gotoDurationCheck()
@@ -383,7 +380,7 @@ void TestLuaTab::damagedConfig()
     QCOMPARE(h.seam.log(), QStringList{});
     QCOMPARE(tabCaption(ui), QStringLiteral("Lua Atlas Tools v1.2 beta 9"));
     QList<bool> expected(12, false);
-    expected[8] = true;   // the asteroid belt, from its catalogue
+    expected[8] = true; // the asteroid belt, from its catalogue
     QCOMPARE(checked(ui), expected);
     QCOMPARE(ui->Edit4->text(), QString());
 

@@ -1,8 +1,8 @@
-#include "widgets/highlight.h"
-#include "support/simconfig_fixture.h"
-
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include "support/simconfig_fixture.h"
+#include "widgets/highlight.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -150,23 +150,23 @@ void TestMainTab::scrollBarsFollowTheFile_data()
     QTest::addColumn<QString>("edit1");
     QTest::addColumn<int>("bar2");
     QTest::addColumn<QString>("saveLog");
-    QTest::addColumn<QByteArray>("savedRotation");   // empty: the file stays as it was
+    QTest::addColumn<QByteArray>("savedRotation"); // empty: the file stays as it was
 
     QTest::newRow("fraction cut, mouse rounded down")
         << QByteArray("  RotateAcceleration 120.5") << QByteArray("  MouseRotationSensitivity 2.55") << "120" << 120
         << "2.5" << 25 << SavedMessage << QByteArray("  RotateAcceleration 120.0");
-    QTest::newRow("above the ranges")
-        << QByteArray("  RotateAcceleration 1000.0") << QByteArray("  MouseRotationSensitivity 7.0") << "400" << 400
-        << "5.0" << 50 << SavedMessage << QByteArray("  RotateAcceleration 400.0");
+    QTest::newRow("above the ranges") << QByteArray("  RotateAcceleration 1000.0")
+                                      << QByteArray("  MouseRotationSensitivity 7.0") << "400" << 400 << "5.0" << 50
+                                      << SavedMessage << QByteArray("  RotateAcceleration 400.0");
     // A position that does not change fires no reaction: the text read stays.
     QTest::newRow("design positions keep the texts read")
         << QByteArray("  RotateAcceleration 005.0") << QByteArray("  MouseRotationSensitivity 0.04") << "005" << 5
         << "0.04" << 0 << SavedMessage << QByteArray("  RotateAcceleration 005.0");
     QTest::newRow("mouse zero") << QByteArray("  RotateAcceleration 5") << QByteArray("  MouseRotationSensitivity 0.0")
                                 << "5" << 5 << "0.0" << 0 << SavedMessage << QByteArray("  RotateAcceleration 5.0");
-    QTest::newRow("below the ranges")
-        << QByteArray("  RotateAcceleration 1") << QByteArray("  MouseRotationSensitivity -3") << "1" << 5 << "-3" << 0
-        << InvalidValue << QByteArray();
+    QTest::newRow("below the ranges") << QByteArray("  RotateAcceleration 1")
+                                      << QByteArray("  MouseRotationSensitivity -3") << "1" << 5 << "-3" << 0
+                                      << InvalidValue << QByteArray();
     QTest::newRow("not numbers leave the bars")
         << QByteArray("  RotateAcceleration x") << QByteArray("  MouseRotationSensitivity 1,5") << "x" << 5 << "1,5"
         << 0 << "Exception: 'x' is not a valid integer value" << QByteArray();
@@ -196,8 +196,9 @@ void TestMainTab::scrollBarsFollowTheFile()
     if (savedRotation.isEmpty())
         QCOMPARE(f.cfgBytes(), cfg);
     else
-        QCOMPARE(f.cfgBytes(), sampleWith({{"  RotateAcceleration 120.0", savedRotation},
-                                           {"  MouseRotationSensitivity 1.0", "  MouseRotationSensitivity " + edit1.toLatin1()}}));
+        QCOMPARE(f.cfgBytes(),
+                 sampleWith({{"  RotateAcceleration 120.0", savedRotation},
+                             {"  MouseRotationSensitivity 1.0", "  MouseRotationSensitivity " + edit1.toLatin1()}}));
 }
 
 void TestMainTab::rangeChecks_data()
@@ -222,7 +223,8 @@ void TestMainTab::rangeChecks_data()
         QTest::addRow("%s empty", r.name) << r.name << QString() << InvalidValue << true;
         QTest::addRow("%s pasted letters", r.name) << r.name << "1a" << notInteger.arg("1a") << false;
     }
-    QTest::newRow("Edit2 beyond 32 bits") << "Edit2" << "99999999999" << notInteger.arg("99999999999") << false;
+    QTest::newRow("Edit2 beyond 32 bits") << "Edit2"
+                                          << "99999999999" << notInteger.arg("99999999999") << false;
 }
 
 void TestMainTab::rangeChecks()
@@ -303,8 +305,8 @@ void TestMainTab::requiredTexts_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("empty list") << sampleWith({{"  ExtrasDirectories [ \"extras-standard\" \"extras\" ]",
-                                                "  ExtrasDirectories [ ]"}})
+    QTest::newRow("empty list") << sampleWith(
+        {{"  ExtrasDirectories [ \"extras-standard\" \"extras\" ]", "  ExtrasDirectories [ ]"}})
                                 << QString() << "Error: Invalid addons folder! The first field must be specified."
                                 << QByteArray();
     QTest::newRow("init script required") << sampleOrreriumCfg() << "EditStartScript"
@@ -318,7 +320,8 @@ void TestMainTab::requiredTexts_data()
     const QByteArray noDemo = sampleWith({{"  DemoScript \"demo.orx\"", "  DemoScript"}});
     QTest::newRow("demo line without quotes") << noDemo << "EditDemoScript"
                                               << "Error: The 'Demo script' must be specified!" << QByteArray();
-    const QByteArray screenshot = sampleWith({{"  ScriptScreenshotDirectory \"\"", "  ScriptScreenshotDirectory \"x\""}});
+    const QByteArray screenshot =
+        sampleWith({{"  ScriptScreenshotDirectory \"\"", "  ScriptScreenshotDirectory \"x\""}});
     QTest::newRow("screenshot may be empty") << screenshot << "EditScreenDir" << SavedMessage << sampleOrreriumCfg();
 }
 
@@ -341,9 +344,9 @@ void TestMainTab::collectedDigitsMustBeReplaced()
     // A commented and an active orbit line: the field shows the digits of both
     // (too long for typing, but shown whole), the save refuses them until a
     // valid number is entered, then both lines become the same active line.
-    const QByteArray cfg = sampleWith({{"  OrbitPathSamplePoints  100",
-                                        "#  OrbitPathSamplePoints  200\r\n  OrbitPathSamplePoints  100"},
-                                       {"  RingSystemSections     100", "RingSystemSections     300 # 2000 at most"}});
+    const QByteArray cfg =
+        sampleWith({{"  OrbitPathSamplePoints  100", "#  OrbitPathSamplePoints  200\r\n  OrbitPathSamplePoints  100"},
+                    {"  RingSystemSections     100", "RingSystemSections     300 # 2000 at most"}});
     MainTabFixture f(cfg);
     Ui::TMainForm *ui = f.ui();
     QCOMPARE(ui->Edit2->text(), QStringLiteral("200100"));
@@ -356,9 +359,10 @@ void TestMainTab::collectedDigitsMustBeReplaced()
     ui->Edit3->setText(QStringLiteral("300"));
     QCOMPARE(f.save(), QStringList{SavedMessage});
     // The unindented rings line is read but never rewritten.
-    QCOMPARE(f.cfgBytes(), sampleWith({{"  OrbitPathSamplePoints  100",
-                                        "  OrbitPathSamplePoints  150\r\n  OrbitPathSamplePoints  150"},
-                                       {"  RingSystemSections     100", "RingSystemSections     300 # 2000 at most"}}));
+    QCOMPARE(
+        f.cfgBytes(),
+        sampleWith({{"  OrbitPathSamplePoints  100", "  OrbitPathSamplePoints  150\r\n  OrbitPathSamplePoints  150"},
+                    {"  RingSystemSections     100", "RingSystemSections     300 # 2000 at most"}}));
 }
 
 void TestMainTab::changesMadeSinceLoadingAreKept()
@@ -372,11 +376,13 @@ void TestMainTab::changesMadeSinceLoadingAreKept()
     f.harness->seam.answers = {true};
     const QStringList log = f.save();
     QCOMPARE(log.size(), 2);
-    QVERIFY2(log[0].startsWith(QStringLiteral("Question: These files were changed by another program")), qPrintable(log[0]));
+    QVERIFY2(log[0].startsWith(QStringLiteral("Question: These files were changed by another program")),
+             qPrintable(log[0]));
     QVERIFY2(log[0].contains(QDir::toNativeSeparators(f.cfg)), qPrintable(log[0]));
     QCOMPARE(log[1], SavedMessage);
-    QCOMPARE(f.cfgBytes(), sampleWith({{"  FaintestVisibleMagnitude 6.0", "  FaintestVisibleMagnitude 7.5"},
-                                       {"  Cursor           \"crosshair\"", "  Cursor           \"inverting crosshair\""}}));
+    QCOMPARE(f.cfgBytes(),
+             sampleWith({{"  FaintestVisibleMagnitude 6.0", "  FaintestVisibleMagnitude 7.5"},
+                         {"  Cursor           \"crosshair\"", "  Cursor           \"inverting crosshair\""}}));
 }
 
 void TestMainTab::encodingAndLineBreaksAreKept()
@@ -432,8 +438,8 @@ void TestMainTab::hugeLineSurvives()
 {
     // 50 MB on one line, half of it digits after the orbit key, before the
     // usual settings.
-    QByteArray huge = "# " + QByteArray(25 * 1024 * 1024, 'x') + " OrbitPathSamplePoints  "
-        + QByteArray(25 * 1024 * 1024, '7');
+    QByteArray huge =
+        "# " + QByteArray(25 * 1024 * 1024, 'x') + " OrbitPathSamplePoints  " + QByteArray(25 * 1024 * 1024, '7');
     const QByteArray cfg = huge + "\r\n" + sampleOrreriumCfg();
     huge.clear();
     MainTabFixture f(cfg);

@@ -1,14 +1,15 @@
 // A save that changes nothing leaves no trace: no file is rewritten (its time
 // stays), no snapshot is kept and no folder of the program's own appears.
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_lua.h"
 #include "ui_tmainform.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
 
 using namespace ocm;
 using namespace ocm::testsupport;
@@ -57,7 +58,7 @@ void TestNoTrace::unchangedSaves()
     FormHarness h(dir.path());
     h.show();
     const QMap<QString, qint64> before = times(dir.path());
-    QTest::qWait(20);   // a rewrite would show in the times
+    QTest::qWait(20); // a rewrite would show in the times
 
     if (button == 1)
         h.form->BitBtn1Click();
@@ -77,7 +78,7 @@ void TestNoTrace::oneCheckboxWritesOnlyItsFile()
     makeWholeInstallation(dir.path());
     FormHarness h(dir.path());
     h.show();
-    h.form->BitBtn2Click();   // the first save settles what the sample left uneven
+    h.form->BitBtn2Click(); // the first save settles what the sample left uneven
     h.seam.clear();
     const QMap<QString, qint64> before = times(dir.path());
     QTest::qWait(20);
@@ -92,8 +93,10 @@ void TestNoTrace::oneCheckboxWritesOnlyItsFile()
             changed << it.key();
     }
     // The catalogue, and its folder, where the new file took the old one's place.
-    QCOMPARE(changed, (QStringList{QStringLiteral("extras-standard/mir"), QStringLiteral("extras-standard/mir/mir.ssc")}));
-    QVERIFY2(h.ui()->LabelUndo->text().endsWith(QLatin1String("1 file, 0 folders")), qPrintable(h.ui()->LabelUndo->text()));
+    QCOMPARE(changed,
+             (QStringList{QStringLiteral("extras-standard/mir"), QStringLiteral("extras-standard/mir/mir.ssc")}));
+    QVERIFY2(h.ui()->LabelUndo->text().endsWith(QLatin1String("1 file, 0 folders")),
+             qPrintable(h.ui()->LabelUndo->text()));
 }
 
 QTEST_MAIN(TestNoTrace)

@@ -2,15 +2,15 @@
 // shown, Save applying every row, Select all, and the errors that stop a save.
 #include "ui_tmainform.h"
 
-#include "model/addontable.h"
-#include "files/textcodec.h"
-#include "support/objectnames.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-
 #include <QtTest>
 #include <QtWidgets>
+
+#include "files/textcodec.h"
+#include "model/addontable.h"
+#include "support/formharness.h"
+#include "support/objectnames.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -137,19 +137,15 @@ void TestObjectsTab::loadChangeSave()
         {"CheckBox1", true, true},    // active
         {"CheckBox2", true, false},   // parked
         {"CheckBox17", false, false}, // missing
-        {"CheckBox18", true, true},
-        {"CheckBox19", true, false},
-        {"CheckBox20", false, false},
-        {"CheckBox61", true, true},   // in both places
-        {"CheckBox9", true, false},   // Ending active
-        {"CheckBox24", true, true},   // commented
-        {"CheckBox25", false, false}, // no catalogue
-        {"CheckBox27", true, false},  // directly in extras
-        {"CheckBox28", true, true},
-        {"CheckBox36", true, true},   // UTF-16
-        {"CheckBox40", true, false},  // "# Ending" is not commented
-        {"CheckBox55", true, false},
-        {"CheckBox60", false, false},
+        {"CheckBox18", true, true},   {"CheckBox19", true, false},
+        {"CheckBox20", false, false}, {"CheckBox61", true, true}, // in both places
+        {"CheckBox9", true, false},                               // Ending active
+        {"CheckBox24", true, true},                               // commented
+        {"CheckBox25", false, false},                             // no catalogue
+        {"CheckBox27", true, false},                              // directly in extras
+        {"CheckBox28", true, true},   {"CheckBox36", true, true}, // UTF-16
+        {"CheckBox40", true, false},                              // "# Ending" is not commented
+        {"CheckBox55", true, false},  {"CheckBox60", false, false},
     };
     for (const Expected &e : states) {
         QVERIFY2(box(h, e.name)->isEnabled() == e.enabled, e.name);
@@ -165,9 +161,9 @@ void TestObjectsTab::loadChangeSave()
     moveKeys(expected, QStringLiteral("extras/sun_flares/"), QStringLiteral("temp/sun_flares/"));
     box(h, "CheckBox19")->setChecked(true);
     moveKeys(expected, QStringLiteral("temp/iovolcanoes/"), QStringLiteral("extras/iovolcanoes/"));
-    box(h, "CheckBox61")->setChecked(false);   // also in temp: stays active
-    box(h, "CheckBox17")->setChecked(true);    // missing: nothing to bring back
-    box(h, "CheckBox25")->setChecked(true);    // disabled: its catalogue is never opened
+    box(h, "CheckBox61")->setChecked(false); // also in temp: stays active
+    box(h, "CheckBox17")->setChecked(true);  // missing: nothing to bring back
+    box(h, "CheckBox25")->setChecked(true);  // disabled: its catalogue is never opened
     box(h, "CheckBox9")->setChecked(true);
     expected[QStringLiteral("extras-standard/mir/mir.ssc")] = spacecraftCatalogue("Mir", true);
     box(h, "CheckBox24")->setChecked(false);
@@ -210,16 +206,26 @@ void TestObjectsTab::loadChangeSave()
 void TestObjectsTab::twoRowCheckbox_data()
 {
     QTest::addColumn<QString>("checkBox");
-    QTest::addColumn<QString>("first");    // "commented", "active" or "" (missing)
+    QTest::addColumn<QString>("first"); // "commented", "active" or "" (missing)
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("checked");
 
-    QTest::newRow("Mariner, second decides") << "CheckBox28" << "commented" << "active" << true << false;
-    QTest::newRow("Mariner, second commented") << "CheckBox28" << "active" << "commented" << true << true;
-    QTest::newRow("Mariner 9 missing") << "CheckBox28" << "commented" << "" << false << true;
-    QTest::newRow("Mariner 2 missing") << "CheckBox28" << "" << "commented" << false << true;
-    QTest::newRow("Planck, one folder") << "CheckBox55" << "active" << "commented" << true << true;
+    QTest::newRow("Mariner, second decides") << "CheckBox28"
+                                             << "commented"
+                                             << "active" << true << false;
+    QTest::newRow("Mariner, second commented") << "CheckBox28"
+                                               << "active"
+                                               << "commented" << true << true;
+    QTest::newRow("Mariner 9 missing") << "CheckBox28"
+                                       << "commented"
+                                       << "" << false << true;
+    QTest::newRow("Mariner 2 missing") << "CheckBox28"
+                                       << ""
+                                       << "commented" << false << true;
+    QTest::newRow("Planck, one folder") << "CheckBox55"
+                                        << "active"
+                                        << "commented" << true << true;
 }
 
 void TestObjectsTab::twoRowCheckbox()
@@ -276,7 +282,7 @@ void TestObjectsTab::selectAll()
             QCOMPARE(box(h, checkBoxOf(entry.id))->isChecked(), entry.checked);
         QCOMPARE(box(h, "CheckBox1")->isChecked(), firstBlock[0]);
         QCOMPARE(box(h, "CheckBox2")->isChecked(), firstBlock[1]);
-        QVERIFY(!box(h, "CheckBox25")->isEnabled());   // disabled ones follow, and stay disabled
+        QVERIFY(!box(h, "CheckBox25")->isEnabled()); // disabled ones follow, and stay disabled
     }
     // Nothing is written until Save, and Select all does not follow single edits.
     QCOMPARE(snapshot(m_dir), before);
@@ -289,7 +295,7 @@ void TestObjectsTab::selectAll()
 void TestObjectsTab::saveRefusedByUnreadableCatalogue()
 {
     makeDemoAddons(m_dir);
-    writeCatalogue(m_dir, addonRow("CheckBox35"), spacecraftCatalogue("Spitzer", false));   // row 17
+    writeCatalogue(m_dir, addonRow("CheckBox35"), spacecraftCatalogue("Spitzer", false)); // row 17
     FormHarness h(m_dir);
     h.show();
     QVERIFY(box(h, "CheckBox35")->isEnabled());
@@ -297,9 +303,9 @@ void TestObjectsTab::saveRefusedByUnreadableCatalogue()
     // After loading, the Spitzer catalogue is replaced by a folder of its name.
     QVERIFY(QFile::remove(file("CheckBox35")));
     QVERIFY(QDir().mkpath(file("CheckBox35")));
-    box(h, "CheckBox1")->setChecked(false);    // row 1
-    box(h, "CheckBox9")->setChecked(true);     // row 8
-    box(h, "CheckBox55")->setChecked(true);    // rows 29-30
+    box(h, "CheckBox1")->setChecked(false); // row 1
+    box(h, "CheckBox9")->setChecked(true);  // row 8
+    box(h, "CheckBox55")->setChecked(true); // rows 29-30
     const Tree before = snapshot(m_dir);
     h.form->BitBtn2Click();
 
@@ -313,31 +319,41 @@ void TestObjectsTab::saveRefusedByUnreadableCatalogue()
     QCOMPARE(snapshot(m_dir), before);
 }
 
-
 void TestObjectsTab::tooltips_data()
 {
     QTest::addColumn<QString>("checkBox");
-    QTest::addColumn<QString>("layout");   // where the add-on's files are laid out
+    QTest::addColumn<QString>("layout"); // where the add-on's files are laid out
     QTest::addColumn<QString>("tooltip");
 
     const QString missing = QStringLiteral("This add-on is not installed.");
     const auto native = [](const char *path) { return QDir::toNativeSeparators(QLatin1String(path)); };
-    QTest::newRow("folder in extras") << "CheckBox17" << "extras"
+    QTest::newRow("folder in extras") << "CheckBox17"
+                                      << "extras"
                                       << "The add-on's files are in " + native("extras/Kuiper_Belt");
-    QTest::newRow("folder parked") << "CheckBox20" << "temp"
+    QTest::newRow("folder parked") << "CheckBox20"
+                                   << "temp"
                                    << "The add-on's files are parked in " + native("temp/Space Lift");
-    QTest::newRow("folder in both") << "CheckBox1" << "both"
+    QTest::newRow("folder in both") << "CheckBox1"
+                                    << "both"
                                     << "The add-on's files are in " + native("extras/sun_flares");
-    QTest::newRow("folder missing") << "CheckBox18" << "nowhere" << missing;
-    QTest::newRow("folder without marker") << "CheckBox2" << "no marker" << missing;
-    QTest::newRow("catalogue in extras itself") << "CheckBox27" << "catalogue"
+    QTest::newRow("folder missing") << "CheckBox18"
+                                    << "nowhere" << missing;
+    QTest::newRow("folder without marker") << "CheckBox2"
+                                           << "no marker" << missing;
+    QTest::newRow("catalogue in extras itself") << "CheckBox27"
+                                                << "catalogue"
                                                 << "Catalogue file: " + native("extras/ZORBsalyut7.ssc");
-    QTest::newRow("two catalogues") << "CheckBox55" << "catalogue"
+    QTest::newRow("two catalogues") << "CheckBox55"
+                                    << "catalogue"
                                     << "Catalogue file: " + native("extras/planck/planck.ssc") + "\n"
-                                           + native("extras/planck/planck_fov.ssc");
-    QTest::newRow("catalogue missing") << "CheckBox9" << "nowhere" << missing;
-    QTest::newRow("one of two catalogues missing") << "CheckBox28" << "first catalogue" << missing;
-    QTest::newRow("fixed entry") << "CheckBox3" << "nowhere" << "This entry cannot be switched on or off.";
+            + native("extras/planck/planck_fov.ssc");
+    QTest::newRow("catalogue missing") << "CheckBox9"
+                                       << "nowhere" << missing;
+    QTest::newRow("one of two catalogues missing") << "CheckBox28"
+                                                   << "first catalogue" << missing;
+    QTest::newRow("fixed entry") << "CheckBox3"
+                                 << "nowhere"
+                                 << "This entry cannot be switched on or off.";
 }
 
 // Every add-on checkbox says why it is greyed, or where its files are.

@@ -1,17 +1,18 @@
 // Other writers: a file changed outside the program after it was loaded is
 // not silently written over, and export and import touch only settings files.
-#include "widgets/uiseam.h"
-#include "support/formharness.h"
-#include "support/modalanswer.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-#include "support/sample_lua.h"
 #include "ui_tmainform.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "support/formharness.h"
+#include "support/modalanswer.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
+#include "widgets/uiseam.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -22,7 +23,8 @@ using namespace ocm::testsupport;
 namespace {
 
 const QString kSaved = QStringLiteral("Information: Settings were saved successfully!");
-const QString kChangedOutside = QStringLiteral("Question: These files were changed by another program after they were loaded:");
+const QString kChangedOutside =
+    QStringLiteral("Question: These files were changed by another program after they were loaded:");
 
 QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
 {
@@ -89,7 +91,7 @@ void TestOtherWriters::outsideChangeAsksFirst()
         ui->Edit3->setText(QStringLiteral("300"));
         outside = replaced(readFile(file), "OrbitPathSamplePoints  100", "OrbitPathSamplePoints  150");
     } else if (tab == QLatin1String("objects")) {
-        file = addonFile(m_dir->path(), addonRow("CheckBox24"));   // Sputnik 1, commented at load
+        file = addonFile(m_dir->path(), addonRow("CheckBox24")); // Sputnik 1, commented at load
         ui->CheckBox9->setChecked(true);
         outside = spacecraftCatalogue("Sputnik 1", false);
     } else {
@@ -110,8 +112,9 @@ void TestOtherWriters::outsideChangeAsksFirst()
 
     const QStringList log = h.seam.log();
     QCOMPARE(log.size(), yes ? 2 : 1);
-    QCOMPARE(log[0], kChangedOutside + QLatin1Char('\n') + QDir::toNativeSeparators(file) + QStringLiteral("\n\n")
-                         + h.form->state().messages.message(model::Message::SaveAnyway));
+    QCOMPARE(log[0],
+             kChangedOutside + QLatin1Char('\n') + QDir::toNativeSeparators(file) + QStringLiteral("\n\n")
+                 + h.form->state().messages.message(model::Message::SaveAnyway));
     if (!yes) {
         // Nothing written; the tab shows the files as they are now.
         QCOMPARE(snapshot(m_dir->path()), before);
@@ -213,9 +216,10 @@ void TestOtherWriters::exportRefusesOtherFiles()
     const auto before = snapshot(m_dir->path());
     h.seam.fileAnswers = {QDir::toNativeSeparators(path(target))};
     h.form->Button4Click();
-    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Error: This is not a settings file of the program, so it was "
-                                                      "left alone: ")
-                                       + QDir::toNativeSeparators(path(target))});
+    QCOMPARE(h.seam.log(),
+             QStringList{QStringLiteral("Error: This is not a settings file of the program, so it was "
+                                        "left alone: ")
+                         + QDir::toNativeSeparators(path(target))});
     QCOMPARE(snapshot(m_dir->path()), before);
 }
 
@@ -227,8 +231,9 @@ void TestOtherWriters::exportUpdatesSettingsFileWithoutAsking()
     h.show();
     h.seam.fileAnswers = {file};
     h.form->Button4Click();
-    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were successfully exported to a file ")
-                                       + QDir::toNativeSeparators(file)});
+    QCOMPARE(h.seam.log(),
+             QStringList{QStringLiteral("Information: Settings were successfully exported to a file ")
+                         + QDir::toNativeSeparators(file)});
     const QByteArray bytes = readFile(file);
     QVERIFY(bytes.startsWith("; my settings\r\n[Main]\r\n"));
     QVERIFY(bytes.contains("Mine=kept\r\n"));
@@ -280,9 +285,10 @@ void TestOtherWriters::importRefusesOtherFiles()
     const QString edit2 = h.ui()->Edit2->text();
     h.seam.fileAnswers = {file};
     h.form->Button3Click();
-    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Error: This is not a settings file of the program, so nothing "
-                                                      "was imported: ")
-                                       + QDir::toNativeSeparators(file)});
+    QCOMPARE(h.seam.log(),
+             QStringList{QStringLiteral("Error: This is not a settings file of the program, so nothing "
+                                        "was imported: ")
+                         + QDir::toNativeSeparators(file)});
     QCOMPARE(snapshot(m_dir->path()), before);
     QCOMPARE(h.ui()->Edit2->text(), edit2);
 }

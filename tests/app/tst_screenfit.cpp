@@ -8,10 +8,6 @@
 // scale factor of 2 (QT_SCALE_FACTOR).
 #include "ui_tmainform.h"
 
-#include "support/formharness.h"
-#include "support/modalanswer.h"
-#include "support/sample.h"
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +15,10 @@
 #include <QTemporaryFile>
 #include <QtTest>
 #include <QtWidgets>
+
+#include "support/formharness.h"
+#include "support/modalanswer.h"
+#include "support/sample.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -39,7 +39,7 @@ void checkOnScreen(const QWidget *form)
     const QRect area = availableArea(form);
     QVERIFY2(area.contains(form->frameGeometry()),
              qPrintable(QDebug::toString(form->frameGeometry()) + " in " + QDebug::toString(area)));
-    QVERIFY(form->frameGeometry().top() < form->geometry().top());   // a frame above the client area
+    QVERIFY(form->frameGeometry().top() < form->geometry().top()); // a frame above the client area
 }
 
 } // namespace
@@ -178,8 +178,8 @@ void TestScreenFit::messageBoxCentred()
 
 int main(int argc, char **argv)
 {
-    const QByteArray wanted = qEnvironmentVariableIsSet("OCM_TEST_SCREEN") ? qgetenv("OCM_TEST_SCREEN")
-                                                                           : QByteArray("640x480");
+    const QByteArray wanted =
+        qEnvironmentVariableIsSet("OCM_TEST_SCREEN") ? qgetenv("OCM_TEST_SCREEN") : QByteArray("640x480");
     const QList<QByteArray> size = wanted.split('x');
     if (size.size() != 2)
         qFatal("OCM_TEST_SCREEN must read WIDTHxHEIGHT");
@@ -189,12 +189,18 @@ int main(int argc, char **argv)
     QTemporaryFile config(QDir::currentPath() + QStringLiteral("/screenfit-XXXXXX.json"));
     if (!config.open())
         qFatal("no temporary file for the screen configuration");
-    const QJsonObject screen{{"name", "test"},          {"x", 0},          {"y", 0},
-                             {"width", size[0].toInt()}, {"height", size[1].toInt()},
-                             {"logicalDpi", 96},         {"logicalBaseDpi", 96}, {"dpr", 1.0}};
+    const QJsonObject screen{{"name", "test"},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", size[0].toInt()},
+                             {"height", size[1].toInt()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1.0}};
     config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
     config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
 
     QApplication app(argc, argv);
     TestScreenFit test;

@@ -1,12 +1,7 @@
 // Each key of the settings file against what the user sees: a control is
 // found by its caption or by the label that names it, never by its designer
 // name, so a key tied to the wrong control, or two keys swapped, fail here.
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_addons.h"
-#include "support/sample_lua.h"
 #include "ui_tmainform.h"
-#include "widgets/radiogroup.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -19,21 +14,33 @@
 
 #include <memory>
 
+#include "support/formharness.h"
+#include "support/sample.h"
+#include "support/sample_addons.h"
+#include "support/sample_lua.h"
+#include "widgets/radiogroup.h"
+
 using namespace ocm;
 using namespace ocm::testsupport;
 using ocm::widgets::RadioGroup;
 
 namespace {
 
-enum class Kind { Check, Text, List, Cursor, Group };
+enum class Kind {
+    Check,
+    Text,
+    List,
+    Cursor,
+    Group
+};
 
 struct Row
 {
     const char *section;
     const char *key;
     Kind kind;
-    QString caption;   // the box's caption, the field's label, the group's title
-    QString value;     // what the file holds when the control is set
+    QString caption; // the box's caption, the field's label, the group's title
+    QString value;   // what the file holds when the control is set
 };
 
 using Sections = QMap<QString, QMap<QString, QString>>;
@@ -65,7 +72,8 @@ QCheckBox *checkBox(QWidget *root, const QString &caption)
     for (QCheckBox *box : root->findChildren<QCheckBox *>()) {
         const QString text = plain(box->text());
         if (text == caption
-            || (caption == QLatin1String("Alt-azimuth mode disabled") && text == QLatin1String("Alt-azimuth mode enabled")))
+            || (caption == QLatin1String("Alt-azimuth mode disabled")
+                && text == QLatin1String("Alt-azimuth mode enabled")))
             return box;
     }
     return nullptr;
@@ -233,11 +241,19 @@ void TestSettingsKeys::initTestCase()
     for (const Row &row : rows()) {
         bool found = false;
         switch (row.kind) {
-        case Kind::Check: found = checkBox(root(), row.caption); break;
+        case Kind::Check:
+            found = checkBox(root(), row.caption);
+            break;
         case Kind::Text:
-        case Kind::List: found = namedField(root(), row.caption); break;
-        case Kind::Cursor: found = radio(root(), row.caption); break;
-        case Kind::Group: found = group(root(), row.caption); break;
+        case Kind::List:
+            found = namedField(root(), row.caption);
+            break;
+        case Kind::Cursor:
+            found = radio(root(), row.caption);
+            break;
+        case Kind::Group:
+            found = group(root(), row.caption);
+            break;
         }
         QVERIFY2(found, qPrintable(row.caption));
     }
@@ -248,8 +264,8 @@ void TestSettingsKeys::table()
     QTest::addColumn<int>("index");
     const QList<Row> all = rows();
     for (int i = 0; i < all.size(); ++i)
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2 (%3)").arg(QLatin1String(all[i].section),
-                                                                   QLatin1String(all[i].key), all[i].caption)))
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1 %2 (%3)").arg(QLatin1String(all[i].section), QLatin1String(all[i].key), all[i].caption)))
             << i;
 }
 

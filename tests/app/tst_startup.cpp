@@ -1,16 +1,17 @@
-#include "files/changeset.h"
-#include "files/snapshots.h"
-#include "files/textcodec.h"
-#include "support/formharness.h"
-#include "support/httpsserver.h"
-#include "support/hostile.h"
-#include "support/sample.h"
-#include "support/sample_lua.h"
 #include "ui_tmainform.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "files/changeset.h"
+#include "files/snapshots.h"
+#include "files/textcodec.h"
+#include "support/formharness.h"
+#include "support/hostile.h"
+#include "support/httpsserver.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -91,10 +92,10 @@ private slots:
                                    << false;
         QTest::newRow("1.6.0 outdated") << std::optional<V>(V{1, 6, 0, 0}) << false
                                         << "You are using: Orrerium 1.6.0 (outdated)" << true;
-        QTest::newRow("no version resource") << std::optional<V>() << false
-                                             << "You are using: Orrerium unknown (outdated)" << true;
-        QTest::newRow("educational wins") << std::optional<V>(V{1, 6, 0, 0}) << true << "Orrerium 1.6.1 Educational"
-                                          << false;
+        QTest::newRow("no version resource")
+            << std::optional<V>() << false << "You are using: Orrerium unknown (outdated)" << true;
+        QTest::newRow("educational wins")
+            << std::optional<V>(V{1, 6, 0, 0}) << true << "Orrerium 1.6.1 Educational" << false;
     }
     void editionLine()
     {
@@ -180,7 +181,7 @@ private slots:
     void updateOfferedAtStart_data()
     {
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("early");   // fetched from the start, as the program entry does
+        QTest::addColumn<bool>("early"); // fetched from the start, as the program entry does
         QTest::newRow("yes") << true << false;
         QTest::newRow("no") << false << false;
         QTest::newRow("yes, fetched early") << true << true;
@@ -205,12 +206,14 @@ private slots:
                 env.earlyUpdate = update::startUpdateFetch(env.update);
             static_cast<ScriptedSeam *>(env.seam)->answers = {yes};
         });
-        QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Question: Available Update for Orrerium Config Manager. "
-                                                          "Open download page in your browser?")});
+        QCOMPARE(h.seam.log(),
+                 QStringList{QStringLiteral("Question: Available Update for Orrerium Config Manager. "
+                                            "Open download page in your browser?")});
         QCOMPARE(h.seam.boxes.constFirst().caption, QStringLiteral("Orrerium Config Manager v2.0.0"));
-        QCOMPARE(h.seam.openedUrls,
-                 yes ? QStringList{server.baseUrl().toString() + QStringLiteral("/forum/viewtopic.php?p=135983#p135983")}
-                     : QStringList{});
+        QCOMPARE(
+            h.seam.openedUrls,
+            yes ? QStringList{server.baseUrl().toString() + QStringLiteral("/forum/viewtopic.php?p=135983#p135983")}
+                : QStringList{});
         QCOMPARE(h.quitRequests, yes ? 1 : 0);
         QVERIFY(h.form->state().installationFound);
         h.show();
@@ -230,19 +233,17 @@ private slots:
         QTest::addColumn<QString>("otherWriter"); // "question": orrerium.cfg changed while it is open;
                                                   // "cut off": a cut-off action is put back at start
         QTest::addColumn<bool>("beltIsPipe");
-        QTest::addColumn<QString>("orbitSamples");   // Edit2 once shown
-        QTest::addColumn<QStringList>("shownLog");   // boxes once shown
-        const QString question =
-            QStringLiteral("Question: Available Update for Orrerium Config Manager. Open download page in your browser?");
+        QTest::addColumn<QString>("orbitSamples"); // Edit2 once shown
+        QTest::addColumn<QStringList>("shownLog"); // boxes once shown
+        const QString question = QStringLiteral(
+            "Question: Available Update for Orrerium Config Manager. Open download page in your browser?");
         QTest::newRow("no newer build") << false << QString() << false << "100" << QStringList();
         QTest::newRow("no newer build, the belt a pipe")
-            << false << QString() << true << "100"
-            << QStringList{QStringLiteral("Exception: Cannot open file \"")};
+            << false << QString() << true << "100" << QStringList{QStringLiteral("Exception: Cannot open file \"")};
         QTest::newRow("orrerium.cfg changed during the question")
             << true << "question" << false << "250" << QStringList{question};
         QTest::newRow("a cut-off action put back")
-            << false << "cut off" << false << "100"
-            << QStringList{QStringLiteral("Warning: ")};
+            << false << "cut off" << false << "100" << QStringList{QStringLiteral("Warning: ")};
     }
     void tabsLoadWhileUpdateRequestIsOut()
     {
@@ -259,8 +260,8 @@ private slots:
         QTemporaryDir dir;
         makeWholeInstallation(dir.path());
         const QString cfg = dir.filePath(QStringLiteral("orrerium.cfg"));
-        const QByteArray changedCfg = QByteArray(readFile(cfg)).replace("OrbitPathSamplePoints  100",
-                                                                        "OrbitPathSamplePoints  250");
+        const QByteArray changedCfg =
+            QByteArray(readFile(cfg)).replace("OrbitPathSamplePoints  100", "OrbitPathSamplePoints  250");
         QVERIFY(changedCfg != readFile(cfg));
         if (beltIsPipe) {
             const QString belt = asteroidBeltFile(dir.path(), 2);
@@ -310,10 +311,10 @@ private slots:
         auto *ui = h.ui();
         QCOMPARE(ui->Edit2->accessibleName(), QStringLiteral("How many sample points use to render orbit paths"));
         QCOMPARE(ui->Edit4->accessibleName(), QStringLiteral("Custom goto duration"));
-        const QList<QWidget *> inputs = {ui->EditDir1, ui->EditDir2, ui->EditDir3, ui->Edit1, ui->Edit2,
-                                         ui->Edit3, ui->Edit4, ui->Edit5, ui->EditScreenDir, ui->EditStartScript,
-                                         ui->EditDemoScript, ui->ComboBox1, ui->ComboBox2, ui->ScrollBar1,
-                                         ui->ScrollBar2};
+        const QList<QWidget *> inputs = {ui->EditDir1,      ui->EditDir2,        ui->EditDir3,       ui->Edit1,
+                                         ui->Edit2,         ui->Edit3,           ui->Edit4,          ui->Edit5,
+                                         ui->EditScreenDir, ui->EditStartScript, ui->EditDemoScript, ui->ComboBox1,
+                                         ui->ComboBox2,     ui->ScrollBar1,      ui->ScrollBar2};
         for (QWidget *w : inputs)
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }

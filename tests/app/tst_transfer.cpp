@@ -3,20 +3,20 @@
 // on disk and on the boxes they show.
 #include "ui_tmainform.h"
 
-#include "model/addontable.h"
-#include "widgets/radiogroup.h"
-#include "files/errors.h"
-#include "files/textcodec.h"
-#include "files/settingsfile.h"
-#include "support/objectnames.h"
-#include "support/formharness.h"
-#include "support/sample.h"
-#include "support/sample_lua.h"
-#include "support/treecompare.h"
-
 #include <QDirIterator>
 #include <QtTest>
 #include <QtWidgets>
+
+#include "files/errors.h"
+#include "files/settingsfile.h"
+#include "files/textcodec.h"
+#include "model/addontable.h"
+#include "support/formharness.h"
+#include "support/objectnames.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
+#include "support/treecompare.h"
+#include "widgets/radiogroup.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -26,19 +26,28 @@ using namespace ocm::testsupport;
 
 namespace {
 
-const QStringList kMainKeys{"ExtrasDir1", "ExtrasDir2", "ExtrasDir3", "OrbitPathSamplePoints", "RingSystemSections",
-                            "Cursor", "ScriptScreenshotDirectory", "ScriptSystemAccessPolicy", "InitScript",
-                            "DemoScript", "RotateAcceleration", "MouseRotationSensitivity"};
+const QStringList kMainKeys{"ExtrasDir1",
+                            "ExtrasDir2",
+                            "ExtrasDir3",
+                            "OrbitPathSamplePoints",
+                            "RingSystemSections",
+                            "Cursor",
+                            "ScriptScreenshotDirectory",
+                            "ScriptSystemAccessPolicy",
+                            "InitScript",
+                            "DemoScript",
+                            "RotateAcceleration",
+                            "MouseRotationSensitivity"};
 const QStringList kObjectsTimeKeys{"SunFlares",   "JupiterRings", "KuiperBelt", "JupiterClouds",
                                    "IoVolcanoes", "SpaceLift",    "OortCloud",  "HighlightSaturnRings"};
 const QStringList kSpacecraftsKeys{
-    "Mir",    "Galileo",    "CassiniHuygens", "Sputnik1", "Sputnik2",    "Sputnik3", "Salyut7",  "Mariner",
-    "VenusExpress", "Herschel", "NewHorizons", "Spitzer", "ISO",         "Envisat",  "Apollo",   "Dawn",
-    "DeepImpact", "Giotto", "Helios",      "ICE",      "LRO",            "Magellan", "MarsExpress", "Nozomi",
-    "Pioneers", "Planck",   "Rosetta",     "Ulysses",  "Venera",         "Viking",   "Zond3"};
-const QStringList kLuaKeys{"ShowTools",  "Info",      "Coordinates", "Magnification", "HR",
-                           "KeplerParam", "VirtualPad", "Compass",   "AsteroidBelt",  "LocalTime",
-                           "CenterCompass", "AltAzimuthal", "DateFormat", "GotoDuration"};
+    "Mir",          "Galileo",  "CassiniHuygens", "Sputnik1", "Sputnik2", "Sputnik3", "Salyut7",     "Mariner",
+    "VenusExpress", "Herschel", "NewHorizons",    "Spitzer",  "ISO",      "Envisat",  "Apollo",      "Dawn",
+    "DeepImpact",   "Giotto",   "Helios",         "ICE",      "LRO",      "Magellan", "MarsExpress", "Nozomi",
+    "Pioneers",     "Planck",   "Rosetta",        "Ulysses",  "Venera",   "Viking",   "Zond3"};
+const QStringList kLuaKeys{"ShowTools",     "Info",         "Coordinates", "Magnification", "HR",
+                           "KeplerParam",   "VirtualPad",   "Compass",     "AsteroidBelt",  "LocalTime",
+                           "CenterCompass", "AltAzimuthal", "DateFormat",  "GotoDuration"};
 
 QString root(const QString &dir)
 {
@@ -93,9 +102,9 @@ const QStringList kObjectsControls{
     "CheckBox29", "CheckBox32", "CheckBox34", "CheckBox35", "CheckBox36", "CheckBox37", "CheckBox39", "CheckBox40",
     "CheckBox41", "CheckBox42", "CheckBox43", "CheckBox44", "CheckBox46", "CheckBox47", "CheckBox48", "CheckBox52",
     "CheckBox54", "CheckBox55", "CheckBox56", "CheckBox57", "CheckBox58", "CheckBox59", "CheckBox60"};
-const QStringList kLuaControls{"CheckBox4",  "CheckBox5",  "CheckBox6",  "CheckBox11", "CheckBox12",
-                               "CheckBox7",  "CheckBox13", "CheckBox8",  "CheckBox63", "CheckBox14",
-                               "CheckBox15", "CheckBox16", "ComboBox2",  "Edit4",      "RadioGroup1"};
+const QStringList kLuaControls{"CheckBox4",  "CheckBox5",  "CheckBox6", "CheckBox11", "CheckBox12",
+                               "CheckBox7",  "CheckBox13", "CheckBox8", "CheckBox63", "CheckBox14",
+                               "CheckBox15", "CheckBox16", "ComboBox2", "Edit4",      "RadioGroup1"};
 
 // The state of every control the settings file stands for, plus the cursor
 // buttons, the sliders and the enabled states: "name=value" in a fixed order.
@@ -211,7 +220,7 @@ private slots:
 void TestTransfer::exportKeysInOrder_data()
 {
     QTest::addColumn<int>("variant");
-    QTest::addColumn<QStringList>("luaKeys");   // empty: no LuaTools section
+    QTest::addColumn<QStringList>("luaKeys"); // empty: no LuaTools section
 
     QTest::newRow("no Lua tools") << 0 << QStringList();
     QTest::newRow("Kestrel v1.5/2.0: notice shown") << 1 << QStringList();
@@ -339,9 +348,9 @@ void TestTransfer::dialogsOpenWhereLastUsed()
     FormHarness h(dir);
     h.show();
     h.seam.clear();
-    h.form->Button3Click();                        // cancelled
+    h.form->Button3Click(); // cancelled
     exportTo(h, out.filePath("a/one.cfg"));
-    h.form->Button4Click();                        // cancelled
+    h.form->Button4Click(); // cancelled
     importFrom(h, out.filePath("a/one.cfg"));
     QVERIFY(QFile::copy(out.filePath("a/one.cfg"), out.filePath("b/two.cfg")));
     importFrom(h, QDir::toNativeSeparators(out.filePath("b/two.cfg")));
@@ -363,22 +372,86 @@ void TestTransfer::importSelections_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("policy valid") << "Main" << "ScriptSystemAccessPolicy" << "2" << "ComboBox1" << "2";
-    QTest::newRow("policy in hex") << "Main" << "ScriptSystemAccessPolicy" << "0x1" << "ComboBox1" << "1";
-    QTest::newRow("policy beyond last") << "Main" << "ScriptSystemAccessPolicy" << "3" << "ComboBox1" << "-1";
-    QTest::newRow("policy below -1") << "Main" << "ScriptSystemAccessPolicy" << "-7" << "ComboBox1" << "-1";
-    QTest::newRow("policy not a number") << "Main" << "ScriptSystemAccessPolicy" << "deny" << "ComboBox1" << "0";
-    QTest::newRow("date format beyond") << "LuaTools" << "DateFormat" << "9" << "ComboBox2" << "-1";
-    QTest::newRow("date format none") << "LuaTools" << "DateFormat" << "-1" << "ComboBox2" << "-1";
-    QTest::newRow("colour scheme beyond") << "LuaTools" << "ColorScheme" << "9" << "RadioGroup1" << "3";
-    QTest::newRow("colour scheme below -1") << "LuaTools" << "ColorScheme" << "-5" << "RadioGroup1" << "-1";
-    QTest::newRow("colour scheme none") << "LuaTools" << "ColorScheme" << "-1" << "RadioGroup1" << "-1";
-    QTest::newRow("cursor arrow") << "Main" << "Cursor" << "arrow" << "RadioButton3" << "1";
-    QTest::newRow("cursor Arrow keeps crosshair") << "Main" << "Cursor" << "Arrow" << "RadioButton1" << "1";
-    QTest::newRow("cursor empty keeps crosshair") << "Main" << "Cursor" << "" << "RadioButton1" << "1";
-    QTest::newRow("quoted text") << "Main" << "OrbitPathSamplePoints" << "\" 150\"" << "Edit2" << " 150";
-    QTest::newRow("checkbox any number") << "Spacecrafts" << "Mir" << "-3" << "CheckBox9" << "1";
-    QTest::newRow("checkbox zero") << "ObjectsTime" << "SunFlares" << "0x0" << "CheckBox1" << "0";
+    QTest::newRow("policy valid") << "Main"
+                                  << "ScriptSystemAccessPolicy"
+                                  << "2"
+                                  << "ComboBox1"
+                                  << "2";
+    QTest::newRow("policy in hex") << "Main"
+                                   << "ScriptSystemAccessPolicy"
+                                   << "0x1"
+                                   << "ComboBox1"
+                                   << "1";
+    QTest::newRow("policy beyond last") << "Main"
+                                        << "ScriptSystemAccessPolicy"
+                                        << "3"
+                                        << "ComboBox1"
+                                        << "-1";
+    QTest::newRow("policy below -1") << "Main"
+                                     << "ScriptSystemAccessPolicy"
+                                     << "-7"
+                                     << "ComboBox1"
+                                     << "-1";
+    QTest::newRow("policy not a number") << "Main"
+                                         << "ScriptSystemAccessPolicy"
+                                         << "deny"
+                                         << "ComboBox1"
+                                         << "0";
+    QTest::newRow("date format beyond") << "LuaTools"
+                                        << "DateFormat"
+                                        << "9"
+                                        << "ComboBox2"
+                                        << "-1";
+    QTest::newRow("date format none") << "LuaTools"
+                                      << "DateFormat"
+                                      << "-1"
+                                      << "ComboBox2"
+                                      << "-1";
+    QTest::newRow("colour scheme beyond") << "LuaTools"
+                                          << "ColorScheme"
+                                          << "9"
+                                          << "RadioGroup1"
+                                          << "3";
+    QTest::newRow("colour scheme below -1") << "LuaTools"
+                                            << "ColorScheme"
+                                            << "-5"
+                                            << "RadioGroup1"
+                                            << "-1";
+    QTest::newRow("colour scheme none") << "LuaTools"
+                                        << "ColorScheme"
+                                        << "-1"
+                                        << "RadioGroup1"
+                                        << "-1";
+    QTest::newRow("cursor arrow") << "Main"
+                                  << "Cursor"
+                                  << "arrow"
+                                  << "RadioButton3"
+                                  << "1";
+    QTest::newRow("cursor Arrow keeps crosshair") << "Main"
+                                                  << "Cursor"
+                                                  << "Arrow"
+                                                  << "RadioButton1"
+                                                  << "1";
+    QTest::newRow("cursor empty keeps crosshair") << "Main"
+                                                  << "Cursor"
+                                                  << ""
+                                                  << "RadioButton1"
+                                                  << "1";
+    QTest::newRow("quoted text") << "Main"
+                                 << "OrbitPathSamplePoints"
+                                 << "\" 150\""
+                                 << "Edit2"
+                                 << " 150";
+    QTest::newRow("checkbox any number") << "Spacecrafts"
+                                         << "Mir"
+                                         << "-3"
+                                         << "CheckBox9"
+                                         << "1";
+    QTest::newRow("checkbox zero") << "ObjectsTime"
+                                   << "SunFlares"
+                                   << "0x0"
+                                   << "CheckBox1"
+                                   << "0";
 }
 
 void TestTransfer::importSelections()
@@ -424,22 +497,23 @@ void TestTransfer::importWithoutLuaSectionAppliesDefaults()
     QVERIFY(h.ui()->CheckBox63->isChecked());
     h.ui()->RadioGroup1->setItemIndex(2);
     const QString path = out.filePath("settings.cfg");
-    writeFile(path, crlf({"[Main]", "ExtrasDir1=extras-standard", "Cursor=arrow", "InitScript=a.orx",
-                          "DemoScript=b.orx", "OrbitPathSamplePoints=200", "RingSystemSections=300",
-                          "RotateAcceleration=50"}));
+    writeFile(path,
+              crlf({"[Main]", "ExtrasDir1=extras-standard", "Cursor=arrow", "InitScript=a.orx", "DemoScript=b.orx",
+                    "OrbitPathSamplePoints=200", "RingSystemSections=300", "RotateAcceleration=50"}));
     const QByteArray configBefore = readFile(configLuaFile(dir, 3));
     h.seam.clear();
 
     importFrom(h, path);
 
-    QCOMPARE(h.seam.log(), (QStringList{"Error: " + message(h, Message::InvalidValue),
-                                        "Information: " + message(h, Message::Imported)}));
+    QCOMPARE(
+        h.seam.log(),
+        (QStringList{"Error: " + message(h, Message::InvalidValue), "Information: " + message(h, Message::Imported)}));
     Ui::TMainForm *ui = h.ui();
     for (QCheckBox *box : {ui->CheckBox4, ui->CheckBox5, ui->CheckBox63, ui->CheckBox14, ui->CheckBox16})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     QCOMPARE(ui->ComboBox2->currentIndex(), 0);
     QCOMPARE(ui->Edit4->text(), QString());
-    QCOMPARE(ui->RadioGroup1->itemIndex(), 2);   // not read for the Atlas variants
+    QCOMPARE(ui->RadioGroup1->itemIndex(), 2); // not read for the Atlas variants
     QCOMPARE(readFile(configLuaFile(dir, 3)), configBefore);
     QCOMPARE(readFile(asteroidBeltFile(dir, 3)), sampleAsteroidBelt(false));
     const QByteArray cfg = readFile(dir + "orrerium.cfg");
@@ -468,7 +542,7 @@ void TestTransfer::unreadableImportChangesNothing()
     const QString dir = makeFixture(tmp, 2);
     FormHarness h(dir);
     h.show();
-    h.ui()->Edit2->setText("300");   // unsaved: an import of defaults would empty it
+    h.ui()->Edit2->setText("300"); // unsaved: an import of defaults would empty it
     h.ui()->CheckBox9->setChecked(true);
     const QString path = out.filePath(name);
     if (folder)
@@ -640,8 +714,9 @@ void TestTransfer::restoreDefaults()
     h.seam.answers << true;
     h.form->BitBtn4Click();
 
-    QCOMPARE(h.seam.log(), (QStringList{"Question: " + message(h, Message::RestoreQuestion),
-                                        "Information: " + message(h, Message::Restored)}));
+    QCOMPARE(h.seam.log(),
+             (QStringList{"Question: " + message(h, Message::RestoreQuestion),
+                          "Information: " + message(h, Message::Restored)}));
 
     // The sample orrerium.cfg holds the stock values.
     QCOMPARE(readFile(dir + "orrerium.cfg"), sampleOrreriumCfg());
@@ -690,9 +765,8 @@ void TestTransfer::restoreDefaults()
     QCOMPARE(ui->RadioGroup1->itemIndex(), variant == 2 ? 1 : 2);
     const QByteArray config = readFile(configLuaFile(dir, variant));
     QVERIFY(config != configBefore);
-    for (const char *line : {"enable_info = false\r\n", "show_local_time = true\r\n",
-                             "alt_azimuthal_mode = false\r\n", "date_format = \"country_default\"\r\n",
-                             "custom_goto_duration = 15\r\n"})
+    for (const char *line : {"enable_info = false\r\n", "show_local_time = true\r\n", "alt_azimuthal_mode = false\r\n",
+                             "date_format = \"country_default\"\r\n", "custom_goto_duration = 15\r\n"})
         QVERIFY2(config.contains(line), line);
 }
 

@@ -1,16 +1,6 @@
 // The language files that ship with the program, loaded through the real
 // main window on their language: every text translated, every text fitting
 // its control.
-#include "app/qttranslations.h"
-#include "files/textcodec.h"
-#include "files/codepage.h"
-#include "support/formharness.h"
-#include "support/modalanswer.h"
-#include "support/sample.h"
-#include "support/sample_lua.h"
-#include "widgets/captions.h"
-#include "files/languagefile.h"
-#include "model/messagetable.h"
 #include "ui_tmainform.h"
 
 #include <QAbstractButton>
@@ -28,8 +18,19 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
 #include <algorithm>
 
+#include "app/qttranslations.h"
+#include "files/codepage.h"
+#include "files/languagefile.h"
+#include "files/textcodec.h"
+#include "model/messagetable.h"
+#include "support/formharness.h"
+#include "support/modalanswer.h"
+#include "support/sample.h"
+#include "support/sample_lua.h"
+#include "widgets/captions.h"
 #include "widgets/radiogroup.h"
 
 using namespace ocm;
@@ -165,10 +166,10 @@ private slots:
         QTest::addColumn<QStringList>("writtenAsInEnglish");
         // Names the language writes exactly as English does.
         QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251")
-                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox40", "CheckBox44",
-                                                "CheckBox46", "CheckBox49", "CheckBox50"};
+                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox40",
+                                                "CheckBox44", "CheckBox46", "CheckBox49", "CheckBox50"};
         QTest::newRow("German") << "German" << QByteArray("windows-1252")
-                                << QStringList{"CheckBox9", "CheckBox3", "CheckBox23", "CheckBox28", "CheckBox29",
+                                << QStringList{"CheckBox9",  "CheckBox3",  "CheckBox23", "CheckBox28", "CheckBox29",
                                                "CheckBox32", "CheckBox34", "CheckBox35", "CheckBox36", "CheckBox37",
                                                "CheckBox38", "CheckBox40", "CheckBox41", "CheckBox42", "CheckBox44",
                                                "CheckBox46", "CheckBox47", "CheckBox48", "CheckBox49", "CheckBox50",
@@ -199,7 +200,7 @@ private slots:
 
         for (const widgets::Caption &c : widgets::captionTable()) {
             if (!c.englishDefault)
-                continue;   // the forum address, not a text
+                continue; // the forum address, not a text
             const QString where = QStringLiteral("%1/%2").arg(QLatin1String(c.section), QLatin1String(c.key));
             QVERIFY2(file.readString(QLatin1String(c.section), QLatin1String(c.key), absent) != absent,
                      qPrintable(where + QStringLiteral(" missing")));
@@ -220,8 +221,9 @@ private slots:
         }
         for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
             // A text of placeholders and punctuation alone has no words to translate.
-            if (!QString::fromUtf8(e.englishDefault).remove(QRegularExpression(QStringLiteral("%(\\d|n)"))).contains(
-                    QRegularExpression(QStringLiteral("\\w"))))
+            if (!QString::fromUtf8(e.englishDefault)
+                     .remove(QRegularExpression(QStringLiteral("%(\\d|n)")))
+                     .contains(QRegularExpression(QStringLiteral("\\w"))))
                 continue;
             const QString section = QLatin1String(e.section);
             const QString key = QLatin1String(e.key);
@@ -243,7 +245,8 @@ private slots:
         QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251") << shippedFile("Russian")
                                  << QStringLiteral("Основные настройки сохранены") << QStringLiteral("1 файл, 0 папок");
         QTest::newRow("German") << "German" << QByteArray("windows-1252") << shippedFile("German")
-                                << QStringLiteral("Haupteinstellungen gespeichert") << QStringLiteral("1 Datei, 0 Ordner");
+                                << QStringLiteral("Haupteinstellungen gespeichert")
+                                << QStringLiteral("1 Datei, 0 Ordner");
         // A language file from before the counted texts keeps its own line.
         QTest::newRow("older language file")
             << "Older" << QByteArray("windows-1252")
@@ -290,9 +293,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
-        QTest::newRow("German") << "German" << "de" << "Ja" << "Nein";
-        QTest::newRow("Russian") << "Russian" << "ru" << QStringLiteral("Да") << QStringLiteral("Нет");
-        QTest::newRow("English: Qt's own") << "English" << "" << "Yes" << "No";
+        QTest::newRow("German") << "German"
+                                << "de"
+                                << "Ja"
+                                << "Nein";
+        QTest::newRow("Russian") << "Russian"
+                                 << "ru" << QStringLiteral("Да") << QStringLiteral("Нет");
+        QTest::newRow("English: Qt's own") << "English"
+                                           << ""
+                                           << "Yes"
+                                           << "No";
     }
 
     // With Qt's translations of the language installed, the production

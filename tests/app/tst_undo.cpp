@@ -4,17 +4,17 @@
 // refused as the user is told.
 #include "ui_tmainform.h"
 
-#include "model/addontable.h"
+#include <QtTest>
+#include <QtWidgets>
+
 #include "files/fileio.h"
 #include "files/textcodec.h"
-#include "support/objectnames.h"
+#include "model/addontable.h"
 #include "support/formharness.h"
+#include "support/objectnames.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 #include "support/sample_lua.h"
-
-#include <QtTest>
-#include <QtWidgets>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -41,10 +41,10 @@ QStringList differences(const QMap<QString, QByteArray> &a, const QMap<QString, 
     return out;
 }
 
-#define COMPARE_TREES(actual, expected)                                                                            \
-    do {                                                                                                           \
-        const QStringList diff = differences(actual, expected);                                                   \
-        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("differ: ") + diff.join(QStringLiteral(", "))));       \
+#define COMPARE_TREES(actual, expected) \
+    do { \
+        const QStringList diff = differences(actual, expected); \
+        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("differ: ") + diff.join(QStringLiteral(", ")))); \
     } while (false)
 
 QStringList snapshotFolders(const QString &dir)
@@ -117,8 +117,8 @@ private:
 
 QString TestUndo::makeFixture()
 {
-    const QString dir = QDir(m_tmp.path()).absolutePath() + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::Id128)
-        + QLatin1Char('/');
+    const QString dir = QDir(m_tmp.path()).absolutePath() + QStringLiteral("/")
+        + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('/');
     QDir().mkpath(dir);
     makeWholeInstallation(dir);
     return dir;
@@ -129,11 +129,16 @@ void TestUndo::eachActionUndone_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("movesFolders");
-    QTest::newRow("main save") << "main" << "Main settings saved" << false;
-    QTest::newRow("objects save") << "objects" << "Objects saved" << true;
-    QTest::newRow("lua save") << "lua" << "Lua tools saved" << false;
-    QTest::newRow("import") << "import" << "Settings imported" << true;
-    QTest::newRow("restore") << "restore" << "Default settings restored" << true;
+    QTest::newRow("main save") << "main"
+                               << "Main settings saved" << false;
+    QTest::newRow("objects save") << "objects"
+                                  << "Objects saved" << true;
+    QTest::newRow("lua save") << "lua"
+                              << "Lua tools saved" << false;
+    QTest::newRow("import") << "import"
+                            << "Settings imported" << true;
+    QTest::newRow("restore") << "restore"
+                             << "Default settings restored" << true;
 }
 
 // The action changes the installation; Undo gives every byte and folder back,
@@ -166,10 +171,11 @@ void TestUndo::eachActionUndone()
         h.ui()->Edit2->setText(QStringLiteral("300"));
         flipObjects(h);
         h.ui()->CheckBox4->setChecked(!h.ui()->CheckBox4->isChecked());
-        const QString settings = m_tmp.filePath(QStringLiteral("settings-%1.cfg").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        const QString settings =
+            m_tmp.filePath(QStringLiteral("settings-%1.cfg").arg(QUuid::createUuid().toString(QUuid::Id128)));
         h.seam.fileAnswers << settings;
         h.form->Button4Click();
-        h.form->FormShow();   // the controls back to what the files hold
+        h.form->FormShow(); // the controls back to what the files hold
         h.seam.fileAnswers << settings;
         h.form->Button3Click();
     } else {

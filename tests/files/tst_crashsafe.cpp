@@ -2,15 +2,15 @@
 // process saves a large file through the line list over and over, switching
 // between two known contents, and is killed with SIGKILL at random instants.
 // After every kill the file holds exactly one of the two contents.
-#include "files/linelist.h"
-#include "support/sample.h"
-
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include "files/linelist.h"
+#include "support/sample.h"
 
 using ocm::files::LineList;
 using ocm::testsupport::readFile;
@@ -107,8 +107,8 @@ private slots:
         // saves were not disturbed by it.
         const QStringList left = QDir(dir.path()).entryList(QDir::Files);
         QVERIFY(left.contains(QStringLiteral("Asteroid_Belt.ssc")));
-        qInfo("%d kills: %d saves completed, file found old %d and new %d times, %lld temporary files left",
-              kills, completedSaves, foundA, foundB, qlonglong(left.size() - 1));
+        qInfo("%d kills: %d saves completed, file found old %d and new %d times, %lld temporary files left", kills,
+              completedSaves, foundA, foundB, qlonglong(left.size() - 1));
         // Saves did run between the kills, so the kills did land around them.
         QVERIFY(completedSaves > 0);
     }

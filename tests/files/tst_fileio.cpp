@@ -2,18 +2,18 @@
 // disk, special files where files should be, failing calls, identical bytes,
 // and a change set whose targets fail their check. What only one kind of
 // system has is in tst_fileio_unix.cpp and tst_fileio_win.cpp.
+#include <QDir>
+#include <QOperatingSystemVersion>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
 #include "files/changeset.h"
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/fileio.h"
 #include "support/hostile.h"
 #include "support/sample.h"
-
-#include <QDir>
-#include <QOperatingSystemVersion>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QtTest>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -97,11 +97,15 @@ void TestFileIo::readRefuses_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
-    QTest::newRow("link to /dev/zero") << "zero" << "It is not a regular file.";
-    QTest::newRow("folder") << "folder" << "It is a folder, not a file.";
+    QTest::newRow("named pipe") << "fifo"
+                                << "It is not a regular file.";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "It is not a regular file.";
+    QTest::newRow("folder") << "folder"
+                            << "It is a folder, not a file.";
     QTest::newRow("missing") << "missing" << missingFileReason();
-    QTest::newRow("over 1 GiB") << "huge" << "The file is larger than 1024 MiB.";
+    QTest::newRow("over 1 GiB") << "huge"
+                                << "The file is larger than 1024 MiB.";
 }
 
 void TestFileIo::readRefuses()
@@ -129,7 +133,8 @@ void TestFileIo::readRefuses()
         readWholeFile(file);
         QFAIL("read");
     } catch (const FileError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), reason));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(file), reason));
     }
     QVERIFY_THROWS_EXCEPTION(FileError, InputFile{file});
 }
@@ -296,7 +301,7 @@ void TestFileIo::applyReportsFailedMoves()
     changes.moveFolder(path(QStringLiteral("extras/Kuiper_Belt")), path(QStringLiteral("temp/Kuiper_Belt")),
                        QStringLiteral("Kuiper Belt"));
     changes.moveFolder(path(QStringLiteral("temp/Space Lift")), path(QStringLiteral("extras/Space Lift")),
-                       QStringLiteral("Space lift"));   // nothing to move: not reported
+                       QStringLiteral("Space lift")); // nothing to move: not reported
     changes.moveFolder(path(QStringLiteral("extras/iovolcanoes")), path(QStringLiteral("parked/iovolcanoes")),
                        QStringLiteral("Io 3D volcanoes"));
     const ApplyResult result = apply(changes);

@@ -1,10 +1,5 @@
 // The checked file path on what only Unix has: owners and modes, links, and a
 // folder that an ordinary user may not write to.
-#include "files/changeset.h"
-#include "files/errors.h"
-#include "files/fileio.h"
-#include "support/sample.h"
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +7,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "files/changeset.h"
+#include "files/errors.h"
+#include "files/fileio.h"
+#include "support/sample.h"
 
 using namespace ocm;
 using namespace ocm::files;

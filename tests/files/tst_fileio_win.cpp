@@ -1,17 +1,16 @@
 // The checked file path on what only Windows has: files that another program
 // holds open, the read-only attribute, and paths the old calls cannot reach.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <qt_windows.h>
+
+#include <thread>
+
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "support/hostile.h"
 #include "support/sample.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include <thread>
-
-#include <qt_windows.h>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -82,8 +81,9 @@ void TestFileIoWin::heldOpenFileIsNotReplaced()
     QVERIFY(held != INVALID_HANDLE_VALUE);
     const QString message = writeError(file, "new\r\n");
     ::CloseHandle(held);
-    QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". The file is in use by another program.")
-                          .arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(message,
+             QStringLiteral("Cannot create file \"%1\". The file is in use by another program.")
+                 .arg(QDir::toNativeSeparators(file)));
     QCOMPARE(readFile(file), QByteArray("old\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("orrerium.cfg")});
@@ -118,7 +118,8 @@ void TestFileIoWin::readOnlyFileIsRefused()
     const QString message = writeError(file, "new\r\n");
     const DWORD attributes = ::GetFileAttributesW(native.c_str());
     ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
-    QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(message,
+             QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(file)));
     QVERIFY(attributes & FILE_ATTRIBUTE_READONLY);
     QCOMPARE(readFile(file), QByteArray("old\r\n"));
 }

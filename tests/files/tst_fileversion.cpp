@@ -1,17 +1,16 @@
-#include "files/fileio.h"
-#include "files/fileversion.h"
-#include "files/textcodec.h"
-#include "support/pewriter.h"
-#include "support/hostile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/fileio.h"
+#include "files/fileversion.h"
+#include "files/textcodec.h"
+#include "support/hostile.h"
+#include "support/pewriter.h"
 
-using ocm::files::VersionInfo;
 using ocm::files::readVersionResource;
+using ocm::files::VersionInfo;
 using namespace ocm::testsupport;
 using Status = VersionInfo::Status;
 using Version = std::array<quint16, 4>;
@@ -125,15 +124,22 @@ void TestFileVersion::notAnImageOnDisk_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("make"); // "file", "folder", "pipe", "large" or nothing
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("text file") << "readme.txt" << "file" << QByteArray("Orrerium 1.6.1\r\n");
-    QTest::newRow("empty file") << "empty.exe" << "file" << QByteArray();
-    QTest::newRow("folder") << "orrerium.exe" << "folder" << QByteArray();
-    QTest::newRow("missing") << "missing.exe" << "" << QByteArray();
+    QTest::newRow("text file") << "readme.txt"
+                               << "file" << QByteArray("Orrerium 1.6.1\r\n");
+    QTest::newRow("empty file") << "empty.exe"
+                                << "file" << QByteArray();
+    QTest::newRow("folder") << "orrerium.exe"
+                            << "folder" << QByteArray();
+    QTest::newRow("missing") << "missing.exe"
+                             << "" << QByteArray();
     // Opening a pipe with no writer must not wait for one.
-    QTest::newRow("named pipe") << "orrerium.exe" << "pipe" << QByteArray();
+    QTest::newRow("named pipe") << "orrerium.exe"
+                                << "pipe" << QByteArray();
     // A good image, made larger than an executable of the simulator can be.
-    QTest::newRow("larger than 512 MiB") << "orrerium.exe" << "large" << makePeImage(Version{1, 6, 1, 0});
-    QTest::newRow("empty path") << "" << "" << QByteArray();
+    QTest::newRow("larger than 512 MiB") << "orrerium.exe"
+                                         << "large" << makePeImage(Version{1, 6, 1, 0});
+    QTest::newRow("empty path") << ""
+                                << "" << QByteArray();
 }
 
 void TestFileVersion::notAnImageOnDisk()
@@ -155,7 +161,7 @@ void TestFileVersion::notAnImageOnDisk()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(content), content.size());
         if (make == QLatin1String("large"))
-            QVERIFY(f.resize((qint64(512) << 20) + 1));   // sparse: no disk taken
+            QVERIFY(f.resize((qint64(512) << 20) + 1)); // sparse: no disk taken
     }
     QCOMPARE(readVersionResource(path).status, Status::NoResource);
 }
@@ -213,15 +219,15 @@ void TestFileVersion::damagedImages_data()
 
     // The resource tree.
     QTest::newRow("no version type") << patched(rsrc(kPeRootDirectory + 16), 3) << Status::NoResource;
-    QTest::newRow("type points at data") << patched(rsrc(kPeRootDirectory + 20), kPeNameDirectory) << Status::NoResource;
+    QTest::newRow("type points at data") << patched(rsrc(kPeRootDirectory + 20), kPeNameDirectory)
+                                         << Status::NoResource;
     QTest::newRow("root loops to itself")
         << patched(rsrc(kPeRootDirectory + 20), 0x80000000u | kPeRootDirectory) << Status::NoResource;
     QTest::newRow("language loops to root")
         << patched(rsrc(kPeLanguageDirectory + 20), 0x80000000u | kPeRootDirectory) << Status::NoResource;
     QTest::newRow("subdirectory offset huge")
         << patched(rsrc(kPeNameDirectory + 20), 0xFFFFFFFFu) << Status::NoResource;
-    QTest::newRow("huge entry counts")
-        << patched(rsrc(kPeRootDirectory + 12), 0xFFFFFFFFu) << Status::Found;
+    QTest::newRow("huge entry counts") << patched(rsrc(kPeRootDirectory + 12), 0xFFFFFFFFu) << Status::Found;
     QByteArray hugeWithoutVersion = patched(rsrc(kPeRootDirectory + 12), 0xFFFFFFFFu);
     put32(hugeWithoutVersion, rsrc(kPeRootDirectory + 16), 3);
     QTest::newRow("huge entry counts, no version type") << hugeWithoutVersion << Status::NoResource;
@@ -235,8 +241,7 @@ void TestFileVersion::damagedImages_data()
     QTest::newRow("data size cuts fixed info") << patched(rsrc(kPeDataEntry + 4), 80) << Status::NoFixedInfo;
     QTest::newRow("block length cuts fixed info")
         << patched(rsrc(kPeVersionBlock), (52u << 16) | 80) << Status::NoFixedInfo;
-    QTest::newRow("value length short")
-        << patched(rsrc(kPeVersionBlock), (51u << 16) | 92) << Status::NoFixedInfo;
+    QTest::newRow("value length short") << patched(rsrc(kPeVersionBlock), (51u << 16) | 92) << Status::NoFixedInfo;
     QTest::newRow("bad signature") << patched(rsrc(kPeVersionBlock + 40), 0xFEEF04BE) << Status::NoFixedInfo;
 
     QByteArray unterminatedKey = good;

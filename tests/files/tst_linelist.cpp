@@ -1,13 +1,13 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/linelist.h"
 #include "files/streamedlines.h"
 #include "files/textcodec.h"
 #include "support/sample.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <QtTest>
 
 using namespace ocm;
 using namespace ocm::files;
@@ -62,8 +62,8 @@ private slots:
         QTest::newRow("mixed, blank lines kept")
             << QByteArray("a\r\n\nb\r\rc") << QByteArray("windows-1252") << QStringList{"a", "", "b", "", "c"}
             << QByteArray("a\r\n\r\nb\r\n\r\nc\r\n");
-        QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("windows-1252")
-                                        << QStringList{"a", "b"} << QByteArray("a\r\nb\r\n");
+        QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("windows-1252") << QStringList{"a", "b"}
+                                        << QByteArray("a\r\nb\r\n");
         QTest::newRow("empty file") << QByteArray() << QByteArray("windows-1252") << QStringList{} << QByteArray();
         QTest::newRow("only a break") << QByteArray("\r\n") << QByteArray("windows-1252") << QStringList{""}
                                       << QByteArray("\r\n");
@@ -72,28 +72,38 @@ private slots:
         QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFk\xC3\xA9y\nz") << QByteArray("windows-1252")
                                    << QStringList{QStringLiteral("kéy"), "z"}
                                    << QByteArray("\xEF\xBB\xBFk\xC3\xA9y\r\nz\r\n");
-        QTest::newRow("utf16le mark") << QByteArray("\xFF\xFE" "a\0\n\0b\0", 8) << QByteArray("windows-1252")
-                                      << QStringList{"a", "b"}
-                                      << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14);
+        QTest::newRow("utf16le mark") << QByteArray("\xFF\xFE"
+                                                    "a\0\n\0b\0",
+                                                    8)
+                                      << QByteArray("windows-1252") << QStringList{"a", "b"}
+                                      << QByteArray("\xFF\xFE"
+                                                    "a\0\r\0\n\0b\0\r\0\n\0",
+                                                    14);
         QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0a\0\r\0b", 8) << QByteArray("windows-1252")
-                                      << QStringList{"a", "b"}
-                                      << QByteArray("\xFE\xFF\0a\0\r\0\n\0b\0\r\0\n", 14);
-        QTest::newRow("utf16 odd byte kept at the very end")
-            << QByteArray("\xFF\xFE" "a\0\n\0b", 7) << QByteArray("windows-1252") << QStringList{"a"}
-            << QByteArray("\xFF\xFE" "a\0\r\0\n\0b", 9);
+                                      << QStringList{"a", "b"} << QByteArray("\xFE\xFF\0a\0\r\0\n\0b\0\r\0\n", 14);
+        QTest::newRow("utf16 odd byte kept at the very end") << QByteArray("\xFF\xFE"
+                                                                           "a\0\n\0b",
+                                                                           7)
+                                                             << QByteArray("windows-1252") << QStringList{"a"}
+                                                             << QByteArray("\xFF\xFE"
+                                                                           "a\0\r\0\n\0b",
+                                                                           9);
         // Only the mark at the start of the file is taken off: one at the
         // start of a line is text, also when no text came before it.
         QTest::newRow("second utf8 mark is text")
-            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b") << QByteArray("windows-1252")
-            << QStringList{QStringLiteral("\uFEFFa"), QStringLiteral("\uFEFFb")}
-            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b\r\n");
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "a\n\xEF\xBB\xBF"
+                          "b")
+            << QByteArray("windows-1252") << QStringList{QStringLiteral("\uFEFFa"), QStringLiteral("\uFEFFb")}
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "a\r\n\xEF\xBB\xBF"
+                          "b\r\n");
         QTest::newRow("second utf16 mark after an empty line is text")
             << QByteArray("\xFF\xFE\n\0\xFF\xFE", 6) << QByteArray("windows-1252")
-            << QStringList{QString(), QStringLiteral("\uFEFF")}
-            << QByteArray("\xFF\xFE\r\0\n\0\xFF\xFE\r\0\n\0", 12);
-        QTest::newRow("utf8 without mark reads as ansi") << QByteArray("\xC3\xA9") << QByteArray("windows-1252")
-                                                         << QStringList{QStringLiteral("Ã©")}
-                                                         << QByteArray("\xC3\xA9\r\n");
+            << QStringList{QString(), QStringLiteral("\uFEFF")} << QByteArray("\xFF\xFE\r\0\n\0\xFF\xFE\r\0\n\0", 12);
+        QTest::newRow("utf8 without mark reads as ansi")
+            << QByteArray("\xC3\xA9") << QByteArray("windows-1252") << QStringList{QStringLiteral("Ã©")}
+            << QByteArray("\xC3\xA9\r\n");
     }
     void roundTrip()
     {
@@ -128,7 +138,7 @@ private slots:
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.toBytes(), file);
         list.setLine(0, QStringLiteral("changed"));
-        list.setLine(2, QStringLiteral("last"));   // same text: stays as read
+        list.setLine(2, QStringLiteral("last")); // same text: stays as read
         QCOMPARE(list.toBytes(), "changed\r\n" + bytes + "\r\nlast\r\n");
     }
 
@@ -143,7 +153,9 @@ private slots:
 
     void changedLineUsesFileEncoding()
     {
-        LineList list = LineList::fromBytes(QByteArray("\xFF\xFE" "a\0", 4));
+        LineList list = LineList::fromBytes(QByteArray("\xFF\xFE"
+                                                       "a\0",
+                                                       4));
         list.setLine(0, QStringLiteral("é"));
         QCOMPARE(list.toBytes(), QByteArray("\xFF\xFE\xE9\0\r\0\n\0", 8));
         LineList ansi = LineList::fromBytes("x\n", "windows-1251");
@@ -216,16 +228,17 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << cp1252;
         QTest::newRow("only line breaks") << QByteArray("\r\n\n\r\r") << cp1252;
         QTest::newRow("cp1252 non-ASCII changed line") << QByteArray("Caf\xE9 Visible false \x81\r\nx\r\n") << cp1252;
-        QTest::newRow("cp1251 non-ASCII lines") << QByteArray("\xcf\xf0 Visible true\n\xcf Visible false\n")
-                                                << QByteArray("windows-1251");
+        QTest::newRow("cp1251 non-ASCII lines")
+            << QByteArray("\xcf\xf0 Visible true\n\xcf Visible false\n") << QByteArray("windows-1251");
         QTest::newRow("utf8 non-ASCII changed line")
             << QByteArray("\xEF\xBB\xBF# B\xC3\xA9lt\r\nB\xC3\xA9lt Visible false\r\n") << cp1252;
         QTest::newRow("utf8 invalid bytes, changed and not")
             << QByteArray("\xEF\xBB\xBF\xFF\xFE\r\n\xC3 Visible false \xFF\r\n\xE2\x82 Visible true\r\n") << cp1252;
         QTest::newRow("utf8 overlong V is no marker")
             << QByteArray("\xEF\xBB\xBF\xC1\x96isible false\r\n Visible false\xC0\r\n") << cp1252;
-        QTest::newRow("utf8 marks inside lines")
-            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFVisible false\r\n\xEF\xBB\xBF" "a\r\n") << cp1252;
+        QTest::newRow("utf8 marks inside lines") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFVisible false\r\n\xEF\xBB\xBF"
+                                                               "a\r\n")
+                                                 << cp1252;
         QTest::newRow("only a utf8 mark") << QByteArray("\xEF\xBB\xBF") << cp1252;
         QTest::newRow("utf16le objects") << bomLE + utf16(QString::fromLatin1(manyObjects()), false) << cp1252;
         QTest::newRow("utf16be non-ASCII, LF")
@@ -241,8 +254,8 @@ private slots:
         const QByteArray longRun = QByteArray(100 << 10, 'r') + "\r\n";
         QTest::newRow("long unchanged runs around a change")
             << longRun + longRun + "\tVisible false\r\n" + longRun + "end" << cp1252;
-        QTest::newRow("long unchanged runs, LF") << QByteArray(longRun + "Visible true\n" + longRun).replace("\r\n", "\n")
-                                                 << cp1252;
+        QTest::newRow("long unchanged runs, LF")
+            << QByteArray(longRun + "Visible true\n" + longRun).replace("\r\n", "\n") << cp1252;
         // Lone breaks deep in runs of CR LF lines, on either side of where
         // the look at line breaks works in blocks.
         QByteArray crlfLines;
@@ -293,17 +306,17 @@ private slots:
                         streamed += piece;
                     }
                 }
-                QVERIFY2(streamed == expected, qPrintable(QStringLiteral("switch %1, window %2:\n%3\n%4")
-                                                              .arg(on)
-                                                              .arg(window)
-                                                              .arg(QString::fromLatin1(streamed.toHex(' ')),
-                                                                   QString::fromLatin1(expected.toHex(' ')))));
+                QVERIFY2(streamed == expected,
+                         qPrintable(QStringLiteral("switch %1, window %2:\n%3\n%4")
+                                        .arg(on)
+                                        .arg(window)
+                                        .arg(QString::fromLatin1(streamed.toHex(' ')),
+                                             QString::fromLatin1(expected.toHex(' ')))));
                 // Written to the file itself: unchanged runs copied from it,
                 // and a file the swap leaves as it was not written at all.
                 QCOMPARE(writeFileAtomically(path, replaceInLines(path, from, to, window)), expected != content);
-                QVERIFY2(readWholeFile(path) == expected, qPrintable(QStringLiteral("written, switch %1, window %2")
-                                                                         .arg(on)
-                                                                         .arg(window)));
+                QVERIFY2(readWholeFile(path) == expected,
+                         qPrintable(QStringLiteral("written, switch %1, window %2").arg(on).arg(window)));
                 writeFile(path, content);
             }
         }
@@ -351,14 +364,14 @@ private slots:
         writeFile(path, content);
         const QByteArray expected = QByteArray(content).replace("Visible false", "Visible true");
         const auto swap = [&] {
-            return writeFileAtomically(path, replaceInLines(path, QStringLiteral("Visible false"),
-                                                            QStringLiteral("Visible true")));
+            return writeFileAtomically(
+                path, replaceInLines(path, QStringLiteral("Visible false"), QStringLiteral("Visible true")));
         };
         const auto restore = qScopeGuard([] { faults::disarm(); });
         faults::arm(-1, 0);
         QVERIFY(swap());
         const qint64 calls = faults::calls();
-        QVERIFY2(calls > 40, qPrintable(QString::number(calls)));   // reads and writes of many windows
+        QVERIFY2(calls > 40, qPrintable(QString::number(calls))); // reads and writes of many windows
         qInfo("%lld file calls", calls);
         writeFile(path, content);
         for (qint64 n = 1; n <= calls; ++n) {
@@ -366,7 +379,8 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(FileError, swap());
             faults::disarm();
             QVERIFY2(readFile(path) == content, qPrintable(QStringLiteral("call %1").arg(n)));
-            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Asteroid_Belt.ssc")});
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("Asteroid_Belt.ssc")});
         }
         QVERIFY(swap());
         QVERIFY(readFile(path) == expected);

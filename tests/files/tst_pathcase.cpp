@@ -1,12 +1,12 @@
 // Names below a folder found as Windows finds them, on a case-sensitive
 // temporary folder: the exact name first, else the entries that match
 // ignoring case, the first of them in sorted order.
-#include "files/pathcase.h"
-#include "support/sample.h"
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "files/pathcase.h"
+#include "support/sample.h"
 
 using namespace ocm;
 using namespace ocm::testsupport;
@@ -35,34 +35,42 @@ void TestPathCase::initTestCase()
 
 void TestPathCase::resolves_data()
 {
-    QTest::addColumn<QStringList>("entries");   // created in this order; folders end with "/"
+    QTest::addColumn<QStringList>("entries"); // created in this order; folders end with "/"
     QTest::addColumn<QString>("relative");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("exact name") << QStringList{"extras/"} << "extras" << "extras";
-    QTest::newRow("other case") << QStringList{"Extras/"} << "extras" << "Extras";
-    QTest::newRow("every component")
-        << QStringList{"Extras/Lua_Tools/CONFIG.LUA"} << "extras/lua_tools/config.lua"
-        << "Extras/Lua_Tools/CONFIG.LUA";
-    QTest::newRow("exact wins over others")
-        << QStringList{"EXTRAS/", "Extras/", "extras/", "eXtras/"} << "extras" << "extras";
+    QTest::newRow("exact name") << QStringList{"extras/"} << "extras"
+                                << "extras";
+    QTest::newRow("other case") << QStringList{"Extras/"} << "extras"
+                                << "Extras";
+    QTest::newRow("every component") << QStringList{"Extras/Lua_Tools/CONFIG.LUA"} << "extras/lua_tools/config.lua"
+                                     << "Extras/Lua_Tools/CONFIG.LUA";
+    QTest::newRow("exact wins over others") << QStringList{"EXTRAS/", "Extras/", "extras/", "eXtras/"} << "extras"
+                                            << "extras";
     QTest::newRow("exact path wins over others in every component")
-        << QStringList{"EXTRAS/FOO/X", "Extras/foo/x", "extras/foo/x"} << "extras/foo/x" << "extras/foo/x";
-    QTest::newRow("first in sorted order")
-        << QStringList{"extraS/", "Extras/", "EXTRAS/"} << "extras" << "EXTRAS";
+        << QStringList{"EXTRAS/FOO/X", "Extras/foo/x", "extras/foo/x"} << "extras/foo/x"
+        << "extras/foo/x";
+    QTest::newRow("first in sorted order") << QStringList{"extraS/", "Extras/", "EXTRAS/"} << "extras"
+                                           << "EXTRAS";
     QTest::newRow("sorted order whatever the creation order")
-        << QStringList{"EXTRAS/", "Extras/", "extraS/"} << "extras" << "EXTRAS";
-    QTest::newRow("missing keeps own spelling below")
-        << QStringList{"Extras/"} << "extras/New/sub/File.txt" << "Extras/New/sub/File.txt";
-    QTest::newRow("missing at the top") << QStringList{"Temp/"} << "temp2/x" << "temp2/x";
-    QTest::newRow("files match too") << QStringList{"Orrerium.cfg"} << "orrerium.cfg" << "Orrerium.cfg";
-    QTest::newRow("trailing separator kept") << QStringList{"Extras/Foo/"} << "extras/foo/" << "Extras/Foo/";
-    QTest::newRow("doubled separator kept")
-        << QStringList{"Extras/Foo/ADDS/x"} << "extras/foo//adds/x" << "Extras/Foo//ADDS/x";
-    QTest::newRow("dot and dot-dot kept")
-        << QStringList{"Extras/Foo/", "Temp/"} << "extras/./foo/../../temp" << "Extras/./Foo/../../Temp";
-    QTest::newRow("nothing below a file") << QStringList{"Notes.txt"} << "notes.txt/x" << "Notes.txt/x";
-    QTest::newRow("empty relative") << QStringList{"Extras/"} << "" << "";
+        << QStringList{"EXTRAS/", "Extras/", "extraS/"} << "extras"
+        << "EXTRAS";
+    QTest::newRow("missing keeps own spelling below") << QStringList{"Extras/"} << "extras/New/sub/File.txt"
+                                                      << "Extras/New/sub/File.txt";
+    QTest::newRow("missing at the top") << QStringList{"Temp/"} << "temp2/x"
+                                        << "temp2/x";
+    QTest::newRow("files match too") << QStringList{"Orrerium.cfg"} << "orrerium.cfg"
+                                     << "Orrerium.cfg";
+    QTest::newRow("trailing separator kept") << QStringList{"Extras/Foo/"} << "extras/foo/"
+                                             << "Extras/Foo/";
+    QTest::newRow("doubled separator kept") << QStringList{"Extras/Foo/ADDS/x"} << "extras/foo//adds/x"
+                                            << "Extras/Foo//ADDS/x";
+    QTest::newRow("dot and dot-dot kept") << QStringList{"Extras/Foo/", "Temp/"} << "extras/./foo/../../temp"
+                                          << "Extras/./Foo/../../Temp";
+    QTest::newRow("nothing below a file") << QStringList{"Notes.txt"} << "notes.txt/x"
+                                          << "Notes.txt/x";
+    QTest::newRow("empty relative") << QStringList{"Extras/"} << ""
+                                    << "";
 }
 
 void TestPathCase::resolves()

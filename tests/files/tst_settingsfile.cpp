@@ -1,19 +1,18 @@
-#include "files/settingsfile.h"
-
-#include "files/errors.h"
-#include "files/textcodec.h"
-#include "support/sample.h"
-
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "files/errors.h"
+#include "files/settingsfile.h"
+#include "files/textcodec.h"
+#include "support/sample.h"
+
 using ocm::FileError;
+using ocm::files::SettingsFile;
 using ocm::testsupport::readFile;
 using ocm::testsupport::writeFile;
-using ocm::files::SettingsFile;
 
 namespace {
 
@@ -82,41 +81,88 @@ void TestSettingsFile::readString_data()
                               "[main]\r\n"
                               "Later=in a repeated section\r\n";
 
-    QTest::newRow("plain") << sample << "Main" << "Plain" << "abc";
-    QTest::newRow("names ignore case") << sample << "MAIN" << "pLaIn" << "abc";
-    QTest::newRow("names ignore spaces") << sample << " Main " << " Plain " << "abc";
-    QTest::newRow("spaces around key and value") << sample << "Main" << "Spaced" << "two words";
-    QTest::newRow("double quotes stripped") << sample << "Main" << "Double" << "quoted value";
-    QTest::newRow("single quotes stripped, inside kept") << sample << "Main" << "Single" << " padded ";
-    QTest::newRow("inner quotes kept") << sample << "Main" << "Inner" << "a\"b\"c";
-    QTest::newRow("unmatched quotes kept") << sample << "Main" << "Mixed" << "\"abc'";
-    QTest::newRow("single quote char kept") << sample << "Main" << "Lone" << "\"";
-    QTest::newRow("empty value") << sample << "Main" << "Empty" << "";
-    QTest::newRow("first occurrence wins") << sample << "Main" << "Twice" << "first";
-    QTest::newRow("value holds '='") << sample << "Main" << "Eq" << "a=b";
-    QTest::newRow("comment is no entry") << sample << "Main" << "Commented" << "<def>";
-    QTest::newRow("line without '=' is no entry") << sample << "Main" << "NoEquals" << "<def>";
-    QTest::newRow("lines before any section belong to none") << sample << "Main" << "before" << "<def>";
-    QTest::newRow("section header with spaces") << sample << "other" << "plain" << "other";
-    QTest::newRow("only the first section of a name counts") << sample << "Main" << "Later" << "<def>";
-    QTest::newRow("missing key") << sample << "Main" << "Nope" << "<def>";
-    QTest::newRow("missing section") << sample << "Nope" << "Plain" << "<def>";
-    QTest::newRow("empty file") << QByteArray() << "Main" << "Plain" << "<def>";
+    QTest::newRow("plain") << sample << "Main"
+                           << "Plain"
+                           << "abc";
+    QTest::newRow("names ignore case") << sample << "MAIN"
+                                       << "pLaIn"
+                                       << "abc";
+    QTest::newRow("names ignore spaces") << sample << " Main "
+                                         << " Plain "
+                                         << "abc";
+    QTest::newRow("spaces around key and value") << sample << "Main"
+                                                 << "Spaced"
+                                                 << "two words";
+    QTest::newRow("double quotes stripped") << sample << "Main"
+                                            << "Double"
+                                            << "quoted value";
+    QTest::newRow("single quotes stripped, inside kept") << sample << "Main"
+                                                         << "Single"
+                                                         << " padded ";
+    QTest::newRow("inner quotes kept") << sample << "Main"
+                                       << "Inner"
+                                       << "a\"b\"c";
+    QTest::newRow("unmatched quotes kept") << sample << "Main"
+                                           << "Mixed"
+                                           << "\"abc'";
+    QTest::newRow("single quote char kept") << sample << "Main"
+                                            << "Lone"
+                                            << "\"";
+    QTest::newRow("empty value") << sample << "Main"
+                                 << "Empty"
+                                 << "";
+    QTest::newRow("first occurrence wins") << sample << "Main"
+                                           << "Twice"
+                                           << "first";
+    QTest::newRow("value holds '='") << sample << "Main"
+                                     << "Eq"
+                                     << "a=b";
+    QTest::newRow("comment is no entry") << sample << "Main"
+                                         << "Commented"
+                                         << "<def>";
+    QTest::newRow("line without '=' is no entry") << sample << "Main"
+                                                  << "NoEquals"
+                                                  << "<def>";
+    QTest::newRow("lines before any section belong to none") << sample << "Main"
+                                                             << "before"
+                                                             << "<def>";
+    QTest::newRow("section header with spaces") << sample << "other"
+                                                << "plain"
+                                                << "other";
+    QTest::newRow("only the first section of a name counts") << sample << "Main"
+                                                             << "Later"
+                                                             << "<def>";
+    QTest::newRow("missing key") << sample << "Main"
+                                 << "Nope"
+                                 << "<def>";
+    QTest::newRow("missing section") << sample << "Nope"
+                                     << "Plain"
+                                     << "<def>";
+    QTest::newRow("empty file") << QByteArray() << "Main"
+                                << "Plain"
+                                << "<def>";
 
     const QString longValue(3000, QLatin1Char('x'));
-    QTest::newRow("at most 2047 characters")
-        << QByteArray("[S]\r\nk=" + longValue.toLatin1() + "\r\n") << "S" << "k" << QString(2047, QLatin1Char('x'));
+    QTest::newRow("at most 2047 characters") << QByteArray("[S]\r\nk=" + longValue.toLatin1() + "\r\n") << "S"
+                                             << "k" << QString(2047, QLatin1Char('x'));
 
-    QTest::newRow("LF and CR line breaks") << QByteArray("[S]\na=1\rb=2\n[T]\rb=3") << "S" << "b" << "2";
-    QTest::newRow("last line without break") << QByteArray("[S]\r\nk=end") << "S" << "k" << "end";
-    QTest::newRow("tabs are spaces") << QByteArray("[S]\r\n\tk\t=\tv\t\r\n") << "S" << "k" << "v";
-    QTest::newRow("ANSI file") << QByteArray("[S]\r\nk=caf\xE9\r\n") << "S" << "k" << QString::fromUtf8("café");
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n") << "S" << "k"
-                                     << QString::fromUtf8("café");
+    QTest::newRow("LF and CR line breaks") << QByteArray("[S]\na=1\rb=2\n[T]\rb=3") << "S"
+                                           << "b"
+                                           << "2";
+    QTest::newRow("last line without break") << QByteArray("[S]\r\nk=end") << "S"
+                                             << "k"
+                                             << "end";
+    QTest::newRow("tabs are spaces") << QByteArray("[S]\r\n\tk\t=\tv\t\r\n") << "S"
+                                     << "k"
+                                     << "v";
+    QTest::newRow("ANSI file") << QByteArray("[S]\r\nk=caf\xE9\r\n") << "S"
+                               << "k" << QString::fromUtf8("café");
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n") << "S"
+                                     << "k" << QString::fromUtf8("café");
     QTest::newRow("UTF-16 LE with mark") << utf16le(QString::fromUtf8("[Ü]\r\nk=Жук\r\n")) << QString::fromUtf8("ü")
                                          << "K" << QString::fromUtf8("Жук");
-    QTest::newRow("UTF-16 BE with mark") << utf16be(QString::fromUtf8("[S]\r\nk=Жук\r\n")) << "S" << "k"
-                                         << QString::fromUtf8("Жук");
+    QTest::newRow("UTF-16 BE with mark") << utf16be(QString::fromUtf8("[S]\r\nk=Жук\r\n")) << "S"
+                                         << "k" << QString::fromUtf8("Жук");
 }
 
 void TestSettingsFile::readString()
@@ -231,88 +277,94 @@ void TestSettingsFile::write_data()
                              "[Other]\n"
                              "x = 1\n";
 
-    QTest::newRow("replace in place")
-        << true << mixed << "main" << "EXTRASDIR1" << "C:/new"
-        << QByteArray("; header comment\n"
-                      "[Main]\r\n"
-                      "ExtrasDir1=C:/new\r\n"
-                      "Edit=keep\r"
-                      "\r\n"
-                      "[Other]\n"
-                      "x = 1\n");
-    QTest::newRow("replace first of two")
-        << true << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << "S" << "k" << "9"
-        << QByteArray("[S]\r\nk=9\r\nk=2\r\n");
-    QTest::newRow("replace last line without break")
-        << true << QByteArray("[S]\r\nk=1") << "S" << "k" << "2"
-        << QByteArray("[S]\r\nk=2\r\n");
-    QTest::newRow("append after last non-blank line of section")
-        << true << mixed << "Main" << "New" << "v"
-        << QByteArray("; header comment\n"
-                      "[Main]\r\n"
-                      "  ExtrasDir1 = old \n"
-                      "Edit=keep\r"
-                      "New=v\r\n"
-                      "\r\n"
-                      "[Other]\n"
-                      "x = 1\n");
+    QTest::newRow("replace in place") << true << mixed << "main"
+                                      << "EXTRASDIR1"
+                                      << "C:/new"
+                                      << QByteArray("; header comment\n"
+                                                    "[Main]\r\n"
+                                                    "ExtrasDir1=C:/new\r\n"
+                                                    "Edit=keep\r"
+                                                    "\r\n"
+                                                    "[Other]\n"
+                                                    "x = 1\n");
+    QTest::newRow("replace first of two") << true << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << "S"
+                                          << "k"
+                                          << "9" << QByteArray("[S]\r\nk=9\r\nk=2\r\n");
+    QTest::newRow("replace last line without break") << true << QByteArray("[S]\r\nk=1") << "S"
+                                                     << "k"
+                                                     << "2" << QByteArray("[S]\r\nk=2\r\n");
+    QTest::newRow("append after last non-blank line of section") << true << mixed << "Main"
+                                                                 << "New"
+                                                                 << "v"
+                                                                 << QByteArray("; header comment\n"
+                                                                               "[Main]\r\n"
+                                                                               "  ExtrasDir1 = old \n"
+                                                                               "Edit=keep\r"
+                                                                               "New=v\r\n"
+                                                                               "\r\n"
+                                                                               "[Other]\n"
+                                                                               "x = 1\n");
     QTest::newRow("append after comment closing the section")
-        << true << QByteArray("[S]\r\na=1\r\n; note\r\n\r\n[T]\r\n") << "S" << "b" << "2"
-        << QByteArray("[S]\r\na=1\r\n; note\r\nb=2\r\n\r\n[T]\r\n");
-    QTest::newRow("append to empty section")
-        << true << QByteArray("[S]\r\n\r\n[T]\r\n") << "S" << "k" << "v"
-        << QByteArray("[S]\r\nk=v\r\n\r\n[T]\r\n");
-    QTest::newRow("append to last section without final break")
-        << true << QByteArray("[S]\r\na=1") << "s" << "b" << "2"
-        << QByteArray("[S]\r\na=1\r\nb=2\r\n");
-    QTest::newRow("append to header at end of file")
-        << true << QByteArray("[S]") << "S" << "k" << "v"
-        << QByteArray("[S]\r\nk=v\r\n");
+        << true << QByteArray("[S]\r\na=1\r\n; note\r\n\r\n[T]\r\n") << "S"
+        << "b"
+        << "2" << QByteArray("[S]\r\na=1\r\n; note\r\nb=2\r\n\r\n[T]\r\n");
+    QTest::newRow("append to empty section") << true << QByteArray("[S]\r\n\r\n[T]\r\n") << "S"
+                                             << "k"
+                                             << "v" << QByteArray("[S]\r\nk=v\r\n\r\n[T]\r\n");
+    QTest::newRow("append to last section without final break") << true << QByteArray("[S]\r\na=1") << "s"
+                                                                << "b"
+                                                                << "2" << QByteArray("[S]\r\na=1\r\nb=2\r\n");
+    QTest::newRow("append to header at end of file") << true << QByteArray("[S]") << "S"
+                                                     << "k"
+                                                     << "v" << QByteArray("[S]\r\nk=v\r\n");
     QTest::newRow("only the first section of a name")
-        << true << QByteArray("[S]\r\na=1\r\n[T]\r\n[s]\r\nk=old\r\n") << "S" << "k" << "new"
-        << QByteArray("[S]\r\na=1\r\nk=new\r\n[T]\r\n[s]\r\nk=old\r\n");
-    QTest::newRow("new section at end")
-        << true << mixed << "LuaTools" << "ShowTools" << "1"
-        << mixed + "[LuaTools]\r\nShowTools=1\r\n";
-    QTest::newRow("new section after last line without break")
-        << true << QByteArray("[S]\r\na=1") << "T" << "b" << "2"
-        << QByteArray("[S]\r\na=1\r\n[T]\r\nb=2\r\n");
-    QTest::newRow("new section after trailing blank lines")
-        << true << QByteArray("[S]\r\na=1\r\n\r\n") << "T" << "b" << "2"
-        << QByteArray("[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n");
-    QTest::newRow("key outside any section is not the key")
-        << true << QByteArray("k=top\r\n") << "S" << "k" << "v"
-        << QByteArray("k=top\r\n[S]\r\nk=v\r\n");
-    QTest::newRow("empty existing file")
-        << true << QByteArray() << "Main" << "ExtrasDir1" << "extras"
-        << QByteArray("[Main]\r\nExtrasDir1=extras\r\n");
+        << true << QByteArray("[S]\r\na=1\r\n[T]\r\n[s]\r\nk=old\r\n") << "S"
+        << "k"
+        << "new" << QByteArray("[S]\r\na=1\r\nk=new\r\n[T]\r\n[s]\r\nk=old\r\n");
+    QTest::newRow("new section at end") << true << mixed << "LuaTools"
+                                        << "ShowTools"
+                                        << "1" << mixed + "[LuaTools]\r\nShowTools=1\r\n";
+    QTest::newRow("new section after last line without break") << true << QByteArray("[S]\r\na=1") << "T"
+                                                               << "b"
+                                                               << "2" << QByteArray("[S]\r\na=1\r\n[T]\r\nb=2\r\n");
+    QTest::newRow("new section after trailing blank lines") << true << QByteArray("[S]\r\na=1\r\n\r\n") << "T"
+                                                            << "b"
+                                                            << "2" << QByteArray("[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n");
+    QTest::newRow("key outside any section is not the key") << true << QByteArray("k=top\r\n") << "S"
+                                                            << "k"
+                                                            << "v" << QByteArray("k=top\r\n[S]\r\nk=v\r\n");
+    QTest::newRow("empty existing file") << true << QByteArray() << "Main"
+                                         << "ExtrasDir1"
+                                         << "extras" << QByteArray("[Main]\r\nExtrasDir1=extras\r\n");
     QTest::newRow("new file in the ANSI code page")
-        << false << QByteArray() << "Main" << "InitScript" << QString::fromUtf8("café.cel")
-        << QByteArray("[Main]\r\nInitScript=caf\xE9.cel\r\n");
+        << false << QByteArray() << "Main"
+        << "InitScript" << QString::fromUtf8("café.cel") << QByteArray("[Main]\r\nInitScript=caf\xE9.cel\r\n");
     QTest::newRow("ANSI file bytes kept")
-        << true << QByteArray("[S]\r\n; \x81\x8D\xFF\r\nk=\xE9\r\n") << "S" << "k" << QString::fromUtf8("è")
-        << QByteArray("[S]\r\n; \x81\x8D\xFF\r\nk=\xE8\r\n");
+        << true << QByteArray("[S]\r\n; \x81\x8D\xFF\r\nk=\xE9\r\n") << "S"
+        << "k" << QString::fromUtf8("è") << QByteArray("[S]\r\n; \x81\x8D\xFF\r\nk=\xE8\r\n");
     QTest::newRow("UTF-16 LE stays UTF-16 LE with mark")
-        << true << utf16le(QString::fromUtf8("[Main]\r\nk=Жук\n[Other]\r\n")) << "main" << "n" << QString::fromUtf8("€ ✓")
-        << utf16le(QString::fromUtf8("[Main]\r\nk=Жук\nn=€ ✓\r\n[Other]\r\n"));
+        << true << utf16le(QString::fromUtf8("[Main]\r\nk=Жук\n[Other]\r\n")) << "main"
+        << "n" << QString::fromUtf8("€ ✓") << utf16le(QString::fromUtf8("[Main]\r\nk=Жук\nn=€ ✓\r\n[Other]\r\n"));
     QTest::newRow("UTF-16 LE new section")
-        << true << utf16le(QString::fromUtf8("[Main]\r\nk=1")) << "Ж" << "n" << QString::fromUtf8("ü")
-        << utf16le(QString::fromUtf8("[Main]\r\nk=1\r\n[Ж]\r\nn=ü\r\n"));
+        << true << utf16le(QString::fromUtf8("[Main]\r\nk=1")) << "Ж"
+        << "n" << QString::fromUtf8("ü") << utf16le(QString::fromUtf8("[Main]\r\nk=1\r\n[Ж]\r\nn=ü\r\n"));
     QTest::newRow("UTF-16 BE stays UTF-16 BE")
-        << true << utf16be(QString::fromUtf8("[S]\r\nk=1\r\n")) << "S" << "k" << QString::fromUtf8("Ж")
-        << utf16be(QString::fromUtf8("[S]\r\nk=Ж\r\n"));
+        << true << utf16be(QString::fromUtf8("[S]\r\nk=1\r\n")) << "S"
+        << "k" << QString::fromUtf8("Ж") << utf16be(QString::fromUtf8("[S]\r\nk=Ж\r\n"));
     QTest::newRow("UTF-8 with mark stays UTF-8")
-        << true << QByteArray("\xEF\xBB\xBF[S]\r\nk=1\r\n") << "S" << "k" << QString::fromUtf8("Жé")
-        << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xD0\x96\xC3\xA9\r\n");
-    QTest::newRow("mark only")
-        << true << QByteArray("\xFF\xFE") << "S" << "k" << "v"
-        << utf16le("[S]\r\nk=v\r\n");
+        << true << QByteArray("\xEF\xBB\xBF[S]\r\nk=1\r\n") << "S"
+        << "k" << QString::fromUtf8("Жé") << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xD0\x96\xC3\xA9\r\n");
+    QTest::newRow("mark only") << true << QByteArray("\xFF\xFE") << "S"
+                               << "k"
+                               << "v" << utf16le("[S]\r\nk=v\r\n");
     // A damaged UTF-16 file with an odd byte at its end keeps that byte last,
     // so that what is written before it stays readable.
-    QTest::newRow("UTF-16 odd byte stays last, new section")
-        << true << utf16le("[S]\r\n") + 'x' << "T" << "k" << "v" << utf16le("[S]\r\n[T]\r\nk=v\r\n") + 'x';
-    QTest::newRow("UTF-16 odd byte stays last, new key")
-        << true << utf16le("[S]\r\na=1") + 'x' << "S" << "k" << "v" << utf16le("[S]\r\na=1\r\nk=v\r\n") + 'x';
+    QTest::newRow("UTF-16 odd byte stays last, new section") << true << utf16le("[S]\r\n") + 'x' << "T"
+                                                             << "k"
+                                                             << "v" << utf16le("[S]\r\n[T]\r\nk=v\r\n") + 'x';
+    QTest::newRow("UTF-16 odd byte stays last, new key") << true << utf16le("[S]\r\na=1") + 'x' << "S"
+                                                         << "k"
+                                                         << "v" << utf16le("[S]\r\na=1\r\nk=v\r\n") + 'x';
 }
 
 void TestSettingsFile::write()
@@ -332,7 +384,7 @@ void TestSettingsFile::write()
     file.writeString(section, key, value);
     QCOMPARE(readFile(path), after);
     QCOMPARE(file.readString(section, key), value.trimmed());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"settings.cfg"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.cfg"});
 }
 
 void TestSettingsFile::writeSeveralKeysIntoNewFile()
@@ -345,12 +397,13 @@ void TestSettingsFile::writeSeveralKeysIntoNewFile()
     file.writeBool("ObjectsTime", "SunFlares", true);
     file.writeBool("ObjectsTime", "JupiterRings", false);
     file.writeString("Main", "ExtrasDir1", " spaced ");
-    QCOMPARE(readFile(path), QByteArray("[Main]\r\n"
-                                        "ExtrasDir1= spaced \r\n"
-                                        "ScriptSystemAccessPolicy=-1\r\n"
-                                        "[ObjectsTime]\r\n"
-                                        "SunFlares=1\r\n"
-                                        "JupiterRings=0\r\n"));
+    QCOMPARE(readFile(path),
+             QByteArray("[Main]\r\n"
+                        "ExtrasDir1= spaced \r\n"
+                        "ScriptSystemAccessPolicy=-1\r\n"
+                        "[ObjectsTime]\r\n"
+                        "SunFlares=1\r\n"
+                        "JupiterRings=0\r\n"));
     QCOMPARE(file.readInteger("Main", "ScriptSystemAccessPolicy"), -1);
     QCOMPARE(file.readBool("ObjectsTime", "SunFlares"), true);
     QCOMPARE(file.readBool("ObjectsTime", "JupiterRings", true), false);
@@ -362,9 +415,12 @@ void TestSettingsFile::failedWriteLeavesFileAndNamesIt_data()
     QTest::addColumn<QString>("target"); // relative to the temporary folder; "." is the folder itself
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("path is a folder") << "." << "v";
-    QTest::newRow("parent is a file") << "settings.cfg/inner.cfg" << "v";
-    QTest::newRow("parent missing") << "nope/settings.cfg" << "v";
+    QTest::newRow("path is a folder") << "."
+                                      << "v";
+    QTest::newRow("parent is a file") << "settings.cfg/inner.cfg"
+                                      << "v";
+    QTest::newRow("parent missing") << "nope/settings.cfg"
+                                    << "v";
     QTest::newRow("character outside the code page") << "settings.cfg" << QString::fromUtf8("Жук");
 }
 
@@ -391,7 +447,7 @@ void TestSettingsFile::failedWriteLeavesFileAndNamesIt()
     }
     QCOMPARE(readFile(existing), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList {"settings.cfg"});
+             QStringList{"settings.cfg"});
 }
 
 void TestSettingsFile::failingExportKeepsEarlierKeys()

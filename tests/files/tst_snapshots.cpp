@@ -1,16 +1,16 @@
 // The snapshot store on real folders: names that keep their order when the
 // clock was set back or two actions fall in one second, pruning by count and
 // by bytes, and manifests read back, those of earlier versions included.
-#include "files/changeset.h"
-#include "files/fileio.h"
-#include "files/snapshots.h"
-#include "support/sample.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include "files/changeset.h"
+#include "files/fileio.h"
+#include "files/snapshots.h"
+#include "support/sample.h"
 
 #if !defined(Q_OS_WIN)
 #include <fcntl.h>
@@ -89,11 +89,11 @@ void TestSnapshots::init()
 
 void TestSnapshots::ordersAndPrunes_data()
 {
-    QTest::addColumn<QString>("planted");     // a snapshot folder there before, action "later"
-    QTest::addColumn<int>("actions");         // a1, a2, ... each writing the same file anew
-    QTest::addColumn<int>("fileSize");        // the bytes each snapshot keeps
-    QTest::addColumn<qint64>("limitBytes");   // 0: the program's own limit
-    QTest::addColumn<QStringList>("kept");    // oldest folder first
+    QTest::addColumn<QString>("planted");   // a snapshot folder there before, action "later"
+    QTest::addColumn<int>("actions");       // a1, a2, ... each writing the same file anew
+    QTest::addColumn<int>("fileSize");      // the bytes each snapshot keeps
+    QTest::addColumn<qint64>("limitBytes"); // 0: the program's own limit
+    QTest::addColumn<QStringList>("kept");  // oldest folder first
 
     const QString later = QStringLiteral("20991231-235959");
     const auto names = [](int from, int to) {
@@ -146,8 +146,8 @@ void TestSnapshots::ordersAndPrunes()
 
 void TestSnapshots::earlierManifestTellsOutsideChanges_data()
 {
-    QTest::addColumn<QByteArray>("now");       // the file's bytes after the outside change
-    QTest::addColumn<bool>("sameTime");        // its time set back to what the snapshot saw
+    QTest::addColumn<QByteArray>("now"); // the file's bytes after the outside change
+    QTest::addColumn<bool>("sameTime");  // its time set back to what the snapshot saw
     QTest::addColumn<bool>("changed");
 
     QTest::newRow("untouched") << QByteArray("after") << true << false;
@@ -172,8 +172,8 @@ void TestSnapshots::earlierManifestTellsOutsideChanges()
     const QString folder = m_root + QStringLiteral("20240101-120000/");
     writeFile(folder + QStringLiteral("files/orrerium.cfg"), "before!");
     writeFile(folder + QStringLiteral("manifest.txt"),
-              kHeader + "action\tmain\ntime\t2024-01-01T12:00:00\n"
-                  + "file\torrerium.cfg\t7 1690000000000 -\t5 " + QByteArray::number(time) + ' ' + hash + '\n');
+              kHeader + "action\tmain\ntime\t2024-01-01T12:00:00\n" + "file\torrerium.cfg\t7 1690000000000 -\t5 "
+                  + QByteArray::number(time) + ' ' + hash + '\n');
 
     writeFile(file, now);
     setModified(file, sameTime ? time : time + 5000);
@@ -191,8 +191,8 @@ void TestSnapshots::earlierManifestTellsOutsideChanges()
 
 void TestSnapshots::knownStatesTakenWhileUnchanged_data()
 {
-    QTest::addColumn<bool>("changedBeforeSnapshot");   // between the planner's read and the snapshot
-    QTest::addColumn<bool>("changedAfterWrite");       // between the write and the end of the action
+    QTest::addColumn<bool>("changedBeforeSnapshot"); // between the planner's read and the snapshot
+    QTest::addColumn<bool>("changedAfterWrite");     // between the write and the end of the action
 
     QTest::newRow("untouched") << false << false;
     QTest::newRow("changed before the snapshot") << true << false;
@@ -235,7 +235,9 @@ void TestSnapshots::knownStatesTakenWhileUnchanged()
     }
     store.finish(snapshot, &result);
 
-    const auto sha = [](const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); };
+    const auto sha = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
     const std::optional<Snapshot> kept = store.newest();
     QVERIFY(kept);
     QCOMPARE(kept->fileCount(), 1);
@@ -265,7 +267,7 @@ void TestSnapshots::manifestChangedInPlaceReadAgain()
     struct stat before;
     QCOMPARE(::stat(QFile::encodeName(manifest).constData(), &before), 0);
 #endif
-    QThread::msleep(30);   // a later time of change, however coarse the clock of the file system
+    QThread::msleep(30); // a later time of change, however coarse the clock of the file system
     QFile inPlace(manifest);
     QVERIFY(inPlace.open(QIODevice::ReadWrite));
     QVERIFY(inPlace.write(QByteArray(bytes).replace("action\tfirst", "action\tother")) == bytes.size());

@@ -1,8 +1,9 @@
+#include <QtTest>
+
+#include <functional>
+
 #include "model/cfgkeys.h"
 #include "model/linerules.h"
-
-#include <QtTest>
-#include <functional>
 
 using namespace ocm::model;
 using ocm::files::LineList;
@@ -17,8 +18,7 @@ namespace {
 
 LineList listOf(const QStringList &lines)
 {
-    return LineList::fromBytes((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(),
-                               "ISO-8859-1");
+    return LineList::fromBytes((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), "ISO-8859-1");
 }
 
 QString k(std::string_view literal)
@@ -76,11 +76,10 @@ void TestLineRules::readRules_data()
     // Digits rule: every digit from where the key begins, across every line
     // with the key, commented or not.
     QTest::newRow("digits: comment digits are taken")
-        << QStringList{"OrbitPathSamplePoints  100 # 400 is the maximum"} << digits(keys::OrbitRead)
-        << "100400";
+        << QStringList{"OrbitPathSamplePoints  100 # 400 is the maximum"} << digits(keys::OrbitRead) << "100400";
     QTest::newRow("digits: collected across lines, commented first")
-        << QStringList{"#  OrbitPathSamplePoints  200", "x", "  OrbitPathSamplePoints  100"}
-        << digits(keys::OrbitRead) << "200100";
+        << QStringList{"#  OrbitPathSamplePoints  200", "x", "  OrbitPathSamplePoints  100"} << digits(keys::OrbitRead)
+        << "200100";
     QTest::newRow("digits: nothing before the key")
         << QStringList{"1 RingSystemSections     2a3"} << digits(keys::RingsRead) << "23";
     QTest::newRow("digits: key spacing is exact")
@@ -91,8 +90,8 @@ void TestLineRules::readRules_data()
     // Column rule: columns counted from the line's start, not from the key.
     QTest::newRow("column: whole part of the rotation")
         << QStringList{"  RotateAcceleration 120.5"} << column(keys::Rotation, 22, true) << "120";
-    QTest::newRow("column: no dot")
-        << QStringList{"  RotateAcceleration 120"} << column(keys::Rotation, 22, true) << "120";
+    QTest::newRow("column: no dot") << QStringList{"  RotateAcceleration 120"} << column(keys::Rotation, 22, true)
+                                    << "120";
     QTest::newRow("column: mouse value whole")
         << QStringList{"  MouseRotationSensitivity 1.0"} << column(keys::Mouse, 28, false) << "1.0";
     QTest::newRow("column: shifted by a comment sign")
@@ -167,8 +166,9 @@ void TestLineRules::writeRules_data()
         << QStringList{"OrbitPathSamplePoints  100"} << orbit150 << QStringList{"OrbitPathSamplePoints  100"};
     QTest::newRow("key-line: missing key adds nothing") << QStringList{"a", "b"} << orbit150 << QStringList{"a", "b"};
     QTest::newRow("key-line: rotation with suffix")
-        << QStringList{"  RotateAcceleration 120.5 # fast"}
-        << WriteRule([](LineList &l) { rewriteKeyLine(l, k(keys::Rotation), QStringLiteral("120"), QStringLiteral(".0")); })
+        << QStringList{"  RotateAcceleration 120.5 # fast"} << WriteRule([](LineList &l) {
+               rewriteKeyLine(l, k(keys::Rotation), QStringLiteral("120"), QStringLiteral(".0"));
+           })
         << QStringList{"  RotateAcceleration 120.0"};
 
     // Fixed-line rewrite: every line containing the prefix.
@@ -176,21 +176,23 @@ void TestLineRules::writeRules_data()
         << QStringList{"  Cursor           \"arrow\"  ", "#  Cursor           \"x\"", "  Cursor \"y\""}
         << WriteRule([](LineList &l) { rewriteFixedLine(l, k(keys::Cursor), k(keys::CursorCrosshair)); })
         << QStringList{"  Cursor           \"crosshair\"", "  Cursor           \"crosshair\"", "  Cursor \"y\""};
-    QTest::newRow("fixed-line: policy")
-        << QStringList{"  ScriptSystemAccessPolicy \"ask\" # default"}
-        << WriteRule([](LineList &l) { rewriteFixedLine(l, k(keys::Policy), k(keys::PolicyDeny)); })
-        << QStringList{"  ScriptSystemAccessPolicy \"deny\""};
+    QTest::newRow("fixed-line: policy") << QStringList{"  ScriptSystemAccessPolicy \"ask\" # default"}
+                                        << WriteRule([](LineList &l) {
+                                               rewriteFixedLine(l, k(keys::Policy), k(keys::PolicyDeny));
+                                           })
+                                        << QStringList{"  ScriptSystemAccessPolicy \"deny\""};
 
     // Quoted rewrite: the first active line with the key and a quote.
     const WriteRule initScript = [](LineList &l) { rewriteQuoted(l, k(keys::Init), QStringLiteral("C:\\s\\go.orx")); };
     QTest::newRow("quoted: first active line, comment dropped, slashes forward")
         << QStringList{"#  InitScript \"old\"", "  InitScript none", "  InitScript \"a\" # first", "  InitScript \"b\""}
         << initScript
-        << QStringList{"#  InitScript \"old\"", "  InitScript none", "  InitScript \"C:/s/go.orx\"", "  InitScript \"b\""};
-    QTest::newRow("quoted: empty value")
-        << QStringList{"  ScriptScreenshotDirectory \"shots\""}
-        << WriteRule([](LineList &l) { rewriteQuoted(l, k(keys::Screenshot), QString()); })
-        << QStringList{"  ScriptScreenshotDirectory \"\""};
+        << QStringList{"#  InitScript \"old\"", "  InitScript none", "  InitScript \"C:/s/go.orx\"",
+                       "  InitScript \"b\""};
+    QTest::newRow("quoted: empty value") << QStringList{"  ScriptScreenshotDirectory \"shots\""}
+                                         << WriteRule(
+                                                [](LineList &l) { rewriteQuoted(l, k(keys::Screenshot), QString()); })
+                                         << QStringList{"  ScriptScreenshotDirectory \"\""};
 
     // List rewrite: the first active line with the key and "[".
     const auto listRule = [](QString d1, QString d2, QString d3) {
@@ -198,7 +200,8 @@ void TestLineRules::writeRules_data()
     };
     QTest::newRow("list: the stock line comes back as it was")
         << QStringList{"  ExtrasDirectories [ \"extras-standard\" \"extras\" ]"}
-        << listRule("extras-standard", "extras", "") << QStringList{"  ExtrasDirectories [ \"extras-standard\" \"extras\" ]"};
+        << listRule("extras-standard", "extras", "")
+        << QStringList{"  ExtrasDirectories [ \"extras-standard\" \"extras\" ]"};
     QTest::newRow("list: five become three, comment dropped")
         << QStringList{"ExtrasDirectories [ \"a\" \"b\" \"c\" \"d\" \"e\" ] # all"} << listRule("a", "b", "c")
         << QStringList{"ExtrasDirectories [ \"a\" \"b\" \"c\" ]"};
@@ -206,8 +209,8 @@ void TestLineRules::writeRules_data()
         << QStringList{"#ExtrasDirectories [ \"x\" ]", "ExtrasDirectories none", "ExtrasDirectories[\"a\"]",
                        "ExtrasDirectories [ \"b\" ]"}
         << listRule("C:\\Addons", "", "D:\\More")
-        << QStringList{"#ExtrasDirectories [ \"x\" ]", "ExtrasDirectories none", "ExtrasDirectories[ \"C:/Addons\" \"D:/More\" ]",
-                       "ExtrasDirectories [ \"b\" ]"};
+        << QStringList{"#ExtrasDirectories [ \"x\" ]", "ExtrasDirectories none",
+                       "ExtrasDirectories[ \"C:/Addons\" \"D:/More\" ]", "ExtrasDirectories [ \"b\" ]"};
 }
 
 void TestLineRules::writeRules()

@@ -1,12 +1,12 @@
 // Which Lua tools are installed, and the rules by which config.lua and the
 // asteroid belt catalogue are read and rewritten.
+#include <QtTest>
+
+#include "files/errors.h"
 #include "model/luarules.h"
 #include "model/luavariants.h"
-#include "files/errors.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
-
-#include <QtTest>
 
 using namespace ocm;
 using namespace ocm::model;
@@ -58,36 +58,34 @@ private slots:
 
 void TestLuaRules::detection_data()
 {
-    QTest::addColumn<QList<int>>("installed");        // variants with a config.lua file (1 to 4)
-    QTest::addColumn<QList<int>>("foldersOnly");      // variant folders without one
-    QTest::addColumn<QList<int>>("configIsFolder");   // variant folders with a folder named config.lua
-    QTest::addColumn<int>("variant");                 // detected variant (1 to 4), 0 for none
+    QTest::addColumn<QList<int>>("installed");      // variants with a config.lua file (1 to 4)
+    QTest::addColumn<QList<int>>("foldersOnly");    // variant folders without one
+    QTest::addColumn<QList<int>>("configIsFolder"); // variant folders with a folder named config.lua
+    QTest::addColumn<int>("variant");               // detected variant (1 to 4), 0 for none
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("colourSchemes");
     QTest::addColumn<bool>("limited");
 
-    QTest::newRow("nothing installed") << QList<int>{} << QList<int>{} << QList<int>{} << 0 << "" << false
-                                       << false;
+    QTest::newRow("nothing installed") << QList<int>{} << QList<int>{} << QList<int>{} << 0 << "" << false << false;
     QTest::newRow("only variant 4") << QList<int>{4} << QList<int>{} << QList<int>{} << 4
                                     << "extras/lua_atlas_tools-b9/" << false << false;
-    QTest::newRow("1 and 3: flags of 1 stay") << QList<int>{1, 3} << QList<int>{} << QList<int>{} << 3
-                                              << "extras/lua_atlas_tools/" << true << true;
+    QTest::newRow("1 and 3: flags of 1 stay")
+        << QList<int>{1, 3} << QList<int>{} << QList<int>{} << 3 << "extras/lua_atlas_tools/" << true << true;
     QTest::newRow("2 and 4") << QList<int>{2, 4} << QList<int>{} << QList<int>{} << 4 << "extras/lua_atlas_tools-b9/"
                              << true << false;
     QTest::newRow("only variant 1") << QList<int>{1} << QList<int>{} << QList<int>{} << 1
                                     << "extras/lua_kestrel_tools_v2/" << true << true;
-    QTest::newRow("only variant 2") << QList<int>{2} << QList<int>{} << QList<int>{} << 2
-                                    << "extras/lua_kestrel_tools/" << true << false;
+    QTest::newRow("only variant 2") << QList<int>{2} << QList<int>{} << QList<int>{} << 2 << "extras/lua_kestrel_tools/"
+                                    << true << false;
     QTest::newRow("all four") << QList<int>{1, 2, 3, 4} << QList<int>{} << QList<int>{} << 4
                               << "extras/lua_atlas_tools-b9/" << true << true;
-    QTest::newRow("empty folder of 2") << QList<int>{} << QList<int>{2} << QList<int>{} << 0 << "" << false
-                                       << false;
-    QTest::newRow("empty folder of 4 after 3") << QList<int>{3} << QList<int>{4} << QList<int>{} << 3
-                                               << "extras/lua_atlas_tools/" << false << false;
-    QTest::newRow("config.lua folder in 1") << QList<int>{} << QList<int>{} << QList<int>{1} << 0 << ""
-                                            << false << false;
-    QTest::newRow("config.lua folder in 4 after 2") << QList<int>{2} << QList<int>{} << QList<int>{4} << 2
-                                                    << "extras/lua_kestrel_tools/" << true << false;
+    QTest::newRow("empty folder of 2") << QList<int>{} << QList<int>{2} << QList<int>{} << 0 << "" << false << false;
+    QTest::newRow("empty folder of 4 after 3")
+        << QList<int>{3} << QList<int>{4} << QList<int>{} << 3 << "extras/lua_atlas_tools/" << false << false;
+    QTest::newRow("config.lua folder in 1")
+        << QList<int>{} << QList<int>{} << QList<int>{1} << 0 << "" << false << false;
+    QTest::newRow("config.lua folder in 4 after 2")
+        << QList<int>{2} << QList<int>{} << QList<int>{4} << 2 << "extras/lua_kestrel_tools/" << true << false;
 }
 
 void TestLuaRules::detection()
@@ -188,7 +186,8 @@ void TestLuaRules::showRule_data()
                                        << QStringList{"show_lua_kestrel_tools = true", "show_lua_kestrel_tools = false"}
                                        << false;
     QTest::newRow("commented true last") << v2
-                                         << QStringList{"show_lua_kestrel_tools = false", "--show_lua_kestrel_tools = true"}
+                                         << QStringList{"show_lua_kestrel_tools = false",
+                                                        "--show_lua_kestrel_tools = true"}
                                          << true;
     QTest::newRow("other variant's key") << v2 << QStringList{"show_lua_kestrel_tools_v2 = true"} << false;
     QTest::newRow("no line") << atlas << QStringList{"enable_info = true"} << false;
@@ -217,31 +216,29 @@ void TestLuaRules::showRule()
 void TestLuaRules::dateLines_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<int>("index");        // -1: no choice
-    QTest::addColumn<int>("write");        // -1: no choice
+    QTest::addColumn<int>("index"); // -1: no choice
+    QTest::addColumn<int>("write"); // -1: no choice
     QTest::addColumn<QStringList>("written");
 
-    QTest::newRow("country default")
-        << QStringList{"date_format = \"country_default\""} << 0 << 3 << QStringList{"date_format = \"year/month/day\""};
-    QTest::newRow("day/month/year with two spaces")
-        << QStringList{"  date_format = \"day/month/year\""} << 1 << 1 << QStringList{"date_format = \"day/month/year\""};
-    QTest::newRow("month/day/year")
-        << QStringList{"date_format = \"month/day/year\""} << 2 << 0 << QStringList{"date_format = \"country_default\""};
-    QTest::newRow("year/month/day with two spaces")
-        << QStringList{"  date_format = \"year/month/day\""} << 3 << 2 << QStringList{"date_format = \"month/day/year\""};
-    QTest::newRow("upper case word")
-        << QStringList{"date_format = \"DAY/MONTH/YEAR\""} << -1 << 1 << QStringList{"date_format = \"day/month/year\""};
-    QTest::newRow("one leading space")
-        << QStringList{" date_format = \"day/month/year\""} << -1 << 1 << QStringList{"date_format = \"day/month/year\""};
-    QTest::newRow("trailing comment")
-        << QStringList{"date_format = \"day/month/year\" -- d/m/y"} << -1 << 1
-        << QStringList{"date_format = \"day/month/year\""};
+    QTest::newRow("country default") << QStringList{"date_format = \"country_default\""} << 0 << 3
+                                     << QStringList{"date_format = \"year/month/day\""};
+    QTest::newRow("day/month/year with two spaces") << QStringList{"  date_format = \"day/month/year\""} << 1 << 1
+                                                    << QStringList{"date_format = \"day/month/year\""};
+    QTest::newRow("month/day/year") << QStringList{"date_format = \"month/day/year\""} << 2 << 0
+                                    << QStringList{"date_format = \"country_default\""};
+    QTest::newRow("year/month/day with two spaces") << QStringList{"  date_format = \"year/month/day\""} << 3 << 2
+                                                    << QStringList{"date_format = \"month/day/year\""};
+    QTest::newRow("upper case word") << QStringList{"date_format = \"DAY/MONTH/YEAR\""} << -1 << 1
+                                     << QStringList{"date_format = \"day/month/year\""};
+    QTest::newRow("one leading space") << QStringList{" date_format = \"day/month/year\""} << -1 << 1
+                                       << QStringList{"date_format = \"day/month/year\""};
+    QTest::newRow("trailing comment") << QStringList{"date_format = \"day/month/year\" -- d/m/y"} << -1 << 1
+                                      << QStringList{"date_format = \"day/month/year\""};
     QTest::newRow("single quotes") << QStringList{"date_format = 'year/month/day'"} << -1 << -1
                                    << QStringList{"date_format = 'year/month/day'"};
     QTest::newRow("later line decides, all rewritten")
         << QStringList{"date_format = \"country_default\"", "-- note", "  date_format = \"month/day/year\"", "x"} << 2
-        << 0
-        << QStringList{"date_format = \"country_default\"", "-- note", "date_format = \"country_default\"", "x"};
+        << 0 << QStringList{"date_format = \"country_default\"", "-- note", "date_format = \"country_default\"", "x"};
     QTest::newRow("unknown later line keeps the choice")
         << QStringList{"date_format = \"month/day/year\"", "-- date_format = \"iso\""} << 2 << 3
         << QStringList{"date_format = \"year/month/day\"", "date_format = \"year/month/day\""};
@@ -298,8 +295,8 @@ void TestLuaRules::gotoDigits()
 void TestLuaRules::colourBlock_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<int>("scheme");   // read, -1: none
-    QTest::addColumn<int>("write");    // -1: no choice
+    QTest::addColumn<int>("scheme"); // read, -1: none
+    QTest::addColumn<int>("write");  // -1: no choice
     QTest::addColumn<QStringList>("written");
 
     const QString f0 = QStringLiteral(" cFrameFill = {0, 0 , 0, 0}");
@@ -314,26 +311,26 @@ void TestLuaRules::colourBlock_data()
 
     QTest::newRow("scheme 1 to 2") << QStringList{"-- colours", f1, d1, p1, "end"} << 1 << 2
                                    << QStringList{"-- colours", f2, d2, "", "end"};
-    QTest::newRow("scheme 2 to 1 puts the panel back") << QStringList{f2, d2, "", "end"} << 2 << 1
-                                                       << QStringList{f1, d1, p1, "end"};
+    QTest::newRow("scheme 2 to 1 puts the panel back")
+        << QStringList{f2, d2, "", "end"} << 2 << 1 << QStringList{f1, d1, p1, "end"};
     QTest::newRow("scheme 3 to 0") << QStringList{f3, d3, "", "x"} << 3 << 0 << QStringList{f0, d0, "", "x"};
     QTest::newRow("scheme 0 to 3") << QStringList{f0, d0, "", "x"} << 0 << 3 << QStringList{f3, d3, "", "x"};
     QTest::newRow("two spaces: no scheme, still replaced")
         << QStringList{"  cFrameFill = {0, 0 , 0, 0}", "old display", "old third", "kept"} << -1 << 1
         << QStringList{f1, d1, p1, "kept"};
-    QTest::newRow("no space: not a frame line")
-        << QStringList{"cFrameFill = {0, 0 , 0, 0}", "a", "b"} << -1 << 1
-        << QStringList{"cFrameFill = {0, 0 , 0, 0}", "a", "b"};
+    QTest::newRow("no space: not a frame line") << QStringList{"cFrameFill = {0, 0 , 0, 0}", "a", "b"} << -1 << 1
+                                                << QStringList{"cFrameFill = {0, 0 , 0, 0}", "a", "b"};
     QTest::newRow("trailing comment: no scheme")
         << QStringList{f2 + " -- green", d2, "", "z"} << -1 << 2 << QStringList{f2, d2, "", "z"};
     QTest::newRow("missing space before comma: no scheme")
         << QStringList{" cFrameFill = {0.2, 0.4, 0.3, 0.4}", d2, ""} << -1 << 3 << QStringList{f3, d3, ""};
     QTest::newRow("last frame line decides, both blocks rewritten")
-        << QStringList{f0, d0, "", "-- second", f3, d3, ""} << 3 << 1 << QStringList{f1, d1, p1, "-- second", f1, d1, p1};
+        << QStringList{f0, d0, "", "-- second", f3, d3, ""} << 3 << 1
+        << QStringList{f1, d1, p1, "-- second", f1, d1, p1};
     QTest::newRow("adjacent frame lines are overwritten")
         << QStringList{f2, f2, "a", "b"} << 2 << 1 << QStringList{f1, d1, p1, "b"};
-    QTest::newRow("exactly two lines after the frame") << QStringList{"x", f1, d1, p1} << 1 << 0
-                                                        << QStringList{"x", f0, d0, ""};
+    QTest::newRow("exactly two lines after the frame")
+        << QStringList{"x", f1, d1, p1} << 1 << 0 << QStringList{"x", f0, d0, ""};
     QTest::newRow("no choice: unchanged") << QStringList{f1, d1, p1} << 1 << -1 << QStringList{f1, d1, p1};
     QTest::newRow("no frame line") << QStringList{"a", "b"} << -1 << 2 << QStringList{"a", "b"};
 }
@@ -393,19 +390,21 @@ void TestLuaRules::asteroidBelt_data()
     QTest::addColumn<QByteArray>("written");
 
     QTest::newRow("two false switched on, lower case untouched")
-        << QByteArray("\"A\" \"Sol\"\r\n{\r\n Visible false\r\n}\r\n# visible false\r\n\"B\" \"Sol\" { Visible false }\r\n")
+        << QByteArray(
+               "\"A\" \"Sol\"\r\n{\r\n Visible false\r\n}\r\n# visible false\r\n\"B\" \"Sol\" { Visible false }\r\n")
         << false << true
-        << QByteArray("\"A\" \"Sol\"\r\n{\r\n Visible true\r\n}\r\n# visible false\r\n\"B\" \"Sol\" { Visible true }\r\n");
+        << QByteArray(
+               "\"A\" \"Sol\"\r\n{\r\n Visible true\r\n}\r\n# visible false\r\n\"B\" \"Sol\" { Visible true }\r\n");
     QTest::newRow("true switched off") << QByteArray("{\r\n\tVisible true\r\n}\r\n") << true << false
                                        << QByteArray("{\r\n\tVisible false\r\n}\r\n");
     QTest::newRow("mixed switched off") << QByteArray("Visible false\r\nVisible true\r\n") << true << false
                                         << QByteArray("Visible false\r\nVisible false\r\n");
     QTest::newRow("no marker: rewritten with CR LF") << QByteArray("\"A\" \"Sol\"\n{\n Radius 5\n}") << false << true
                                                      << QByteArray("\"A\" \"Sol\"\r\n{\r\n Radius 5\r\n}\r\n");
-    QTest::newRow("markers side by side") << QByteArray("Visible falseVisible false\r\n") << false << true
-                                          << QByteArray("Visible trueVisible true\r\n");
-    QTest::newRow("upper case marker is no marker") << QByteArray("VISIBLE TRUE\r\n") << false << false
-                                                    << QByteArray("VISIBLE TRUE\r\n");
+    QTest::newRow("markers side by side")
+        << QByteArray("Visible falseVisible false\r\n") << false << true << QByteArray("Visible trueVisible true\r\n");
+    QTest::newRow("upper case marker is no marker")
+        << QByteArray("VISIBLE TRUE\r\n") << false << false << QByteArray("VISIBLE TRUE\r\n");
     QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF# B\xC3\xA9lt\r\nVisible false\r\n") << false << true
                                      << QByteArray("\xEF\xBB\xBF# B\xC3\xA9lt\r\nVisible true\r\n");
     QTest::newRow("empty file") << QByteArray() << false << true << QByteArray();

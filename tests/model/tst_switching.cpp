@@ -1,14 +1,14 @@
 // The add-on table and the four switching operations, on real folders and
 // catalogue files in a temporary installation.
-#include "model/addontable.h"
-#include "model/switching.h"
+#include <QtTest>
+
 #include "files/errors.h"
 #include "files/textcodec.h"
+#include "model/addontable.h"
+#include "model/switching.h"
 #include "support/objectnames.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
-
-#include <QtTest>
 
 using namespace ocm;
 using namespace ocm::model;
@@ -72,7 +72,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
-    QString m_exe;   // the installation, ending with "/"
+    QString m_exe; // the installation, ending with "/"
 };
 
 void TestSwitching::initTestCase()
@@ -133,9 +133,12 @@ void TestSwitching::paths_data()
 
     QTest::newRow("folder add-on") << "CheckBox20" << 0 << "extras/Space Lift/Space Lift.ssc"
                                    << "temp/Space Lift/Space Lift.ssc";
-    QTest::newRow("extras-standard") << "CheckBox9" << 0 << "extras-standard/mir/mir.ssc" << "";
-    QTest::newRow("empty folder: directly in extras") << "CheckBox27" << 0 << "extras/ZORBsalyut7.ssc" << "";
-    QTest::newRow("second Mariner row") << "CheckBox28" << 1 << "extras/Mariner9/mariner 9.ssc" << "";
+    QTest::newRow("extras-standard") << "CheckBox9" << 0 << "extras-standard/mir/mir.ssc"
+                                     << "";
+    QTest::newRow("empty folder: directly in extras") << "CheckBox27" << 0 << "extras/ZORBsalyut7.ssc"
+                                                      << "";
+    QTest::newRow("second Mariner row") << "CheckBox28" << 1 << "extras/Mariner9/mariner 9.ssc"
+                                        << "";
 }
 
 void TestSwitching::paths()
@@ -169,8 +172,8 @@ void TestSwitching::detectFolderAddon_data()
     QTest::newRow("temp only") << "CheckBox17" << AddonPlace::Temp << true << true << false << false;
     QTest::newRow("both") << "CheckBox17" << AddonPlace::Both << true << true << true << false;
     QTest::newRow("neither, with Download") << "CheckBox17" << AddonPlace::Nowhere << true << false << false << true;
-    QTest::newRow("neither, no Download label") << "CheckBox1" << AddonPlace::Nowhere << true << false << false
-                                                << false;
+    QTest::newRow("neither, no Download label")
+        << "CheckBox1" << AddonPlace::Nowhere << true << false << false << false;
     QTest::newRow("folder without marker") << "CheckBox61" << AddonPlace::Both << false << false << false << true;
 }
 
@@ -206,28 +209,54 @@ void TestSwitching::moveFolderAddon_data()
     QTest::addColumn<bool>("withMarker");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QString>("prepare");   // "no temp", "empty target"
-    QTest::addColumn<QString>("inExtras");  // origin of the copy found there afterwards
+    QTest::addColumn<QString>("prepare");  // "no temp", "empty target"
+    QTest::addColumn<QString>("inExtras"); // origin of the copy found there afterwards
     QTest::addColumn<QString>("inTemp");
-    QTest::addColumn<QString>("reported");  // why the move failed; empty: nothing to report
+    QTest::addColumn<QString>("reported"); // why the move failed; empty: nothing to report
 
     const QString inTemp = QStringLiteral("a folder of that name is already in temp");
-    QTest::newRow("switch off") << AddonPlace::Extras << true << false << true << "" << "" << "extras" << "";
-    QTest::newRow("switch on") << AddonPlace::Temp << true << true << true << "" << "temp" << "" << "";
-    QTest::newRow("off, already parked") << AddonPlace::Temp << true << false << true << "" << "" << "temp" << "";
-    QTest::newRow("on, already active") << AddonPlace::Extras << true << true << true << "" << "extras" << "" << "";
-    QTest::newRow("off, target exists") << AddonPlace::Both << true << false << true << "" << "extras" << "temp"
-                                        << inTemp;
-    QTest::newRow("on, target exists") << AddonPlace::Both << true << true << true << "" << "extras" << "temp"
+    QTest::newRow("switch off") << AddonPlace::Extras << true << false << true << ""
+                                << ""
+                                << "extras"
+                                << "";
+    QTest::newRow("switch on") << AddonPlace::Temp << true << true << true << ""
+                               << "temp"
+                               << ""
+                               << "";
+    QTest::newRow("off, already parked") << AddonPlace::Temp << true << false << true << ""
+                                         << ""
+                                         << "temp"
+                                         << "";
+    QTest::newRow("on, already active") << AddonPlace::Extras << true << true << true << ""
+                                        << "extras"
+                                        << ""
+                                        << "";
+    QTest::newRow("off, target exists") << AddonPlace::Both << true << false << true << ""
+                                        << "extras"
+                                        << "temp" << inTemp;
+    QTest::newRow("on, target exists") << AddonPlace::Both << true << true << true << ""
+                                       << "extras"
+                                       << "temp"
                                        << "";
     QTest::newRow("off, empty target folder") << AddonPlace::Extras << true << false << true << "empty target"
-                                              << "extras" << "" << inTemp;
-    QTest::newRow("off, no temp") << AddonPlace::Extras << true << false << true << "no temp" << "extras" << ""
+                                              << "extras"
+                                              << "" << inTemp;
+    QTest::newRow("off, no temp") << AddonPlace::Extras << true << false << true << "no temp"
+                                  << "extras"
+                                  << ""
                                   << "the folder temp does not exist";
-    QTest::newRow("disabled is moved too") << AddonPlace::Temp << true << true << false << "" << "temp" << "" << "";
+    QTest::newRow("disabled is moved too") << AddonPlace::Temp << true << true << false << ""
+                                           << "temp"
+                                           << ""
+                                           << "";
     QTest::newRow("folder without marker is parked") << AddonPlace::Extras << false << false << false << ""
-                                                     << "" << "extras" << "";
-    QTest::newRow("neither place") << AddonPlace::Nowhere << true << true << true << "" << "" << "" << "";
+                                                     << ""
+                                                     << "extras"
+                                                     << "";
+    QTest::newRow("neither place") << AddonPlace::Nowhere << true << true << true << ""
+                                   << ""
+                                   << ""
+                                   << "";
 }
 
 void TestSwitching::moveFolderAddon()
@@ -241,7 +270,7 @@ void TestSwitching::moveFolderAddon()
     QFETCH(QString, inTemp);
     QFETCH(QString, reported);
 
-    const AddonRow &row = addonRow("CheckBox20");   // "Space Lift": a name with a space
+    const AddonRow &row = addonRow("CheckBox20"); // "Space Lift": a name with a space
     layOutFolderAddon(m_exe, checkBoxOf(row.id), place, withMarker);
     if (prepare == QLatin1String("no temp"))
         QVERIFY(QDir(m_exe + QStringLiteral("temp")).removeRecursively());
@@ -290,9 +319,9 @@ void TestSwitching::endingText_data()
                                 << QByteArray("#Ending \"2001\"");
     QTest::newRow("lower case") << QByteArray("#ending ending") << false << QByteArray("#ending ending")
                                 << QByteArray("#ending ending");
-    QTest::newRow("inside a longer word") << QByteArray("\"NeverEnding Story\" EndingX") << false
-                                          << QByteArray("\"Never#Ending Story\" #EndingX")
-                                          << QByteArray("\"NeverEnding Story\" EndingX");
+    QTest::newRow("inside a longer word")
+        << QByteArray("\"NeverEnding Story\" EndingX") << false << QByteArray("\"Never#Ending Story\" #EndingX")
+        << QByteArray("\"NeverEnding Story\" EndingX");
     QTest::newRow("commented and active") << QByteArray("#Ending 1 Ending 2") << true
                                           << QByteArray("#Ending 1 #Ending 2") << QByteArray("Ending 1 Ending 2");
     QTest::newRow("back to back") << QByteArray("#Ending#Ending") << true << QByteArray("#Ending#Ending")
@@ -342,21 +371,20 @@ void TestSwitching::endingBytes_data()
 
     QTest::newRow("no final line break") << QByteArray("{\r\n\tEnding \"2001\"\r\n}") << true
                                          << QByteArray("{\r\n\t#Ending \"2001\"\r\n}\r\n");
-    QTest::newRow("LF only, nothing to change") << QByteArray("{\n\tRadius 1\n}\n") << true
-                                                << QByteArray("{\r\n\tRadius 1\r\n}\r\n");
+    QTest::newRow("LF only, nothing to change")
+        << QByteArray("{\n\tRadius 1\n}\n") << true << QByteArray("{\r\n\tRadius 1\r\n}\r\n");
     QTest::newRow("mixed breaks") << QByteArray("a\rb\n#Ending\r\nc") << false
                                   << QByteArray("a\r\nb\r\nEnding\r\nc\r\n");
-    QTest::newRow("empty lines kept") << QByteArray("\n\nEnding\n\n") << true
-                                      << QByteArray("\r\n\r\n#Ending\r\n\r\n");
+    QTest::newRow("empty lines kept") << QByteArray("\n\nEnding\n\n") << true << QByteArray("\r\n\r\n#Ending\r\n\r\n");
     // Unchanged lines keep their bytes, also those the code page cannot map;
     // a changed line is written in the code page.
     QTest::newRow("code page") << QByteArray("# Caf\xE9 \x81\x8D\r\n\"Lun\xE9\" Ending 1\r\n") << true
                                << QByteArray("# Caf\xE9 \x81\x8D\r\n\"Lun\xE9\" #Ending 1\r\n");
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\"\xD0\x9C\xD0\xB8\xD1\x80\"\n#Ending\n") << false
                                      << QByteArray("\xEF\xBB\xBF\"\xD0\x9C\xD0\xB8\xD1\x80\"\r\nEnding\r\n");
-    QTest::newRow("UTF-16 LE with mark")
-        << QByteArray("\xFF\xFE\x1C\x04\x38\x04\n\0E\0n\0d\0i\0n\0g\0", 20) << true
-        << QByteArray("\xFF\xFE\x1C\x04\x38\x04\r\0\n\0#\0E\0n\0d\0i\0n\0g\0\r\0\n\0", 28);
+    QTest::newRow("UTF-16 LE with mark") << QByteArray("\xFF\xFE\x1C\x04\x38\x04\n\0E\0n\0d\0i\0n\0g\0", 20) << true
+                                         << QByteArray("\xFF\xFE\x1C\x04\x38\x04\r\0\n\0#\0E\0n\0d\0i\0n\0g\0\r\0\n\0",
+                                                       28);
     QTest::newRow("UTF-16 BE with mark") << QByteArray("\xFE\xFF\0#\0E\0n\0d\0i\0n\0g\0\n", 18) << false
                                          << QByteArray("\xFE\xFF\0E\0n\0d\0i\0n\0g\0\r\0\n", 18);
     QTest::newRow("empty file") << QByteArray() << true << QByteArray();
@@ -428,7 +456,7 @@ void TestSwitching::applyEndingUnreadableRaises_data()
 void TestSwitching::applyEndingUnreadableRaises()
 {
     QFETCH(bool, asFolder);
-    const AddonRow &row = addonRow("CheckBox48");   // "Mars Express/mars express.ssc"
+    const AddonRow &row = addonRow("CheckBox48"); // "Mars Express/mars express.ssc"
     if (asFolder)
         QVERIFY(QDir().mkpath(addonFile(m_exe, row)));
     const auto before = snapshot(m_exe);
@@ -495,7 +523,7 @@ void TestSwitching::planTakesRememberedBytes()
     CheckState box;
     DetectEndingSwitch(box, m_exe, row, nullptr, &memory);
     QVERIFY(!box.checked);
-    const bool exactLooks = files::ExactLook::of(file).has_value();   // not on Windows
+    const bool exactLooks = files::ExactLook::of(file).has_value(); // not on Windows
     QCOMPARE(memory.recallBytes(file, files::ExactLook::of(file)).has_value(), exactLooks);
 
     QByteArray other = remembered;

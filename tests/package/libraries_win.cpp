@@ -1,11 +1,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
-
-#include <vector>
-
 #include <qt_windows.h>
+
 #include <psapi.h>
+#include <vector>
 
 // The path of every module loaded into the process, a line each.
 QByteArray loadedLibraries()

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/tmainform.h"
-#include "support/scriptedseam.h"
-
 #include <QString>
+
 #include <functional>
 #include <memory>
+
+#include "app/tmainform.h"
+#include "support/scriptedseam.h"
 
 namespace ocm::testsupport {
 

@@ -2,14 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <qt_windows.h>
 
 namespace ocm::testsupport {
 
-FileSizeLimit::FileSizeLimit(qint64)
-{
-}
+FileSizeLimit::FileSizeLimit(qint64) {}
 
 FileSizeLimit::~FileSizeLimit() = default;
 

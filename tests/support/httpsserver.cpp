@@ -35,13 +35,20 @@ QByteArray readResource(const QString &name)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 307: return "Temporary Redirect";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -63,7 +70,7 @@ HttpResponse HttpResponse::error(int status)
 {
     HttpResponse r;
     r.status = status;
-    r.body = "13";   // a body that would count if the status were ignored
+    r.body = "13"; // a body that would count if the status were ignored
     return r;
 }
 
@@ -104,8 +111,8 @@ HttpsServer::HttpsServer(Identity identity, QObject *parent) : QObject(parent), 
         m_server = new QTcpServer(this);
     } else {
         const QString name = identity == Identity::Trusted ? QStringLiteral("server")
-                           : identity == Identity::WrongHost ? QStringLiteral("otherhost")
-                                                              : QStringLiteral("rogue");
+            : identity == Identity::WrongHost              ? QStringLiteral("otherhost")
+                                                           : QStringLiteral("rogue");
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
         config.setLocalCertificate(QSslCertificate(readResource(name + QStringLiteral(".pem")), QSsl::Pem));
         config.setPrivateKey(QSslKey(readResource(name + QStringLiteral(".key")), QSsl::Rsa, QSsl::Pem));
@@ -212,7 +219,7 @@ void HttpsServer::serve(QTcpSocket *socket)
     case HttpResponse::Mode::Huge: {
         const qint64 size = response.mode == HttpResponse::Mode::Huge ? response.hugeSize : response.body.size();
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
-                        + "\r\nConnection: close\r\n";
+            + "\r\nConnection: close\r\n";
         if (response.announceLength)
             head += "Content-Length: " + QByteArray::number(size) + "\r\n";
         for (const auto &header : response.headers)

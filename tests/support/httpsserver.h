@@ -18,19 +18,20 @@ namespace ocm::testsupport {
 QSslCertificate testCaCertificate();
 
 // A scripted answer of the test server for one path.
-struct HttpResponse {
+struct HttpResponse
+{
     enum class Mode {
-        Normal,          // status line, headers, body, then close
-        Hang,            // read the request and never answer
-        TrickleBody,     // headers without a length, then one space every 200 ms, forever
-        Huge             // a body of hugeSize bytes
+        Normal,      // status line, headers, body, then close
+        Hang,        // read the request and never answer
+        TrickleBody, // headers without a length, then one space every 200 ms, forever
+        Huge         // a body of hugeSize bytes
     };
     Mode mode = Mode::Normal;
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     qint64 hugeSize = 0;
-    bool announceLength = true;   // send Content-Length (Huge and Normal)
+    bool announceLength = true; // send Content-Length (Huge and Normal)
 
     HttpResponse withHeader(const QByteArray &name, const QByteArray &value) const
     {
@@ -48,7 +49,8 @@ struct HttpResponse {
 };
 
 // A request as the server received it; header names in lower case.
-struct HttpRequest {
+struct HttpRequest
+{
     QByteArray method;
     QByteArray target;
     QHash<QByteArray, QByteArray> headers;
@@ -63,10 +65,10 @@ class HttpsServer : public QObject
     Q_OBJECT
 public:
     enum class Identity {
-        Trusted,    // signed by the test authority, for localhost and 127.0.0.1
-        WrongHost,  // signed by the test authority, for another host name
-        Untrusted,  // self-signed for localhost
-        PlainHttp   // no TLS at all
+        Trusted,   // signed by the test authority, for localhost and 127.0.0.1
+        WrongHost, // signed by the test authority, for another host name
+        Untrusted, // self-signed for localhost
+        PlainHttp  // no TLS at all
     };
 
     explicit HttpsServer(Identity identity = Identity::Trusted, QObject *parent = nullptr);

@@ -25,11 +25,21 @@ void answerMessageBox(QWidget *modal, QMessageBox::StandardButton button, QStrin
         return;
     QString kind;
     switch (box->icon()) {
-    case QMessageBox::Warning: kind = QStringLiteral("Warning"); break;
-    case QMessageBox::Critical: kind = QStringLiteral("Error"); break;
-    case QMessageBox::Information: kind = QStringLiteral("Information"); break;
-    case QMessageBox::Question: kind = QStringLiteral("Question"); break;
-    default: kind = QStringLiteral("Box"); break;
+    case QMessageBox::Warning:
+        kind = QStringLiteral("Warning");
+        break;
+    case QMessageBox::Critical:
+        kind = QStringLiteral("Error");
+        break;
+    case QMessageBox::Information:
+        kind = QStringLiteral("Information");
+        break;
+    case QMessageBox::Question:
+        kind = QStringLiteral("Question");
+        break;
+    default:
+        kind = QStringLiteral("Box");
+        break;
     }
     seen << kind + QStringLiteral(": ") + box->text();
     choice->click();

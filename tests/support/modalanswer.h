@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+
 #include <functional>
 
 class QWidget;

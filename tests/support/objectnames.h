@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/objects.h"
-
 #include <QStringList>
+
+#include "model/objects.h"
 
 namespace ocm::testsupport {
 

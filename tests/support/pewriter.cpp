@@ -1,8 +1,8 @@
 #include "support/pewriter.h"
 
-#include "files/errors.h"
-
 #include <QSaveFile>
+
+#include "files/errors.h"
 
 namespace ocm::testsupport {
 namespace {
@@ -119,10 +119,10 @@ QByteArray makeImage(const QByteArray *resources, bool pe32plus)
     put32(img, 0x3C, peOffset);
 
     img.replace(peOffset, 4, QByteArray("PE\0\0", 4));
-    put16(img, peOffset + 4, pe32plus ? 0x8664 : 0x14C);  // Machine
-    put16(img, peOffset + 6, 1);                           // NumberOfSections
-    put16(img, peOffset + 20, quint16(optionalSize));      // SizeOfOptionalHeader
-    put16(img, peOffset + 22, pe32plus ? 0x22 : 0x102);    // executable image
+    put16(img, peOffset + 4, pe32plus ? 0x8664 : 0x14C); // Machine
+    put16(img, peOffset + 6, 1);                         // NumberOfSections
+    put16(img, peOffset + 20, quint16(optionalSize));    // SizeOfOptionalHeader
+    put16(img, peOffset + 22, pe32plus ? 0x22 : 0x102);  // executable image
 
     put16(img, optional, pe32plus ? 0x20B : 0x10B);
     put32(img, optional + 16, kPeSectionRva); // AddressOfEntryPoint
@@ -132,11 +132,11 @@ QByteArray makeImage(const QByteArray *resources, bool pe32plus)
         put32(img, optional + 28, 0x400000);
     put32(img, optional + 32, kSectionAlignment);
     put32(img, optional + 36, kFileAlignment);
-    put16(img, optional + 40, 6);  // MajorOperatingSystemVersion
-    put16(img, optional + 48, 6);  // MajorSubsystemVersion
+    put16(img, optional + 40, 6); // MajorOperatingSystemVersion
+    put16(img, optional + 48, 6); // MajorSubsystemVersion
     put32(img, optional + 56, quint32(kPeSectionRva + alignUp(int(section.size()), kSectionAlignment)));
     put32(img, optional + 60, kPeSectionFileOffset); // SizeOfHeaders
-    put16(img, optional + 68, 2);  // IMAGE_SUBSYSTEM_WINDOWS_GUI
+    put16(img, optional + 68, 2);                    // IMAGE_SUBSYSTEM_WINDOWS_GUI
     const int countField = pe32plus ? 108 : 92;
     put32(img, optional + countField, 16); // NumberOfRvaAndSizes
     if (resources) {
@@ -145,10 +145,10 @@ QByteArray makeImage(const QByteArray *resources, bool pe32plus)
     }
 
     img.replace(sectionHeader, 8, QByteArray(resources ? ".rsrc\0\0\0" : ".text\0\0\0", 8));
-    put32(img, sectionHeader + 8, quint32(section.size()));  // VirtualSize
-    put32(img, sectionHeader + 12, kPeSectionRva);           // VirtualAddress
-    put32(img, sectionHeader + 16, quint32(rawSize));        // SizeOfRawData
-    put32(img, sectionHeader + 20, kPeSectionFileOffset);    // PointerToRawData
+    put32(img, sectionHeader + 8, quint32(section.size())); // VirtualSize
+    put32(img, sectionHeader + 12, kPeSectionRva);          // VirtualAddress
+    put32(img, sectionHeader + 16, quint32(rawSize));       // SizeOfRawData
+    put32(img, sectionHeader + 20, kPeSectionFileOffset);   // PointerToRawData
     put32(img, sectionHeader + 36, resources ? 0x40000040u : 0x60000020u);
 
     img += section;

@@ -36,7 +36,8 @@ QByteArray makePeImageWithoutFixedInfo(bool pe32plus = false);
 
 // One language of a version resource: its Windows language identifier and
 // the file version of its fixed file information (none: no fixed info).
-struct PeLanguage {
+struct PeLanguage
+{
     quint16 language;
     std::optional<std::array<quint16, 4>> version;
 };

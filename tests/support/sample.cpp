@@ -1,11 +1,11 @@
 #include "support/sample.h"
 
-#include "files/errors.h"
-#include "support/pewriter.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "files/errors.h"
+#include "support/pewriter.h"
 
 namespace ocm::testsupport {
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+
 #include <array>
 #include <optional>
 
@@ -27,7 +28,7 @@ struct InstallationOptions
     bool orreriumExe = true;
     // File version of orrerium.exe; nullopt: an executable without version resource.
     std::optional<std::array<quint16, 4>> exeVersion = std::array<quint16, 4>{1, 6, 1, 0};
-    bool educationalExe = false;   // orrerium161-ED.exe
+    bool educationalExe = false; // orrerium161-ED.exe
     // Language files by language name ("Russian" -> manager/language/Russian.lng).
     QMap<QString, QByteArray> languageFiles;
 };

@@ -1,13 +1,13 @@
 #include "support/sample_addons.h"
 
-#include "files/errors.h"
-#include "support/objectnames.h"
-#include "support/sample.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStringEncoder>
+
+#include "files/errors.h"
+#include "support/objectnames.h"
+#include "support/sample.h"
 
 namespace ocm::testsupport {
 
@@ -94,7 +94,7 @@ void makeDemoAddons(const QString &dir)
     QStringEncoder utf16(QStringEncoder::Utf16LE);
     const QByteArray iso = QByteArray("\xFF\xFE", 2)
         + QByteArray(utf16.encode(QStringLiteral("# Обсерватория ISO\n\"ISO\" \"Sol/Earth\"\n{\n"
-                                                  "\t#Ending \"1998 05 16\"\n}\n")));
+                                                 "\t#Ending \"1998 05 16\"\n}\n")));
     writeCatalogue(dir, addonRow("CheckBox36"), iso);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/addontable.h"
-#include "support/treecompare.h"
-
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+
+#include "model/addontable.h"
+#include "support/treecompare.h"
 
 namespace ocm::testsupport {
 
@@ -14,7 +14,12 @@ namespace ocm::testsupport {
 const model::AddonRow &addonRow(const char *checkBox, int which = 0);
 
 // Where a folder add-on is laid out.
-enum class AddonPlace { Nowhere, Extras, Temp, Both };
+enum class AddonPlace {
+    Nowhere,
+    Extras,
+    Temp,
+    Both
+};
 
 // Lays out a folder add-on below the installation `dir`: its folder with the
 // marker file, a texture in a subfolder and a file "origin.txt" holding

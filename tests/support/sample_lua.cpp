@@ -1,9 +1,9 @@
 #include "support/sample_lua.h"
 
+#include <QDir>
+
 #include "support/sample.h"
 #include "support/sample_addons.h"
-
-#include <QDir>
 
 namespace ocm::testsupport {
 

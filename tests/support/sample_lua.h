@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <optional>
 
 namespace ocm::testsupport {
@@ -21,8 +22,8 @@ QByteArray sampleAsteroidBelt(bool visible);
 
 struct LuaToolsOptions
 {
-    std::optional<QByteArray> configLua;   // default: sampleConfigLua(variant)
-    bool asteroidBelt = true;              // write adds/Asteroid_Belt/Asteroid_Belt.ssc
+    std::optional<QByteArray> configLua; // default: sampleConfigLua(variant)
+    bool asteroidBelt = true;            // write adds/Asteroid_Belt/Asteroid_Belt.ssc
     QByteArray asteroidBeltBytes = sampleAsteroidBelt(false);
 };
 

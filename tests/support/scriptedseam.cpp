@@ -8,11 +8,16 @@ using widgets::UiSeam;
 QString kindName(ScriptedSeam::Kind kind)
 {
     switch (kind) {
-    case ScriptedSeam::Kind::Warning: return QStringLiteral("Warning");
-    case ScriptedSeam::Kind::Error: return QStringLiteral("Error");
-    case ScriptedSeam::Kind::Information: return QStringLiteral("Information");
-    case ScriptedSeam::Kind::Question: return QStringLiteral("Question");
-    case ScriptedSeam::Kind::Exception: return QStringLiteral("Exception");
+    case ScriptedSeam::Kind::Warning:
+        return QStringLiteral("Warning");
+    case ScriptedSeam::Kind::Error:
+        return QStringLiteral("Error");
+    case ScriptedSeam::Kind::Information:
+        return QStringLiteral("Information");
+    case ScriptedSeam::Kind::Question:
+        return QStringLiteral("Question");
+    case ScriptedSeam::Kind::Exception:
+        return QStringLiteral("Exception");
     }
     return {};
 }
@@ -37,10 +42,18 @@ bool ScriptedSeam::messageBox(QWidget *, BoxKind kind, const QString &caption, c
 {
     Kind k = Kind::Information;
     switch (kind) {
-    case BoxKind::Warning: k = Kind::Warning; break;
-    case BoxKind::Error: k = Kind::Error; break;
-    case BoxKind::Information: k = Kind::Information; break;
-    case BoxKind::Question: k = Kind::Question; break;
+    case BoxKind::Warning:
+        k = Kind::Warning;
+        break;
+    case BoxKind::Error:
+        k = Kind::Error;
+        break;
+    case BoxKind::Information:
+        k = Kind::Information;
+        break;
+    case BoxKind::Question:
+        k = Kind::Question;
+        break;
     }
     boxes.append({k, caption, text});
     if (kind != BoxKind::Question)

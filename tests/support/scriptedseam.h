@@ -1,12 +1,13 @@
 #pragma once
 
-#include "widgets/uiseam.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 #include <optional>
+
+#include "widgets/uiseam.h"
 
 namespace ocm::testsupport {
 
@@ -19,7 +20,13 @@ using widgets::UiSeam;
 class ScriptedSeam : public UiSeam
 {
 public:
-    enum class Kind { Warning, Error, Information, Question, Exception };
+    enum class Kind {
+        Warning,
+        Error,
+        Information,
+        Question,
+        Exception
+    };
     struct Box
     {
         Kind kind;
@@ -40,10 +47,10 @@ public:
     };
 
     // Script
-    QList<bool> answers;                          // questions, first to last
-    std::function<void()> whileAsking;            // runs while each question is open
-    QList<std::optional<QString>> fileAnswers;    // save and open dialogs
-    QList<std::optional<QString>> folderAnswers;  // folder pickers
+    QList<bool> answers;                         // questions, first to last
+    std::function<void()> whileAsking;           // runs while each question is open
+    QList<std::optional<QString>> fileAnswers;   // save and open dialogs
+    QList<std::optional<QString>> folderAnswers; // folder pickers
 
     // Record
     QList<Box> boxes;

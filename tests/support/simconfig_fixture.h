@@ -1,12 +1,14 @@
 #pragma once
 
-#include "support/formharness.h"
-#include "support/sample.h"
 #include "ui_tmainform.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <memory>
+
+#include "support/formharness.h"
+#include "support/sample.h"
 
 namespace ocm::testsupport {
 

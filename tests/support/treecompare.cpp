@@ -1,10 +1,10 @@
 #include "support/treecompare.h"
 
-#include "support/sample.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include "support/sample.h"
 
 namespace ocm::testsupport {
 
@@ -20,8 +20,9 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
         const QString relative = base.relativeFilePath(path);
         // The program's undo snapshots are not part of the installation,
         // whatever the letter case of the folders they are kept in.
-        if (info.isDir() && (relative.compare(QLatin1String("manager"), Qt::CaseInsensitive) == 0
-                             || relative.startsWith(QLatin1String("manager/backups"), Qt::CaseInsensitive)))
+        if (info.isDir()
+            && (relative.compare(QLatin1String("manager"), Qt::CaseInsensitive) == 0
+                || relative.startsWith(QLatin1String("manager/backups"), Qt::CaseInsensitive)))
             continue;
         if (relative.startsWith(QLatin1String("manager/backups/"), Qt::CaseInsensitive))
             continue;
@@ -29,7 +30,7 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
             out.insert(relative + QLatin1Char('/'), QByteArray());
         else if (info.isFile())
             out.insert(relative, readFile(path));
-        else   // a pipe or a device: never opened
+        else // a pipe or a device: never opened
             out.insert(relative, QByteArrayLiteral("<special file>"));
     }
     return out;
@@ -48,10 +49,11 @@ QString treeDifference(const QMap<QString, QByteArray> &now, const QMap<QString,
     for (const QString &key : keys) {
         if (same(now, before, key) && same(now, after, key))
             continue;
-        lines << QStringLiteral("%1%2: %3").arg(key, now.contains(key) ? QString() : QStringLiteral(" (missing)"),
-                                                same(now, before, key) ? QStringLiteral("as before")
-                                                : same(now, after, key) ? QStringLiteral("as after")
-                                                                        : QStringLiteral("neither"));
+        lines << QStringLiteral("%1%2: %3")
+                     .arg(key, now.contains(key) ? QString() : QStringLiteral(" (missing)"),
+                          same(now, before, key)      ? QStringLiteral("as before")
+                              : same(now, after, key) ? QStringLiteral("as after")
+                                                      : QStringLiteral("neither"));
     }
     return lines.join(QLatin1Char('\n'));
 }

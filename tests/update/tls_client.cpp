@@ -4,11 +4,11 @@
 // that the client side works: a trusted certificate gives the answer, an
 // unknown authority or another host name gives nothing.
 //   OCM_TLS_PORT=<port> OCM_TLS_OTHER_HOST_PORT=<port> tls_client
+#include <QtTest>
+
 #include "support/hostile.h"
 #include "support/httpsserver.h"
 #include "update/updatecheck.h"
-
-#include <QtTest>
 
 using namespace ocm::update;
 

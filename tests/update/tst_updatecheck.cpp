@@ -1,10 +1,10 @@
-#include "support/httpsserver.h"
-#include "update/updatecheck.h"
-
 #include <QElapsedTimer>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QtTest>
+
+#include "support/httpsserver.h"
+#include "update/updatecheck.h"
 
 using namespace ocm;
 using namespace ocm::update;
@@ -20,8 +20,11 @@ const QByteArray updatePath = "/files/manager/update.ini";
 
 // Records the questions and the addresses handed to the browser, and answers
 // the questions from a script (unscripted: No).
-struct RecordingSeam {
-    enum class Kind { Question };
+struct RecordingSeam
+{
+    enum class Kind {
+        Question
+    };
     struct Box
     {
         Kind kind;
@@ -49,7 +52,8 @@ struct RecordingSeam {
     }
 };
 
-struct CheckResult {
+struct CheckResult
+{
     RecordingSeam seam;
     int quitRequests = 0;
 };
@@ -187,7 +191,7 @@ private slots:
         } else {
             QCOMPARE(result.seam.boxes.size(), 0);
         }
-        QVERIFY(result.seam.openedUrls.isEmpty());   // answered No
+        QVERIFY(result.seam.openedUrls.isEmpty()); // answered No
         QCOMPARE(result.quitRequests, 0);
     }
 
@@ -249,8 +253,7 @@ private slots:
         HttpsServer first;
         QVERIFY(first.listen());
         first.respond(updatePath, HttpResponse::redirect("/hop").withHeader("Set-Cookie", "visit=abc; Path=/"));
-        first.respond("/hop", HttpResponse::redirect(
-            final.baseUrl().toString().toLatin1() + "/moved/update.ini", 301));
+        first.respond("/hop", HttpResponse::redirect(final.baseUrl().toString().toLatin1() + "/moved/update.ini", 301));
 
         CheckResult result;
         check(settingsFor(first), result);
@@ -278,8 +281,7 @@ private slots:
     {
         HttpsServer server;
         QVERIFY(server.listen());
-        server.respond(updatePath,
-                       HttpResponse::ok("12").withHeader("Set-Cookie", "visit=abc; Path=/; Max-Age=3600"));
+        server.respond(updatePath, HttpResponse::ok("12").withHeader("Set-Cookie", "visit=abc; Path=/; Max-Age=3600"));
         CheckResult first;
         check(settingsFor(server), first);
         CheckResult second;
@@ -298,8 +300,7 @@ private slots:
         plain.respond(updatePath, HttpResponse::ok("13"));
         HttpsServer server;
         QVERIFY(server.listen());
-        server.respond(updatePath,
-                       HttpResponse::redirect(plain.baseUrl().toString().toLatin1() + updatePath));
+        server.respond(updatePath, HttpResponse::redirect(plain.baseUrl().toString().toLatin1() + updatePath));
 
         CheckResult result;
         check(settingsFor(server), result);
@@ -355,14 +356,15 @@ private slots:
         QVERIFY(server.listen());
         server.respond(updatePath, HttpResponse::ok(latest));
         const std::shared_ptr<EarlyFetch> fetch = startUpdateFetch(settingsFor(server));
-        QTRY_COMPARE(server.requests().size(), 1);   // before the check runs
+        QTRY_COMPARE(server.requests().size(), 1); // before the check runs
 
         CheckResult result;
         result.seam.answers = {yes};
         runUpdateCheck(*fetch, QStringLiteral("12"), result.seam.prompt(), QStringLiteral("Title v2.0.0"),
                        QStringLiteral("Newer build. Open?"), [&result] { ++result.quitRequests; });
         const bool asked = latest == "13";
-        QCOMPARE(result.seam.log(), asked ? QStringList{QStringLiteral("Question: Newer build. Open?")} : QStringList{});
+        QCOMPARE(result.seam.log(),
+                 asked ? QStringList{QStringLiteral("Question: Newer build. Open?")} : QStringList{});
         QCOMPARE(result.quitRequests, asked && yes ? 1 : 0);
         QCOMPARE(result.seam.openedUrls.size(), asked && yes ? 1 : 0);
         QCOMPARE(server.requests().size(), 1);
@@ -403,8 +405,9 @@ private slots:
 
         QCOMPARE(result.seam.boxes.size(), 1);
         if (yes) {
-            QCOMPARE(result.seam.openedUrls,
-                     QStringList{server.baseUrl().toString() + QStringLiteral("/forum/viewtopic.php?p=135983#p135983")});
+            QCOMPARE(
+                result.seam.openedUrls,
+                QStringList{server.baseUrl().toString() + QStringLiteral("/forum/viewtopic.php?p=135983#p135983")});
             QCOMPARE(result.quitRequests, 1);
         } else {
             QVERIFY(result.seam.openedUrls.isEmpty());

@@ -1,7 +1,4 @@
 // The production dialogs of desktopSeam(), driven as a user drives them.
-#include "widgets/uiseam.h"
-#include "support/modalanswer.h"
-
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -10,6 +7,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "support/modalanswer.h"
+#include "widgets/uiseam.h"
 
 using namespace ocm::widgets;
 using namespace ocm::testsupport;

@@ -1,12 +1,12 @@
-#include "widgets/uiseam.h"
-#include "support/scriptedseam.h"
-#include "widgets/links.h"
-
 #include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "support/scriptedseam.h"
+#include "widgets/links.h"
+#include "widgets/uiseam.h"
 
 using namespace ocm;
 using namespace ocm::widgets;
@@ -46,7 +46,8 @@ void sendLeave(QWidget *w)
 // A window holding the eight link labels, some of them nested below pages,
 // and one ordinary label. The labels start with a font style of their own so
 // that the install has to set it, not merely add to it.
-struct Window {
+struct Window
+{
     QWidget root;
     QWidget *page = new QWidget(&root);
     QLabel *plain = new QLabel(QStringLiteral("plain"), &root);
@@ -96,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("bold");
         const QString p = QStringLiteral("https://orrerium.example/");
-        QTest::newRow("LabelLink2") << "LabelLink2" << "https://orrerium.example" << false;
+        QTest::newRow("LabelLink2") << "LabelLink2"
+                                    << "https://orrerium.example" << false;
         QTest::newRow("Label10") << "Label10" << p + "forum/viewtopic.php?f=25&t=17640" << false;
         QTest::newRow("Label14") << "Label14" << p + "forum/viewforum.php?f=11" << false;
         QTest::newRow("Label32") << "Label32" << p + "download.html" << true;
@@ -134,7 +136,7 @@ private slots:
             return QList<bool>{f.bold(), f.underline(), f.italic(), f.strikeOut()};
         };
         QCOMPARE(style(), (QList<bool>{bold, false, false, false}));
-        for (int i = 0; i < 2; ++i) {   // set, not toggled
+        for (int i = 0; i < 2; ++i) { // set, not toggled
             sendMouse(label, QEvent::MouseMove, Qt::NoButton);
             QCOMPARE(style(), (QList<bool>{bold, true, false, false}));
         }
@@ -158,14 +160,14 @@ private slots:
         Window window;
         RecordingSeam seam;
         installLinkLabels(&window.root, exampleSettings(), seam);
-        installLinkLabels(&window.root, exampleSettings(), seam);   // a second install adds nothing
+        installLinkLabels(&window.root, exampleSettings(), seam); // a second install adds nothing
         QLabel *label = window.label(QStringLiteral("Label10"));
 
-        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton);   // pressed elsewhere
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton); // pressed elsewhere
         sendMouse(label, QEvent::MouseButtonPress, Qt::RightButton);
         sendMouse(label, QEvent::MouseButtonRelease, Qt::RightButton);
         sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton);
-        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(500, 500));   // dragged off
+        sendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(500, 500)); // dragged off
         QVERIFY(seam.openedUrls.isEmpty());
 
         sendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton);
@@ -207,13 +209,13 @@ private slots:
         leaveFor();
         QTRY_VERIFY(!label->underMouse());
         QVERIFY(label->font().underline());
-        QTest::mouseClick(label, Qt::LeftButton);   // a click keeps the keyboard focus as it is
+        QTest::mouseClick(label, Qt::LeftButton); // a click keeps the keyboard focus as it is
         leaveFor();
         QTRY_VERIFY(!label->underMouse());
         QVERIFY(label->font().underline());
 
         window.label(QStringLiteral("Label13"))->setFocus(Qt::TabFocusReason);
-        label->setFocus(Qt::OtherFocusReason);   // focus set by code is no keyboard focus
+        label->setFocus(Qt::OtherFocusReason); // focus set by code is no keyboard focus
         QVERIFY(label->hasFocus());
         QVERIFY(!label->font().underline());
     }
@@ -229,7 +231,7 @@ private slots:
 
         label->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(label->hasFocus());
-        QVERIFY(label->font().underline());   // the focus mark
+        QVERIFY(label->font().underline()); // the focus mark
         QVERIFY(label->font().bold());
         window.label(QStringLiteral("Label10"))->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!label->hasFocus());

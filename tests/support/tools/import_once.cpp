@@ -3,11 +3,12 @@
 //   ocm-import-once <installation> <settings file>
 // Builds the window (on the offscreen platform), prints "importing" just
 // before it imports, and prints the boxes it showed, one per line, at the end.
-#include "support/formharness.h"
-
 #include <QApplication>
 #include <QFile>
+
 #include <cstdio>
+
+#include "support/formharness.h"
 
 using namespace ocm::testsupport;
 

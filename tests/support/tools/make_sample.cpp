@@ -1,13 +1,14 @@
 // Lays out a sample simulator installation, for the demo and the benchmarks:
 //   ocm-make-sample <folder> [lua variant 0-4]
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "support/sample.h"
 #include "support/sample_addons.h"
 #include "support/sample_lua.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <algorithm>
-#include <cstdio>
 
 using namespace ocm::testsupport;
 
@@ -22,8 +23,9 @@ int main(int argc, char *argv[])
     const bool option = std::any_of(args.cbegin() + 1, args.cend(),
                                     [](const QString &arg) { return arg.startsWith(QLatin1Char('-')); });
     if (args.size() < 2 || args.size() > 3 || option || !variantOk || variant < 0 || variant > 4) {
-        std::fprintf(stderr, "usage: ocm-make-sample <folder> [lua variant 0-4]\n"
-                             "Lays out a sample Orrerium installation in <folder> (Lua variant 2 by default).\n");
+        std::fprintf(stderr,
+                     "usage: ocm-make-sample <folder> [lua variant 0-4]\n"
+                     "Lays out a sample Orrerium installation in <folder> (Lua variant 2 by default).\n");
         return 2;
     }
     const QString dir = args.at(1);

@@ -3,11 +3,12 @@
 // Loads the file once, prints "ready", then switches every "Visible false"
 // line to "Visible true" and saves, switches them back and saves again, and
 // so on until it is killed. Prints "saved <n>" after every completed save.
+#include <QFile>
+
+#include <cstdio>
+
 #include "files/errors.h"
 #include "files/linelist.h"
-
-#include <QFile>
-#include <cstdio>
 
 using ocm::files::LineList;
 

@@ -98,7 +98,7 @@ bool writeFlushed(const QString &path, const QByteArray &bytes)
 
 // The plain undo journal of one save: the lock taken, a folder with a hard
 // link to each old catalogue and a manifest flushed to the disk, the save's
-// work, the manifest flushed again marked complete, the lock let go; past 20
+// work, the manifest flushed again marked complete, the lock released; past 20
 // snapshots the oldest is deleted, as any bounded undo history must.
 bool plainJournaledSave(const QString &exeDir, bool park, int save)
 {

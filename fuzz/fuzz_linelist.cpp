@@ -1,7 +1,7 @@
 // The line list: any bytes, in every encoding the list knows, load and save
 // without fault; saving is stable (loading what was saved and saving again
 // gives the same bytes), and lines the program does not change keep their bytes.
-// The belt's streamed swap and streamed look give what the line list gives,
+// The belt's streamed swap and streamed search give what the line list gives,
 // with windows small enough to cut lines and markers anywhere.
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,8 +7,9 @@ namespace ocm::app {
 // The lock that one copy of the program holds in the installation's manager
 // folder while it changes files, so that two copies never change the same
 // installation at once. Taking it writes no byte, so a full disk does not
-// keep an action from starting; the lock file goes again with it, and so
-// does a manager folder made for it. A copy that is killed lets go of it.
+// keep an action from starting; releasing it removes the lock file again, and
+// the manager folder when it was made for the lock. A copy that is killed
+// releases it too.
 class ActionLock
 {
 public:
@@ -30,7 +31,7 @@ public:
     QString reason() const { return m_reason; }
 
 private:
-    // The system's part: takes the lock (m_handle, m_state, m_reason) and lets go of it.
+    // The system's part: takes the lock (m_handle, m_state, m_reason) and releases it.
     void take(int waitMs);
     void release();
 

@@ -13,8 +13,8 @@
 
 namespace ocm::app {
 
-// An advisory lock (flock) on the lock file; the kernel lets go of it when
-// its holder ends, however it ends.
+// An advisory lock (flock) on the lock file; the kernel releases it when its
+// holder exits, however it exits.
 void ActionLock::take(int waitMs)
 {
     QElapsedTimer waited;
@@ -27,8 +27,8 @@ void ActionLock::take(int waitMs)
             return;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // The name may have been taken away by the copy that held it
-            // just before: then it locked a file no one else will see.
+            // The file may have been unlinked by the copy that held it just
+            // before: then this locked a file no one else will see.
             struct stat held, named;
             if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev
                 && held.st_ino == named.st_ino) {
@@ -55,8 +55,9 @@ void ActionLock::take(int waitMs)
 
 void ActionLock::release()
 {
-    // The name goes while the lock is held (also one a killed copy left
-    // behind); a copy waiting on it then finds it gone and tries again.
+    // The file is unlinked while the lock is still held (also one a killed
+    // copy left behind); a copy waiting on it then finds it gone and tries
+    // again.
     ::unlink(QFile::encodeName(m_path).constData());
     ::close(int(m_handle));
     m_handle = -1;

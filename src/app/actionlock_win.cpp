@@ -10,7 +10,7 @@ namespace ocm::app {
 // The lock file is opened shared with no one and deleted when closed, the
 // usual lock of Windows programs: another copy's open fails with a sharing
 // violation while it is held, and the system closes it (and so deletes it)
-// when its holder ends, however it ends.
+// when its holder exits, however it exits.
 void ActionLock::take(int waitMs)
 {
     QElapsedTimer waited;

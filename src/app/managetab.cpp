@@ -137,7 +137,7 @@ void ManageTab::exportSettings()
     chose(*chosen);
 
     // Export updates an existing settings file key by key; it never writes
-    // into a file of the simulator's or one that is no settings file.
+    // into a file of the simulator's or one that is not a settings file.
     files::SettingsFile file(*chosen);
     const QFileInfo target(*chosen);
     if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {

@@ -17,7 +17,7 @@ namespace {
 // How long an action waits for another copy of the program to finish its own.
 constexpr int kLockWaitMs = 1500;
 
-// Emits filesChanged when it goes, however the action ends.
+// Its destructor emits filesChanged, however the action ends.
 struct Changed
 {
     SaveSession *session;
@@ -90,8 +90,8 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         const Changed changed{this};
         result =
             runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
-        // The tabs remember what is on disk now, before everything that
-        // shows the disk is told that it changed.
+        // The tabs record what is on disk now, before everything that
+        // shows the disk is notified that it changed.
         if (plan.applied) {
             const files::timing::Stretch t("tabs told");
             plan.applied(result);
@@ -118,7 +118,7 @@ void SaveSession::undo(const files::Snapshot &snapshot)
     const Changed changed{this};
     const files::SnapshotStore store = snapshots();
     // Undo is an action like any other, with a journal of its own. Once it is
-    // done, first that journal goes, then the snapshot it took back.
+    // done, that journal is deleted first, then the snapshot it took back.
     runJournalled(store, store.undoChanges(snapshot), QStringLiteral("undo"), files::applyUndo, Journal::Discarded);
     store.discard(snapshot);
 }

@@ -14,10 +14,10 @@ namespace ocm::app {
 
 class ActionLock;
 
-// The one way a user action reaches the disk: the question about outside
-// changes, the undo snapshot, the applier and the report. After an action
-// that may have changed files it says so once (filesChanged), for everything
-// that shows what is on disk.
+// The only path by which a user action reaches the disk: the question about
+// outside changes, the undo snapshot, the applier and the report. After an
+// action that may have changed files it emits filesChanged once, for
+// everything that shows what is on disk.
 class SaveSession : public QObject
 {
     Q_OBJECT
@@ -34,30 +34,30 @@ public:
     // what the action (`plan.action`: a save, "import", "restore") did, otherwise
     // `success` when the action ran to its end. Before anything is
     // changed, an undo snapshot of the action is taken; one that cannot be
-    // written raises FileError naming its folder. Raises the applier's
+    // written throws FileError naming its folder. Throws the applier's
     // errors, and then the error the plan carries.
     //
-    // When a file or folder the plan rests on was changed by something else
+    // When a file or folder the plan depends on was changed by something else
     // since the tab loaded it, it first asks whether to write over it
     // (`askFirst`; import and restore replace settings on purpose and do not
     // ask): No writes nothing and reloads the tab.
     //
     // The action happens wholly or not at all: when it stops after its first
     // change, what it changed is put back from its snapshot before the error
-    // is raised, and the error says that the settings were not changed (or,
+    // is thrown, and the error says that the settings were not changed (or,
     // when putting back failed too, which files and folders are still
     // changed; the snapshot then stays for Undo). While it runs the action
     // holds a lock in the installation's manager folder; when another copy
     // of the program holds it, nothing is changed and the error says so.
     void applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst = true);
 
-    // Takes back the action of `snapshot`; raises what stopped it part-way.
+    // Takes back the action of `snapshot`; throws what stopped it part-way.
     void undo(const files::Snapshot &snapshot);
 
     // At start-up: puts back the action that was cut off (the program was
     // ended during it), if there is one and no other copy is at work.
     // Returns the files and folders put back (empty when there was nothing
-    // to put back); raises when they could not all be put back.
+    // to put back); throws when they could not all be put back.
     QStringList recoverCutOffAction();
 
 signals:

@@ -32,7 +32,8 @@
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
 
-// The window belongs to the program's top floor; the floors below are named.
+// The window belongs to the program's top floor; names from the floors below
+// keep their namespace.
 using namespace ocm;
 using namespace ocm::app;
 using model::Message;

@@ -47,7 +47,8 @@ public:
     void moveFolder(const QString &from, const QString &to, const QString &name);
     // A file removed (kept as a write without a producer).
     void removeFile(const QString &path);
-    // What the tab's load saw of a file or folder this change set rests on.
+    // The state of a file or folder this change set depends on, as the tab's
+    // load found it.
     void expect(const QString &path, const FileState &seen);
 
     struct Expectation
@@ -55,7 +56,7 @@ public:
         QString path;
         FileState seen;
     };
-    // The files and folders that changed since the load saw them.
+    // The files and folders that changed since they were loaded.
     QStringList changedSinceLoad() const;
     // Appends the changes of `other` after this set's own.
     void append(ChangeSet &&other);
@@ -78,10 +79,11 @@ struct FailedMove
 struct ApplyResult
 {
     std::vector<FailedMove> failedMoves;
-    // What each file write of the change set left, by its path as the set
-    // names it, looked at as soon as it was done: the file's size and time,
-    // and the hash of the bytes written when the writer was handed plain
-    // pieces of at most kLargestHashedFile bytes. A file removed is missing.
+    // The state each file write of the change set left, keyed by the path as
+    // the set names it, taken as soon as the write was done: the file's size
+    // and time, and the hash of the bytes written when the writer was handed
+    // plain pieces of at most kLargestHashedFile bytes. A file removed is
+    // missing.
     QHash<QString, FileState> written;
 };
 
@@ -94,13 +96,13 @@ struct SavePlan
     ChangeSet changes;
     bool complete = true;
     std::exception_ptr failure;
-    // Run once the changes are applied, with what applying them told: the
-    // tab remembers what is on disk now.
+    // Called once the changes are applied, with the result of applying them:
+    // the tab records what is on disk now.
     std::function<void(const ApplyResult &)> applied;
-    // Run when applying stopped (and what it changed was put back): the tab
-    // takes what is on disk now as the program's own, and nothing more.
+    // Called when applying stopped (and what it changed was put back): the
+    // tab takes what is on disk now as the program's own, and nothing more.
     std::function<void()> restamp;
-    // Run when the user chose not to write over an outside change: the tab
+    // Called when the user chose not to write over an outside change: the tab
     // shows the files as they are now.
     std::function<void()> reload;
     // What the user did, as the undo snapshot names it ("objects", "import").
@@ -110,21 +112,22 @@ struct SavePlan
     void append(SavePlan &&next);
 };
 
-// What a tab's load saw of the files and folders its save rests on.
+// The state of the files and folders a tab's save depends on, as its load
+// found them.
 class SeenFiles
 {
 public:
     void clear() { m_seen.clear(); }
     // Takes the state of `path` as it is now, its bytes hashed.
     void see(const QString &path);
-    // Reads the whole file (as readWholeFile does) and remembers the bytes
-    // read as what the load saw, so that the file is read once; `stamp`
-    // receives what was remembered.
+    // Reads the whole file (as readWholeFile does) and records the state of
+    // the bytes read as the loaded state, so that the file is read only once;
+    // `stamp` receives the recorded state.
     QByteArray read(const QString &path, FileState *stamp = nullptr);
-    // Hands a save plan what was seen, so that applying it first asks about
-    // outside changes; once applied, what is on disk then is what was seen
-    // (a file the action wrote as the write left it); `reload` shows the
-    // files again when the user keeps the outside change.
+    // Passes the recorded states to a save plan, so that applying it first
+    // asks about outside changes; once applied, what is on disk then becomes
+    // the recorded state (a file the action wrote, as the write left it);
+    // `reload` shows the files again when the user keeps the outside change.
     void attachTo(SavePlan &plan, std::function<void()> reload);
 
 private:
@@ -135,9 +138,9 @@ private:
 // (nothing there, or a regular file in an existing, writable folder): when one
 // fails the check, FileError names it and nothing has changed. Files are then
 // written through writeFileAtomically; an error part-way (a disk filling up)
-// raises FileError naming the file, and the files written before it stay
-// written, each whole. A folder move whose source is not there is left out
-// without a word; any other move that fails is listed in the result.
+// throws FileError naming the file, and the files written before it stay
+// written, each whole. A folder move whose source is not there is skipped
+// silently; any other move that fails is listed in the result.
 ApplyResult apply(const ChangeSet &changes);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an

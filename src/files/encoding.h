@@ -7,8 +7,8 @@
 
 #include <memory>
 
-// How the text files of the simulator are encoded, the one place that knows:
-// the encoding is told by a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE),
+// How the text files of the simulator are encoded; nothing else decides it:
+// the encoding is given by a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE),
 // else the file is in the ANSI code page (textcodec.h). Lines are decoded and
 // encoded one at a time, with no state carried from one line to the next; a
 // mark at the start of a line is text. Bytes that do not decode read as
@@ -25,7 +25,7 @@ enum class TextEncoding {
     Utf16BE
 };
 
-// The encoding a file's first bytes tell; Ansi without a mark.
+// The encoding a file's first bytes indicate; Ansi without a mark.
 TextEncoding encodingFromMark(QByteArrayView bytes);
 // The mark a file of that encoding starts with (none for Ansi).
 QByteArray byteOrderMark(TextEncoding encoding);

@@ -7,7 +7,7 @@
 
 namespace ocm {
 
-// Every error the program raises: its message is what the standard error box
+// Every error the program throws: its message is what the standard error box
 // shows, and it names the file and the reason where a file is involved.
 class Error : public std::exception
 {
@@ -50,7 +50,7 @@ public:
 
 // Reads a decimal whole number the way the save checks do: optional leading
 // spaces, an optional sign, decimal digits, nothing after them, within 32 bits.
-// Anything else raises ConvertError naming the text.
+// Anything else throws ConvertError naming the text.
 int strToInt(const QString &text);
 
 } // namespace ocm

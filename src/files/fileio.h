@@ -44,7 +44,7 @@ public:
         QByteArray bytes;
         std::vector<Part> parts;
     };
-    // What the new file is, against the source file, once all is made.
+    // How the new file compares with the source file, once it is complete.
     enum class Outcome {
         Same,
         Different,
@@ -57,8 +57,8 @@ public:
     // Fills the next piece (handed over empty); true with the last one.
     virtual bool next(Piece &piece) = 0;
     // Known once the last piece is made: whether the new file holds exactly
-    // the source's bytes, certainly other bytes, or nobody knows without
-    // comparing.
+    // the source's bytes, certainly other bytes, or that cannot be known
+    // without comparing.
     virtual Outcome outcome() const = 0;
 };
 

@@ -114,8 +114,9 @@ public:
     PieceMaker(const PieceMaker &) = delete;
     PieceMaker &operator=(const PieceMaker &) = delete;
 
-    // Swaps the next piece into `piece`, whose memory goes back for the
-    // pieces after it; true with the last. Raises what making it raised.
+    // Swaps the next piece into `piece`, whose memory is reused for the
+    // pieces after it; returns true with the last. Rethrows whatever making
+    // the pieces threw.
     bool take(SplicedSource::Piece &piece)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -382,8 +383,8 @@ namespace {
 // folder. Where the system can, it has no name until its bytes are on the
 // disk (O_TMPFILE): flushing a file that has just been named also writes its
 // folder on some file systems, and a file without a name is never left behind.
-// Elsewhere it is a hidden file named after the target. Whatever is not
-// committed is removed when it goes.
+// Elsewhere it is a hidden file named after the target. The destructor
+// removes whatever was not committed.
 class Temporary
 {
 public:
@@ -437,7 +438,8 @@ public:
     // Gives the written file the old file's owner and group where the program
     // may set them and its mode (a new file the mode any new file would),
     // flushes it to the disk, names it, closes it and renames it over the
-    // target. Any failure removes it and raises `fail` with the reason.
+    // target. Any failure removes it and throws the error `fail` makes of the
+    // reason.
     void commit(const QByteArray &nativeTarget, bool hadFile, const struct stat &old, const WriteFailure &fail)
     {
         const auto abandon = [&](int error) {
@@ -583,8 +585,8 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         return writeWhenDifferent(target, produce, hadFile, file, fail);
     }
 
-    // Every failure from here on removes the temporary file (when `temp`
-    // goes) and leaves the target as it was.
+    // Every failure from here on removes the temporary file (in `temp`'s
+    // destructor) and leaves the target as it was.
     Temporary temp(target);
     if (!temp.open())
         throw fail(systemReason(errno));
@@ -620,8 +622,8 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
         }
     }
 
-    // A file that already holds exactly the new bytes is left as it is. The
-    // source's own answer holds when the source is the old file; otherwise
+    // A file that already holds exactly the new bytes is left as it is. When
+    // the source is the old file, the source's own outcome is used; otherwise
     // the new bytes are compared with the old file's.
     bool unchanged = false;
     if (hadFile) {

@@ -10,8 +10,8 @@ namespace ocm::files {
 
 namespace {
 
-// The bytes' hash, or none for a file that cannot be read: it matches no
-// look at a readable one.
+// The bytes' hash, or none for a file that cannot be read: it never matches
+// the state of a readable one.
 QByteArray hashOf(const QString &path)
 {
     try {

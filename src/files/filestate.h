@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// What is at a path, learnt in one look, and the one rule that tells whether
-// two looks saw the same thing.
+// What is at a path, as one look at it found it, and the rule that decides
+// whether two looks saw the same thing.
 namespace ocm::files {
 
 struct FileState
@@ -36,22 +36,22 @@ struct FileState
     static FileState read(const QString &path, QByteArray &bytes);
 
     // What is at `path` now, with the hash of its bytes up to
-    // kLargestHashedFile. A file of this look's size and time keeps this
-    // look's hash without being read again: an unchanged time is taken at its
-    // word, as matches() takes it. Throws FileError when a file that must be
+    // kLargestHashedFile. A file with this state's size and time keeps this
+    // state's hash without being read again: an unchanged time is trusted,
+    // as matches() trusts it. Throws FileError when a file that must be
     // hashed cannot be read.
     FileState refreshed(const QString &path) const;
 
     // Whether two looks saw the same: the same kind, and for files the same
     // size and the same bytes where both hashes are known, else the same
     // modification time. A file whose time changed is then taken as changed
-    // unless both hashes tell otherwise, and one rewritten with the same
-    // size and time is taken as unchanged unless both hashes tell otherwise.
+    // unless both hashes show otherwise, and one rewritten with the same
+    // size and time is taken as unchanged unless both hashes show otherwise.
     bool sameAs(const FileState &other) const;
 
     // True when `path` still holds what this look saw, by sameAs(). The file
-    // is hashed again only when its time changed and this look knows the
-    // hash: an unchanged time is taken at its word.
+    // is hashed again only when its time changed and this state has a
+    // hash: an unchanged time is trusted.
     bool matches(const QString &path) const;
 };
 
@@ -70,7 +70,7 @@ struct ExactLook
 
     // The look of a regular file at `path` (a link followed); none for
     // anything else, and none on Windows, where it is not known. `regular`,
-    // when given, tells whether a regular file is there.
+    // when given, is set to whether a regular file is there.
     static std::optional<ExactLook> of(const QString &path, bool *regular = nullptr);
 };
 

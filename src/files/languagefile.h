@@ -20,7 +20,7 @@ public:
     LanguageFile() = default;
 
     // A missing file gives an empty reader; a file that exists but cannot be
-    // read raises FileError.
+    // read throws FileError.
     static LanguageFile load(const QString &path);
     static LanguageFile fromBytes(const QByteArray &bytes, const QByteArray &ansiName = {});
 

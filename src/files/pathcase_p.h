@@ -8,7 +8,7 @@
 namespace ocm::files::detail {
 
 // `folder` (the base, with the "/" that joins it to `relative`) followed by
-// `relative` resolved below it as resolvePath tells.
+// `relative` resolved below it as resolvePath resolves it.
 QString resolveBelow(const QString &folder, const QString &relative);
 
 } // namespace ocm::files::detail

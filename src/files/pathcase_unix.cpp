@@ -11,8 +11,8 @@ namespace ocm::files {
 
 namespace {
 
-// What the live PathScan scopes of this thread have found: the entry each
-// folder + name stands for (empty when none).
+// The cache of the PathScan scopes alive on this thread: the entry each
+// folder + name resolves to (empty when none).
 struct ScanMemory
 {
     int depth = 0;
@@ -24,7 +24,7 @@ struct ScanMemory
 thread_local ScanMemory scanMemory;
 
 // The entry of `folder` (ending with "/", or empty for the current folder)
-// that `name` stands for, or an empty text when none matches.
+// that `name` resolves to, or an empty text when none matches.
 QString lookUpEntry(const QString &folder, const QString &name)
 {
     if (pathOccupied(folder + name))
@@ -84,7 +84,7 @@ PathScan::~PathScan()
 namespace {
 
 // A path whose every component is there by exactly its name names itself:
-// one look at the whole path then stands for a look at each component.
+// one check of the whole path then replaces a check of each component.
 bool namesItself(const QString &folder, const QString &relative)
 {
     if (relative.isEmpty())

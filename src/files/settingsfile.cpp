@@ -18,7 +18,7 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// The file as read: its bytes, the encoding told by its byte-order mark, and
+// The file as read: its bytes, the encoding given by its byte-order mark, and
 // where the text after the mark starts. Lines are found on the bytes so that
 // every line a write does not touch is copied back byte for byte.
 struct RawText

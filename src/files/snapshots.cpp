@@ -32,8 +32,8 @@ Producer copyOf(const QString &source)
     return [file](QByteArray &piece) {
         if (file->read(piece, kChunk) != 0)
             return false;
-        // Closed at once, not when the change set goes: Windows cannot remove
-        // a snapshot's folder while one of its files is open.
+        // Closed at once, not when the change set is destroyed: Windows
+        // cannot remove a snapshot's folder while one of its files is open.
         file->close();
         return true;
     };
@@ -74,11 +74,11 @@ bool removeName(const QString &path, bool folder)
     return detail::removeEntry(path, folder);
 }
 
-// A manifest as parsed, shared by the store's memory and its readers: the
-// snapshot it tells, or none when it is no manifest.
+// A manifest as parsed, shared by the store's cache and its readers: the
+// snapshot it describes, or none when it is not a manifest.
 using ParsedManifest = std::shared_ptr<const std::optional<Snapshot>>;
 
-// A snapshot of `folder` as its manifest `bytes` tell it; none when they are
+// A snapshot of `folder` as its manifest `bytes` describe it; none when they are
 // not a manifest.
 std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &bytes)
 {
@@ -117,17 +117,17 @@ std::optional<Snapshot> parseManifest(const QString &folder, const QByteArray &b
 }
 
 // The manifests this process read or wrote, each with the exact look its file
-// had then (none on Windows, where nothing is remembered). A manifest is only
-// ever replaced whole (a new file renamed over it), so one that still has that
-// look holds the bytes remembered and is not read again: every action prunes
-// the store and shows the newest snapshot in the Undo label, which would
-// otherwise read all the manifests each time.
+// had then (none on Windows, where nothing is cached). A manifest is only
+// ever replaced whole (a new file renamed over it), so one whose file still
+// looks the same holds the cached bytes and is not read again: every action
+// prunes the store and shows the newest snapshot in the Undo label, which
+// would otherwise read all the manifests each time.
 class ManifestMemory
 {
 public:
-    // What is remembered of the manifest at `path` with this look: the
-    // snapshot of `folder` its bytes tell (none when they are no manifest);
-    // null when nothing is.
+    // The cached manifest at `path` with this look: the snapshot of
+    // `folder` its bytes describe (none when they are not a manifest);
+    // null when nothing is cached.
     ParsedManifest recall(const QString &path, const ExactLook &look, const QString &folder)
     {
         const QMutexLocker locker(&m_mutex);
@@ -252,7 +252,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
     snapshot.folder = m_root + name + QLatin1Char('/');
 
     // The store's own folders (manager/, manager/backups/) are made as
-    // needed and taken away again with a snapshot that keeps nothing.
+    // needed and removed again with a snapshot that keeps nothing.
     for (QString folder = QFileInfo(QDir::cleanPath(m_root)).absoluteFilePath();
          !pathOccupied(folder) && folder.size() > QDir::cleanPath(m_installation).size();
          folder = QFileInfo(folder).absolutePath())
@@ -325,7 +325,7 @@ void SnapshotStore::drop(const Snapshot &snapshot) const
 {
     if (!snapshot.folder.isEmpty())
         removeFolder(snapshot.folder);
-    // The store's own folders go again only while they are empty.
+    // The store's own folders are removed only while they are empty.
     for (const QString &folder : snapshot.madeFolders)
         removeName(folder, true);
 }
@@ -382,7 +382,7 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
     if (snapshot.folder.isEmpty())
         return false;
     // A write cut off with the program leaves its temporary file beside the
-    // file it was to replace (".<name>.XXXXXX"): it goes too.
+    // file it was to replace (".<name>.XXXXXX"): it is removed too.
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (!entry.isFile)
             continue;
@@ -491,8 +491,8 @@ std::optional<Snapshot> SnapshotStore::readManifest(const QString &folder) const
 
 ParsedManifest SnapshotStore::manifest(const QString &folder) const
 {
-    // A folder without a manifest is no snapshot; one whose manifest cannot
-    // be read raises, so that no older snapshot is taken for the newest.
+    // A folder without a manifest is not a snapshot; one whose manifest cannot
+    // be read throws, so that no older snapshot is taken for the newest.
     const QString path = folder + kManifest;
     bool regular = false;
     const std::optional<ExactLook> look = ExactLook::of(path, &regular);
@@ -503,7 +503,7 @@ ParsedManifest SnapshotStore::manifest(const QString &folder) const
             return known;
     }
     // The look is taken before the read: a manifest replaced in between is
-    // remembered under its old look, and read again next time.
+    // cached under its old look, and read again next time.
     const QByteArray bytes = readWholeFile(path);
     auto parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, bytes));
     if (look)
@@ -583,9 +583,11 @@ void SnapshotStore::prune() const
                     bytes += entry.isFile && entry.before.isFile() ? entry.before.size : 0;
             }
         } catch (const FileError &) {
-            // Unreadable now: counted as keeping nothing, so it is not lost for it.
+            // Unreadable now: counted as keeping no bytes, so that it is not
+            // deleted for being unreadable.
         }
-        // Once one snapshot is beyond the limits, every older one goes too.
+        // Once one snapshot is beyond the limits, every older one is deleted
+        // too.
         full = full || (kept > 0 && (kept >= m_limits.count || total + bytes > m_limits.bytes));
         if (!full) {
             ++kept;

@@ -74,7 +74,7 @@ public:
     // `root`: where the snapshot folders live.
     SnapshotStore(QString installation, QString root, SnapshotLimits limits = {});
 
-    // Keeps what `changes` is about to change. Raises FileError naming the
+    // Keeps what `changes` is about to change. Throws FileError naming the
     // snapshot folder when it cannot be written; nothing of the installation
     // has changed then, and no half snapshot is left behind.
     Snapshot take(const ChangeSet &changes, const QString &action) const;
@@ -88,7 +88,7 @@ public:
     void finish(Snapshot &snapshot, const ApplyResult *applied = nullptr) const;
     // Puts back what the action of `snapshot` changed so far, through the
     // undo path, and deletes the snapshot: the installation is as before the
-    // action. True when anything had to be put back. Raises what stopped it
+    // action. True when anything had to be put back. Throws what stopped it
     // part-way; the snapshot then stays.
     bool rollBack(const Snapshot &snapshot) const;
     // What undoing `snapshot` changes, the last change of its action first:
@@ -109,10 +109,10 @@ public:
     std::optional<Snapshot> newest() const;
     // The files of `snapshot` that changed since its action.
     QStringList changedSince(const Snapshot &snapshot) const;
-    // Applies undoChanges(snapshot) through the one applier, then deletes the
+    // Applies undoChanges(snapshot) through applyUndo(), then deletes the
     // snapshot; true when anything was put back. A file that cannot be put
-    // back raises FileError naming it, a folder that cannot be moved back
-    // raises FileError naming it with the reason; the snapshot stays in place
+    // back throws FileError naming it, a folder that cannot be moved back
+    // throws FileError naming it with the reason; the snapshot stays in place
     // so that undo can run again.
     bool undo(const Snapshot &snapshot) const;
 
@@ -134,8 +134,9 @@ private:
 };
 
 // Applies what undoing a snapshot changes (SnapshotStore::undoChanges)
-// through the one applier. A folder that cannot be moved back throws
-// FileError naming it with the reason; what was changed before stays changed.
+// through apply(), as every action is applied. A folder that cannot be moved
+// back throws FileError naming it with the reason; what was changed before
+// stays changed.
 ApplyResult applyUndo(const ChangeSet &changes);
 
 // The current state of a file: Missing when nothing regular is there (a

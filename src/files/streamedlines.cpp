@@ -90,8 +90,8 @@ bool hasLoneBreak(const char *data, qsizetype length)
 
 // The bytes made for one piece, appended through a pointer into room made
 // ahead: the swap appends a few times per line, and QByteArray's own append
-// costs a call and its checks each time. The array holds exactly what was
-// made once the sink is gone.
+// costs a call and its checks each time. Once the sink is destroyed, the
+// array holds exactly the bytes made.
 class Sink
 {
 public:
@@ -279,7 +279,7 @@ private:
         return m_pos;
     }
 
-    // Tells whether what was just made of a run of the file (`made`, which
+    // Records whether what was just made of a run of the file (`made`, which
     // stands for `source`) keeps the new file the same as the old one so far,
     // makes it certainly different, or leaves that to a comparison.
     void note(const char *made, qsizetype madeLength, const char *source, qsizetype sourceLength)
@@ -402,8 +402,8 @@ private:
     {
         const char *data = m_buffer.constData();
         qsizetype p = m_pos;
-        // Every break of the window CR LF: its runs of unchanged lines need
-        // no look of their own.
+        // Every break of the window is CR LF: its runs of unchanged lines need
+        // no check of their own.
         m_plainBreaks = m_eol == "\r\n" && !hasLoneBreak(data + p, end - p);
         while (p < end) {
             const qsizetype at = find(data + p, data + end) - data;
@@ -491,8 +491,8 @@ Producer replaceInLines(const QString &path, const QString &from, const QString 
         return Producer(std::shared_ptr<SplicedSource>(replacer));
     return [replacer](QByteArray &piece) {
         const bool last = replacer->fill(piece);
-        // Closed once read to its end, not when the producer goes: Windows
-        // cannot replace a file that is still open.
+        // Closed once read to its end, not in the producer's destructor:
+        // Windows cannot replace a file that is still open.
         if (last)
             replacer->source().close();
         return last;

@@ -4,7 +4,7 @@
 
 #include "files/fileio.h"
 
-// The streaming edit and look of the catalogue files: the same answers as
+// The streaming edit and search of the catalogue files: the same answers as
 // loading the file as a line list (linelist.h) and working line by line, but
 // read a window at a time, so that a catalogue of many megabytes is neither
 // held nor decoded whole.
@@ -20,7 +20,7 @@ Producer replaceInLines(const QString &path, const QString &from, const QString 
                         qsizetype window = qsizetype(1) << 18);
 
 // Whether a line of the file at `path` holds `text` (which holds no line
-// break), as loading it as a line list and looking line by line would tell;
+// break), as loading it as a line list and searching line by line would find;
 // read a window of about `window` bytes at a time, and only as far as the
 // first line that holds it. Throws FileError as reading does.
 bool linesContain(const QString &path, const QString &text, qsizetype window = qsizetype(1) << 18);

@@ -7,8 +7,8 @@
 // Where the time of an action goes, for whoever measures the program: named
 // stretches of code add up their wall time while timing is on. It is off
 // unless the environment variable OCM_TIMING is set or a benchmark switches
-// it on; off, a stretch costs one test of a flag. Nothing is printed: the
-// one who switched it on asks for the figures.
+// it on; off, a stretch costs one test of a flag. Nothing is printed:
+// whoever switched it on asks for the figures.
 namespace ocm::files::timing {
 
 bool enabled();
@@ -21,8 +21,8 @@ void reset();
 // "<name> <total ms> ms in <count>".
 QString report();
 
-// Adds the time from its construction to its end to the stretch `name` (a
-// literal: it is kept, not copied).
+// Adds the time from its construction to its destruction to the stretch
+// `name` (a literal: it is kept, not copied).
 class Stretch
 {
 public:

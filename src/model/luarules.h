@@ -73,7 +73,7 @@ const std::array<ColourScheme, 4> &colourSchemes();
 std::optional<int> readColourScheme(const LineList &lines);
 // Every line containing " cFrameFill = " and the two lines after it become the
 // chosen scheme's three lines; the scan goes on from the line after the frame
-// line. A frame line with fewer than two lines after it raises ocm::Error
+// line. A frame line with fewer than two lines after it throws ocm::Error
 // naming `fileName`; the list is then partly rewritten and must not be saved.
 // Without a choice nothing changes.
 void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString &fileName);

@@ -78,8 +78,8 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
             writeSwitch(config, QLatin1String(sw.key), s.*sw.value);
         writeDateFormat(config, selection(s.dateFormat));
 
-        // The goto duration: 0 to 20. A text that is no number at all raises
-        // a conversion error; an empty or out-of-range one is refused.
+        // The goto duration: 0 to 20. A text that is not a number at all
+        // throws ConvertError; an empty or out-of-range one is refused.
         const bool valid = !s.gotoDuration.isEmpty() && [&] {
             const int seconds = strToInt(s.gotoDuration);
             return seconds >= 0 && seconds <= 20;

@@ -42,7 +42,7 @@ inline constexpr int kDateFormatCount = 4;
 inline constexpr int kColourSchemeCount = 4;
 
 // Reads the settings of `variant` from config.lua and, in its place among
-// them, from the asteroid belt (`beltVisible`, which may raise FileError) into
+// them, from the asteroid belt (`beltVisible`, which may throw FileError) into
 // `settings`, in the order of the settings: an error leaves those before it read.
 void readLuaConfig(const files::LineList &config, const std::function<bool()> &beltVisible, const LuaVariant &variant,
                    LuaSettings &settings);
@@ -50,8 +50,8 @@ void readLuaConfig(const files::LineList &config, const std::function<bool()> &b
 // What the Lua save writes for the tools in `folder` (below `exeDir`): the
 // asteroid belt catalogue first, then config.lua. The catalogue is written
 // also when a later check refuses the goto duration (0 to 20 seconds) or an
-// error ends the plan after it; that error is carried in the plan. Raises the
-// errors of reading config.lua and opening the catalogue.
+// error ends the plan after it; that error is carried in the plan. Throws
+// the errors of reading config.lua and opening the catalogue.
 TabSave planLuaSave(const LuaSettings &settings, const QString &exeDir, const QString &folder);
 
 // The stock settings; the colour scheme is part of them only for the tools

@@ -26,7 +26,7 @@ const QStringList &policyLines()
 }
 
 // A number field passes when it holds a whole number within [low, high]; an
-// empty one is refused, a text that is no whole number raises ConvertError.
+// empty one is refused, a text that is not a whole number throws ConvertError.
 bool inRange(const QString &value, int low, int high)
 {
     if (value.isEmpty())

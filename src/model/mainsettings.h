@@ -38,7 +38,7 @@ enum class MainField {
 inline constexpr int kCursorCount = 3;
 inline constexpr int kPolicyCount = 3;
 
-// What orrerium.cfg says of the settings. A setting the file has no line for
+// The settings as orrerium.cfg holds them. A setting the file has no line for
 // keeps its value from `current`: the extras directories without an active
 // list line, the cursor and the policy without an exact line.
 MainSettings readMainSettings(const files::LineList &lines, MainSettings current);
@@ -46,8 +46,8 @@ MainSettings readMainSettings(const files::LineList &lines, MainSettings current
 // What the main save writes: the lines of orrerium.cfg with the settings
 // written into the lines they own, or the first value the checks refused (in
 // their fixed order: orbit, rings, the first extras directory, the scripts
-// the file has active lines for, rotation). A number field that holds no
-// whole number raises ConvertError.
+// the file has active lines for, rotation). A number field that does not
+// hold a whole number throws ConvertError.
 struct MainSave
 {
     std::optional<Refusal> refused;

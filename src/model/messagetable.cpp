@@ -77,13 +77,13 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "Save your settings anyway? Every line the program does not write keeps the other program's change. "
          "Choose No to see the files as they are now.",
          "", ""},
-        // Export refuses a file that is no settings file, followed by one
+        // Export refuses a file that is not a settings file, followed by one
         // space and the path.
         {"Messages", "Message16", "This is not a settings file of the program, so it was left alone:", "", ""},
         // Message13 for an import and for a restore of the default settings.
         {"Messages", "Message17", "Settings were imported, but these add-ons could not be switched:", "", ""},
         {"Messages", "Message18", "Default settings were restored, but these add-ons could not be switched:", "", ""},
-        // Import refuses a file that is no settings file, followed by one
+        // Import refuses a file that is not a settings file, followed by one
         // space and the path.
         {"Messages", "Message19", "This is not a settings file of the program, so nothing was imported:", "", ""},
         // At start-up, after putting back an action that was cut off: this

@@ -21,8 +21,8 @@ PluralRule pluralRule(const QString &languageName);
 // The form (0, 1, 2) that `n` takes under `rule`.
 int pluralForm(PluralRule rule, qint64 n);
 
-// The texts of the `Messages` section by what they say; a language file keeps
-// each under the key `Message<number>`.
+// The texts of the `Messages` section, named by what they say; a language file
+// keeps each under the key `Message<number>`.
 enum class Message {
     NotInstalled = 1,         // the program is not in a simulator installation
     InvalidValue = 2,         // a number field is empty or out of range

@@ -66,10 +66,10 @@ void writeSettings(files::SettingsFile &file, const MainSettings &main, const Ob
                    const LuaSettings *lua, bool withColourScheme);
 
 // Reads a section's keys over the settings the tab shows now. A missing key
-// reads as an empty text, an unticked box or item 0; an index that is no item
-// of its list leaves the list without a choice, one of a radio group below
-// -1 means none and one beyond its last item the last; a cursor name that is
-// not one of the three keeps the cursor shown.
+// reads as an empty text, an unticked box or item 0; an index that is not an
+// item of its list leaves the list without a choice, a radio group's index
+// below -1 means none and one beyond its last item selects the last; a cursor
+// name that is not one of the three keeps the cursor shown.
 MainSettings readMainSettings(const files::SettingsFile &file, MainSettings current);
 ObjectsSettings readObjectsSettings(const files::SettingsFile &file, ObjectsSettings current);
 LuaSettings readLuaSettings(const files::SettingsFile &file, LuaSettings current, bool withColourScheme);

@@ -150,7 +150,7 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
     list.setText(after);
     // An Ending line switched is a changed line: the writer need not compare
     // the catalogue's bytes with the old ones first. A small catalogue is
-    // written from its bytes, which are then remembered as what it holds.
+    // written from its bytes, which are then cached as its contents.
     PlannedCatalogue written{hasCommentedEnding(list), std::nullopt};
     files::Producer produce;
     if (bytes.size() <= CatalogueMemory::kLargestKept) {

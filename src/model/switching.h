@@ -18,7 +18,7 @@ struct CheckState
 {
     bool enabled = true;
     bool checked = false;
-    bool downloadVisible = false; // only ever raised, never lowered
+    bool downloadVisible = false; // only ever set, never cleared
 };
 
 // The catalogue text after the switch: unchecked turns every "#Ending" into
@@ -41,11 +41,11 @@ void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRo
 bool hasCommentedEnding(const files::LineList &catalogue);
 
 // What detection knows of catalogues without reading them: for each, whether
-// it holds "#Ending", by the look of the file (size and time) that answer
-// belongs to. A catalogue that still has that look is taken at its word, as
-// the check for outside changes takes an unchanged time. The bytes of a small
-// catalogue are kept too, for the save's plan, but only by the file's exact
-// look, which any rewrite changes.
+// it holds "#Ending", under the look of the file (size and time) that answer
+// was found with. A catalogue that still looks the same is trusted, as the
+// check for outside changes trusts an unchanged time. The bytes of a small
+// catalogue are kept too, for the save's plan, but only under the file's
+// exact look, which any rewrite changes.
 class CatalogueMemory
 {
 public:
@@ -85,17 +85,18 @@ struct PlannedCatalogue
 
 // Missing catalogue: disabled, checked state kept. Otherwise checked exactly
 // when the text contains "#Ending". Never enables the checkbox. With `seen`,
-// the catalogue is read (or found missing) through it, so that the stamp of
-// what the load saw comes from the same one read. Without, a catalogue that
-// `memory` knows in its present look is not read. What is read is remembered.
+// the catalogue is read (or found missing) through it, so that the state
+// recorded for the load comes from that same read. Without it, a catalogue
+// that `memory` knows in its present look is not read. Whatever is read is
+// remembered in `memory`.
 void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen = nullptr,
                         CatalogueMemory *memory = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
-// catalogue is not opened. Raises FileError when the catalogue cannot be read.
+// catalogue is not opened. Throws FileError when the catalogue cannot be read.
 // With `planned`, notes for the catalogue what it holds once written. A
-// catalogue `memory` knows the bytes of in its present look is not read.
+// catalogue whose bytes `memory` holds for its present look is not read.
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
                        QHash<QString, PlannedCatalogue> *planned = nullptr, const CatalogueMemory *memory = nullptr);
 
@@ -108,17 +109,17 @@ struct ObjectsView
 };
 
 // Detects every row of the add-on table in order, starting from what the tab
-// shows (`view`). With `seen`, notes there what the load saw of each folder
-// and catalogue, every catalogue read; without, `memory` spares the reads of
-// catalogues it knows as they are. Raises FileError when a catalogue cannot
-// be read.
+// shows (`view`). With `seen`, records there the state of each folder and
+// catalogue at load time, reading every catalogue; without it, `memory` saves
+// reading the catalogues it knows unchanged. Throws FileError when a
+// catalogue cannot be read.
 ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen,
                           CatalogueMemory *memory = nullptr);
 
 // What the objects save changes: the folder moves and catalogue rewrites of
 // every row, in the table's order, for the ticks in `checked`; a catalogue
 // whose checkbox is not `enabled` is not opened. `name` is what the user
-// calls an add-on, for the report of a move that failed. Raises FileError
+// calls an add-on, for the report of a move that failed. Throws FileError
 // when a catalogue cannot be read. With `planned`, notes for each catalogue
 // written what it holds once written; `memory` spares reads as for
 // ApplyEndingSwitch.

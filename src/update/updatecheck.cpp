@@ -139,7 +139,7 @@ std::optional<QByteArray> fetchUpdateFile(const Settings &settings)
 
 namespace {
 
-// Compares the answer with the own build and asks; never throws.
+// Compares the answer with this program's build and asks; never throws.
 void answerUpdate(const Settings &settings, const std::optional<QByteArray> &body, const QString &ownBuild,
                   const Prompt &prompt, const QString &caption, const QString &message11,
                   const std::function<void()> &requestQuit)

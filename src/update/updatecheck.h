@@ -47,7 +47,7 @@ QUrl downloadTopicUrl(const Settings &settings);
 // digits and nothing after them, within signed 32 bits.
 std::optional<qint32> parseBuildNumber(const QString &text);
 
-// Fetches the update file and waits for it. Gives nothing on any failure:
+// Fetches the update file and waits for it. Returns nothing on any failure:
 // network, TLS, an HTTP error status, an insecure redirect, an answer longer
 // than maxBodyBytes, or no answer within timeoutMs.
 std::optional<QByteArray> fetchUpdateFile(const Settings &settings);
@@ -66,9 +66,9 @@ public:
     EarlyFetch &operator=(const EarlyFetch &) = delete;
 
     const Settings &settings() const { return m_settings; }
-    // What fetchUpdateFile gives; only the first call waits.
+    // What fetchUpdateFile returns; only the first call waits.
     std::optional<QByteArray> take();
-    // Whether take() would give its answer without waiting.
+    // Whether take() would return its answer without waiting.
     bool answered() const;
 
 private:

@@ -50,7 +50,7 @@ public:
     void load();
     // What a save of `settings` writes: the asteroid belt catalogue, then
     // config.lua; a refused goto duration ends the plan after the catalogue.
-    // Writes nothing and shows nothing; raises its errors.
+    // Writes nothing and shows nothing; throws its errors.
     model::TabSave planSave(const model::LuaSettings &settings);
     // Shows why a save was refused and marks the field.
     void showRefusal(const model::Refusal &refusal) const;
@@ -77,7 +77,7 @@ private:
     TabContext &m_context;
     LuaControls m_controls;
     std::optional<model::LuaToolsDetection> m_found;
-    files::SeenFiles m_seen; // config.lua and the catalogue as the load saw them
+    files::SeenFiles m_seen; // config.lua and the catalogue as they were at load time
 };
 
 } // namespace ocm::widgets

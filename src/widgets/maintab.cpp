@@ -88,8 +88,8 @@ void MainTab::takeRotation()
 {
     // The scroll bar moves to the number shown, kept within its range; only a
     // real change of position rewrites Edit5, so an unchanged position leaves
-    // the text read. A text that is no whole number (no line, or several lines
-    // collected) leaves the scroll bar where it is.
+    // the text read. A text that is not a whole number (no line, or several
+    // lines collected) leaves the scroll bar where it is.
     int value = 0;
     try {
         value = strToInt(m_controls.Edit5->text());

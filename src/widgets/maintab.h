@@ -43,8 +43,8 @@ public:
     // Shows orrerium.cfg as it is on disk.
     void load();
     // What a save of `settings` writes: the new orrerium.cfg, or the value a
-    // check refused. Writes nothing and shows nothing; raises its errors
-    // (file errors, conversion errors) to the caller.
+    // check refused. Writes nothing and shows nothing; its errors (file
+    // errors, conversion errors) are thrown to the caller.
     model::TabSave planSave(const model::MainSettings &settings);
     // Shows why a save was refused and marks the field.
     void showRefusal(const model::Refusal &refusal) const;
@@ -56,7 +56,7 @@ private:
 
     TabContext &m_context;
     MainControls m_controls;
-    files::SeenFiles m_seen; // orrerium.cfg as the load saw it
+    files::SeenFiles m_seen; // orrerium.cfg as it was at load time
 };
 
 } // namespace ocm::widgets

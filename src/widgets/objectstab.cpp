@@ -107,7 +107,8 @@ void ObjectsTab::showDiskState()
     model::ObjectsView start = m_view;
     start.checked = shown;
     start.downloadShown = {};
-    // What the load saw stays what an outside change is told by.
+    // The state recorded at load time is kept: later outside changes are
+    // still compared against it.
     model::ObjectsView view = model::detectObjects(m_context.state->exeDir, start, nullptr, &m_catalogues);
     for (const AddonRow &row : model::addonTable()) {
         if (shown[row.id] != settled[row.id])

@@ -53,7 +53,7 @@ public:
     // in temp, or the catalogue files.
     void showWhereFilesAre();
     // What a save of `settings` changes: the folder moves and catalogue
-    // rewrites of every row, in the table's order. Writes nothing; raises its
+    // rewrites of every row, in the table's order. Writes nothing; throws its
     // errors.
     model::TabSave planSave(const model::ObjectsSettings &settings);
     // CheckBox22 ("Select all") was clicked.
@@ -73,7 +73,7 @@ private:
     // The ticks last read from disk or handed to a save: a box that differs
     // from its tick here was changed by the user since.
     model::ObjectsSettings m_settled;
-    files::SeenFiles m_seen; // add-on folders and catalogues as the load saw them
+    files::SeenFiles m_seen; // add-on folders and catalogues as they were at load time
     // What the catalogues held when last read or written: showing the disk
     // again after an action reads only those that changed since.
     model::CatalogueMemory m_catalogues;

@@ -197,7 +197,7 @@ void TestLetterCase::sameAsOwnSpelling()
     const Run expected = drive(own);
     const Run actual = drive(other);
 
-    // The own spelling shows the installation as the test laid it out.
+    // The program's own spelling shows the installation as the test laid it out.
     QVERIFY(expected.started);
     QCOMPARE(expected.shownAfterLoad.constFirst().value(QStringLiteral("title")).left(10),
              QStringLiteral("Sternwarte"));

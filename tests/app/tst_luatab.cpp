@@ -281,7 +281,8 @@ void TestLuaTab::gotoDurationCheck()
     } else {
         QCOMPARE(after, before);
     }
-    // Only a refused number is highlighted; a text that is no number is not.
+    // Only a refused number is highlighted; a text that is not a number at all
+    // is not.
     QCOMPARE(widgets::hasErrorHighlight(ui->Edit4), log == QStringList{"Error: Invalid value!"});
 }
 

@@ -225,7 +225,7 @@ private slots:
     // While the update request is out the tabs read the installation, so
     // that the window has its values before it is shown; a file that cannot
     // be read is still reported when the window is shown, and what the
-    // update question or the put-back of a cut-off action changed meanwhile
+    // update question or the recovery of a cut-off action changed meanwhile
     // is what the window shows.
     void tabsLoadWhileUpdateRequestIsOut_data()
     {

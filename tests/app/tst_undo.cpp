@@ -1,7 +1,7 @@
 // Undo through the main window: every action that changes files (the three
 // saves, import, restore) followed by Undo gives the installation back byte
-// for byte, folders included; the snapshots it rests on are kept, limited and
-// refused as the user is told.
+// for byte, folders included; the snapshots it depends on are kept, limited
+// and refused as the user is told.
 #include "ui_tmainform.h"
 
 #include <QtTest>

@@ -182,7 +182,7 @@ void TestFileIo::everyCallFailedLeavesOldOrNewFile_data()
     QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << !windows;
 }
 
-// Each file call of a write failed in turn: the write raises and leaves the
+// Each file call of a write failed in turn: the write throws and leaves the
 // old file, or succeeds and leaves the new one; either way nothing else is
 // left in the folder. The bytes are marked as differing, so that no call goes
 // to comparing them with the old file (a compare that fails only means the

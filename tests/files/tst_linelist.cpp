@@ -209,7 +209,7 @@ private slots:
     }
 
     // The streamed swap writes exactly what the line list writes, and the
-    // streamed look finds a marker exactly where the line list has it,
+    // streamed search finds a marker exactly where the line list has it,
     // whatever the file holds and wherever the windows cut it.
     void streamedReplaceMatchesLineList_data()
     {
@@ -257,7 +257,7 @@ private slots:
         QTest::newRow("long unchanged runs, LF")
             << QByteArray(longRun + "Visible true\n" + longRun).replace("\r\n", "\n") << cp1252;
         // Lone breaks deep in runs of CR LF lines, on either side of where
-        // the look at line breaks works in blocks.
+        // the check for lone line breaks works in blocks.
         QByteArray crlfLines;
         while (crlfLines.size() < 9000)
             crlfLines += "abcdef\r\n";
@@ -351,7 +351,7 @@ private slots:
     }
 
     // A catalogue large enough to be made on a second thread while it is
-    // written: whichever file call fails, on either thread, the swap raises
+    // written: whichever file call fails, on either thread, the swap throws
     // FileError, the old file stays whole and no temporary file is left;
     // then the swap succeeds.
     void largeSwapFailsWholeAtEveryCall()

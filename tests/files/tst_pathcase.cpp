@@ -25,7 +25,7 @@ private slots:
 
 void TestPathCase::initTestCase()
 {
-    // These tests need a file system that tells the case of names apart.
+    // These tests need a case-sensitive file system.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     writeFile(dir.filePath(QStringLiteral("a")), "x");

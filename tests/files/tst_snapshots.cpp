@@ -202,7 +202,7 @@ void TestSnapshots::knownStatesTakenWhileUnchanged_data()
 // The snapshot takes the state the planner read and the one the write left
 // only while the file keeps their size and time; a file changed meanwhile
 // (here with the same size, at a later time) is read again, so that the
-// manifest tells the bytes kept and the bytes the action left.
+// manifest records the bytes kept and the bytes the action left.
 void TestSnapshots::knownStatesTakenWhileUnchanged()
 {
     QFETCH(bool, changedBeforeSnapshot);

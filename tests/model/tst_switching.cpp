@@ -414,7 +414,7 @@ void TestSwitching::detectEndingMissingOrFolder()
         QVERIFY(!box.enabled);
         QCOMPARE(box.checked, checked);
     }
-    // A folder of the catalogue's name is no catalogue.
+    // A folder of the catalogue's name is not a catalogue.
     QVERIFY(QDir().mkpath(addonFile(m_exe, row)));
     CheckState box{true, true, false};
     DetectEndingSwitch(box, m_exe, row);
@@ -433,7 +433,7 @@ void TestSwitching::detectEndingMissingOrFolder()
 void TestSwitching::applyEndingDisabledOpensNothing()
 {
     const AddonRow &row = addonRow("CheckBox34");
-    // Neither a folder in its place nor a missing file raises.
+    // Neither a folder in its place nor a missing file throws.
     QVERIFY(QDir().mkpath(addonFile(m_exe, row)));
     applyEndingSwitch(CheckState{false, true, false}, m_exe, row);
     QVERIFY(QDir().rmdir(addonFile(m_exe, row)));

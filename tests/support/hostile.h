@@ -32,9 +32,9 @@ bool makeFifo(const QString &path);
 // the system has none (Windows).
 bool makeDeviceLink(const QString &path);
 
-// What tells one file from another on its disk (device and inode, or volume
-// and file index): a file replaced by a new one gets another; empty when the
-// file cannot be looked at.
+// What identifies a file on its disk (device and inode, or volume and file
+// index): a file replaced by a new one gets another; empty when the file
+// cannot be examined.
 QByteArray fileIdentity(const QString &path);
 
 // The system's reason for a file that is not there, as an error names it

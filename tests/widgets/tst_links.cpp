@@ -215,7 +215,7 @@ private slots:
         QVERIFY(label->font().underline());
 
         window.label(QStringLiteral("Label13"))->setFocus(Qt::TabFocusReason);
-        label->setFocus(Qt::OtherFocusReason); // focus set by code is no keyboard focus
+        label->setFocus(Qt::OtherFocusReason); // focus set by code is not keyboard focus
         QVERIFY(label->hasFocus());
         QVERIFY(!label->font().underline());
     }

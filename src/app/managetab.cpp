@@ -189,8 +189,27 @@ void ManageTab::importSettings()
         return;
     }
 
+    // A file that would raise the script policy to Allow gives the
+    // simulator's scripts the run of the player's system, so that one value
+    // is imported only when the player says so; everything else of the file
+    // is imported either way. Asked before anything is written, so that the
+    // import stays one action.
+    const model::MainSettings shownMain = m_parts.main->settings();
+    const model::MainSettings fileMain = model::readMainSettings(file, shownMain);
+    bool keepPolicy = false;
+    if (fileMain.policy == kPolicyAllow && shownMain.policy != kPolicyAllow) {
+        const QString question = state.messages.str("ImportPolicyAllow").arg(fileMain.initScript, fileMain.demoScript);
+        keepPolicy = !m_context.showBox(BoxKind::Question, question);
+    }
+
     SettingsSource fromFile{
-        .main = [&](const model::MainSettings &shown) { return model::readMainSettings(file, shown); },
+        .main =
+            [&](const model::MainSettings &shown) {
+                model::MainSettings imported = model::readMainSettings(file, shown);
+                if (keepPolicy)
+                    imported.policy = shown.policy;
+                return imported;
+            },
         .objects = [&](const model::ObjectsSettings &shown) { return model::readObjectsSettings(file, shown); },
         .lua = nullptr,
         .movesSliders = false,

@@ -37,6 +37,7 @@ enum class MainField {
 
 inline constexpr int kCursorCount = 3;
 inline constexpr int kPolicyCount = 3;
+inline constexpr int kPolicyAllow = 1; // lets the simulator's scripts reach the whole system
 
 // The settings as orrerium.cfg holds them. A setting the file has no line for
 // keeps its value from `current`: the extras directories without an active

@@ -53,6 +53,13 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // the error, this line, then one line per file or folder left changed.
         {"Strings", "ActionPartlyBack",
          "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "", ""},
+        // Asked before an import raises the script policy to Allow (%1 the
+        // init script, %2 the demo script the file sets).
+        {"Strings", "ImportPolicyAllow",
+         "This settings file would let Orrerium's scripts access your whole system: it sets the script system access "
+         "policy to \"Allow\", with the init script \"%1\" and the demonstration script \"%2\". Import the policy "
+         "too? Choose No to import everything else and keep the current policy.",
+         "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

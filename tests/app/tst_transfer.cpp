@@ -207,6 +207,8 @@ private slots:
     void importSelections_data();
     void importSelections();
     void importWithoutLuaSectionAppliesDefaults();
+    void importRaisingPolicyAsks_data();
+    void importRaisingPolicyAsks();
     void unreadableImportChangesNothing_data();
     void unreadableImportChangesNothing();
     void exportThenImportRestoresFiles();
@@ -379,9 +381,9 @@ void TestTransfer::importSelections_data()
                                   << "2";
     QTest::newRow("policy in hex") << "Main"
                                    << "ScriptSystemAccessPolicy"
-                                   << "0x1"
+                                   << "0x2"
                                    << "ComboBox1"
-                                   << "1";
+                                   << "2";
     QTest::newRow("policy beyond last") << "Main"
                                         << "ScriptSystemAccessPolicy"
                                         << "3"
@@ -482,6 +484,87 @@ void TestTransfer::importSelections()
         QVERIFY(!h.ui()->RadioButton2->isChecked());
     }
     QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Imported)});
+}
+
+void TestTransfer::importRaisingPolicyAsks_data()
+{
+    QTest::addColumn<QByteArray>("installed"); // the policy line of orrerium.cfg, empty for none
+    QTest::addColumn<QString>("imported");     // ScriptSystemAccessPolicy of the settings file
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QByteArray>("written"); // the policy line afterwards, empty for none
+
+    const QByteArray ask = "  ScriptSystemAccessPolicy \"ask\"";
+    const QByteArray allow = "  ScriptSystemAccessPolicy \"allow\"";
+    const QByteArray deny = "  ScriptSystemAccessPolicy \"deny\"";
+    QTest::newRow("allow over ask, refused") << ask << "1" << true << false << ask;
+    QTest::newRow("allow over ask, accepted") << ask << "1" << true << true << allow;
+    QTest::newRow("allow over deny, refused") << deny << "1" << true << false << deny;
+    QTest::newRow("allow over no policy line, refused") << QByteArray() << "1" << true << false << QByteArray();
+    QTest::newRow("allow over allow") << allow << "1" << false << false << allow;
+    QTest::newRow("deny over allow") << allow << "2" << false << false << deny;
+    QTest::newRow("ask over deny") << deny << "0" << false << false << ask;
+}
+
+void TestTransfer::importRaisingPolicyAsks()
+{
+    // A shared settings file that would let the simulator's scripts reach the
+    // whole system is imported whole only when the player says so; refused,
+    // the rest of it is imported all the same, as one action.
+    QFETCH(QByteArray, installed);
+    QFETCH(QString, imported);
+    QFETCH(bool, asked);
+    QFETCH(bool, answer);
+    QFETCH(QByteArray, written);
+
+    QTemporaryDir tmp, out;
+    const QString dir = makeFixture(tmp, 0);
+    const QString cfg = dir + "orrerium.cfg";
+    const QByteArray sample = readFile(cfg);
+    const QByteArray sampleLine = "  ScriptSystemAccessPolicy \"ask\"\r\n";
+    QVERIFY(sample.contains(sampleLine));
+    writeFile(cfg, QByteArray(sample).replace(sampleLine, installed.isEmpty() ? QByteArray() : installed + "\r\n"));
+
+    FormHarness h(dir);
+    h.show();
+    const QString path = out.filePath("shared.cfg");
+    exportTo(h, path);
+    files::SettingsFile settings(path);
+    settings.writeString("Main", "ScriptSystemAccessPolicy", imported);
+    settings.writeString("Main", "OrbitPathSamplePoints", "150");
+    settings.writeString("Main", "InitScript", "scripts/evil init.orx");
+    h.seam.clear();
+    if (asked)
+        h.seam.answers << answer;
+
+    h.seam.fileAnswers << path;
+    QTest::mouseClick(h.ui()->Button3, Qt::LeftButton);
+
+    QStringList expected;
+    if (asked) {
+        expected << "Question: "
+                + h.form->state().messages.str("ImportPolicyAllow").arg("scripts/evil init.orx", "demo.orx");
+        QVERIFY(h.seam.boxes.first().text.contains("\"scripts/evil init.orx\""));
+        QCOMPARE(h.seam.boxes.first().caption, h.form->windowTitle());
+    }
+    expected << "Information: " + message(h, Message::Imported);
+    QCOMPARE(h.seam.log(), expected);
+
+    const QByteArray after = readFile(cfg);
+    QVERIFY(after.contains("  OrbitPathSamplePoints  150\r\n"));
+    QVERIFY(after.contains("  InitScript \"scripts/evil init.orx\"\r\n"));
+    for (const char *policy : {"ask", "allow", "deny"}) {
+        const QByteArray line = QByteArray("  ScriptSystemAccessPolicy \"") + policy + "\"";
+        QCOMPARE(after.contains(line + "\r\n"), line == written);
+    }
+
+    // The import is one action: Undo puts every file back as it was.
+    h.seam.clear();
+    h.seam.answers << true;
+    h.form->ButtonUndoClick();
+    QCOMPARE(readFile(cfg),
+             installed.isEmpty() ? QByteArray(sample).replace(sampleLine, "")
+                                 : QByteArray(sample).replace(sampleLine, installed + "\r\n"));
 }
 
 void TestTransfer::importWithoutLuaSectionAppliesDefaults()

@@ -66,9 +66,12 @@ bool showsText(const QImage &shot, QWidget *window, QWidget *widget, QRect area)
             ++counts[shot.pixel(x, y)];
     QRgb background = 0;
     int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most)
-            most = it.value(), background = it.key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
     int columns = 0;
     for (int x = area.left(); x <= area.right(); ++x) {
         for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -2,6 +2,7 @@
 
 #include "app/entry.h"
 #include "app/qttranslations.h"
+#include "app/systemfonts.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
 #include "files/textcodec.h"
@@ -10,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ocm::app::fitSystemFonts();
     // The update check's request goes out now, on a worker thread, while the
     // window is built; the check takes its answer where it always ran.
     ocm::app::Environment environment;

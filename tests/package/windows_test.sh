@@ -3,9 +3,13 @@
 # release build folder of its own under this test's folder), it is unzipped
 # into a sample installation and the program is started there under Wine on
 # the windows platform (Xvfb gives Wine its display). The save hook plugin
-# (savehook.cpp) checks that the main tab loaded and presses its Save; the
-# process's module list then shows where every DLL came from. Started outside
-# an installation, the program must say so and end once the box is answered.
+# (savehook.cpp) checks that the main tab loaded, that the screen shows the
+# text of each of its filled fields, and presses its Save; the process's
+# module list then shows where every DLL came from. Started in Russian, one
+# label of Cyrillic and Latin letters is drawn in one face and an accented
+# capital fits its line. Started outside an installation, the program must
+# say so and end once the box is answered. The screenshots stay in the work
+# folder (screen-*.png).
 #   windows_test.sh <source folder> <work folder> <ocm-make-sample.exe> <hook plugin folder>
 set -euo pipefail
 src="$1" work="$2" make_sample="$3" hooks="$4"
@@ -48,13 +52,15 @@ x86_64-w64-mingw32-objdump -h "$sim/orrerium-config-manager.exe" | grep -q -e '\
 LC_ALL=C grep -qaP '\xBD\x04\xEF\xFE' "$sim/orrerium-config-manager.exe" || fail "the program has no version resource"
 
 # Runs the unzipped program in <folder> under Wine with the hook; the DLLs
-# come from the folder and Wine's system folder alone (no WINEPATH).
-run() {   # <folder> <report>
+# come from the folder and Wine's system folder alone (no WINEPATH). The
+# variables given after the report are set for the run.
+run() {   # <folder> <report> [NAME=VALUE...]
     local folder="$1" report="$2" status=0
+    shift 2
     rm -f "$report"
     (cd "$folder" && env -u WINEPATH WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
         WINEQT_PLUGIN_PATH="$(winpath "$hooks")" WINEQT_QPA_GENERIC_PLUGINS=ocmsavehook \
-        OCM_HOOK_REPORT="$(winpath "$report")" \
+        OCM_HOOK_REPORT="$(winpath "$report")" "$@" \
         timeout 300 wine ./orrerium-config-manager.exe > "$report.log" 2>&1) || status=$?
     return $status
 }
@@ -62,7 +68,7 @@ run() {   # <folder> <report>
 # 3. In the installation: loaded, saved, the bytes right, the DLLs its own.
 report="$work/report-windows.txt"
 status=0
-run "$sim" "$report" || status=$?
+run "$sim" "$report" OCM_HOOK_SHOT="$(winpath "$work/screen-windows.png")" || status=$?
 if [ "$status" -ne 0 ] || ! grep -q '^saved$' "$report" 2>/dev/null; then
     tail -n 40 "$report.log"
     cat "$report" 2>/dev/null || true
@@ -74,6 +80,11 @@ grep -qx "title: Orrerium Config Manager v${version%.*}" "$report" \
     || fail "the title does not show the version resource's version: $(grep '^title' "$report")"
 grep -qx 'box: Settings were saved successfully!' "$report" \
     || fail "the save did not report success: $(grep '^box' "$report")"
+# Each filled text field shows its text on the screen.
+grep '^field blank: ' "$report" && fail "the screen shows these fields empty (see $work/screen-windows.png)"
+for field in EditDir1 Edit2; do
+    grep -qx "field shown: $field" "$report" || fail "the screen was not checked for $field: $(grep '^field' "$report")"
+done
 sed -e 's/^  OrbitPathSamplePoints  100\r$/  OrbitPathSamplePoints  200\r/' \
     -e 's/^  Cursor           "crosshair"\r$/  Cursor           "arrow"\r/' \
     "$work/orrerium.cfg.before" > "$work/orrerium.cfg.expected"
@@ -86,9 +97,28 @@ grep -qx "$sim_win/qt6core.dll" <<< "$modules" || fail "the zip's Qt Core is not
 grep -qx "$sim_win/manager/plugins/platforms/qwindows.dll" <<< "$modules" || fail "the zip's platform plugin is not loaded"
 bad="$(grep -v -e "^$sim_win/" -e "^$hooks_win/" -e '^c:/windows/system32/' <<< "$modules" || true)"
 [ -z "$bad" ] || fail "DLLs loaded from outside the zip and Wine's system folder:"$'\n'"$bad"
-echo "windows: window up, installation loaded, main tab saved; $(grep -c "^$sim_win/" <<< "$modules") DLLs from the zip, the rest from Wine's system folder"
+echo "windows: window up, installation loaded, $(grep -c '^field shown' "$report") fields shown, main tab saved; $(grep -c "^$sim_win/" <<< "$modules") DLLs from the zip, the rest from Wine's system folder"
 
-# 4. Outside an installation: the box says so, and the process ends once it
+# 4. In Russian (Wine takes the system's language from LC_ALL): the label
+# that joins Cyrillic and Latin letters is drawn in one face, a capital's
+# accent fits its line, and the fields show their text in this language too.
+russian="$work/report-russian.txt"
+status=0
+run "$sim" "$russian" LC_ALL=ru_RU.UTF-8 OCM_HOOK_LOOK=1 OCM_HOOK_SHOT="$(winpath "$work/screen-russian.png")" || status=$?
+if [ "$status" -ne 0 ] || ! grep -q '^looked$' "$russian" 2>/dev/null; then
+    tail -n 40 "$russian.log"
+    cat "$russian" 2>/dev/null || true
+    fail "in Russian, the program ended with $status before the window was looked at"
+fi
+grep '^field blank: ' "$russian" && fail "in Russian, the screen shows these fields empty (see $work/screen-russian.png)"
+grep -qx 'label: Установлен: Orrerium 1.6.1' "$russian" \
+    || fail "in Russian, the version label is not shown as expected: $(grep '^label:' "$russian")"
+grep -qx 'label faces: [^,][^,]*' "$russian" \
+    || fail "in Russian, the version label mixes faces: $(grep '^label faces' "$russian")"
+grep -qx 'accents: fit' "$russian" || fail "accented capitals are cut: $(grep '^accents' "$russian")"
+echo "russian: $(grep '^label faces' "$russian"), $(grep '^accents' "$russian"), $(grep -c '^field shown' "$russian") fields shown"
+
+# 5. Outside an installation: the box says so, and the process ends once it
 # is answered, every time.
 outside="$work/outside"
 rm -rf "$outside"

@@ -53,6 +53,24 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // the error, this line, then one line per file or folder left changed.
         {"Strings", "ActionPartlyBack",
          "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "", ""},
+        // An installation this account may not change: this line, the
+        // folder and the system's reason, an empty line, then what to do
+        // (as administrator on Windows, with write permission elsewhere).
+        {"Strings", "ProtectedFolder", "This account may not change the installation folder:", "", ""},
+        {"Strings", "ProtectedAsAdministrator",
+         "To change it, start the program as administrator (right-click the program and choose \"Run as "
+         "administrator\").",
+         "", ""},
+        {"Strings", "ProtectedWritePermission",
+         "To change it, start the program as a user who may write to this folder and its files (their owner, or "
+         "root with sudo), or have write permission to them given to this account.",
+         "", ""},
+        // At start-up, after those words.
+        {"Strings", "ProtectedViewOnly",
+         "Until then the settings can be viewed and exported, but not saved, imported, restored or undone.", "", ""},
+        {"Strings", "ElevateQuestion", "Start the program again as administrator now?", "", ""},
+        // Followed by the system's reason on a line of its own.
+        {"Strings", "ElevateFailed", "The program could not be started as administrator:", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -55,6 +55,16 @@ QString missingFileReason()
     return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
+bool setReadOnly(const QString &path, bool on)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    const mode_t mode = S_ISDIR(st.st_mode) ? (on ? 0555 : 0755) : (on ? 0444 : 0644);
+    return ::chmod(native.constData(), mode) == 0;
+}
+
 bool runningUnderWine()
 {
     return false;

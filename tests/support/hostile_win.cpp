@@ -44,6 +44,16 @@ QString missingFileReason()
     return qt_error_string(ERROR_FILE_NOT_FOUND);
 }
 
+bool setReadOnly(const QString &path, bool on)
+{
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const DWORD attributes = ::GetFileAttributesW(native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD wanted = on ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+    return ::SetFileAttributesW(native.c_str(), wanted);
+}
+
 bool runningUnderWine()
 {
     // Wine's ntdll exports its version; Windows' does not.

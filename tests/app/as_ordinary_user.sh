@@ -30,6 +30,44 @@ cleanup() {
 trap cleanup EXIT
 chown 65534:65534 "$work/home"
 
+# Wine takes no notice of a folder's read-only attribute, and an ordinary
+# user's program cannot take a folder from itself: the Windows tests ask here,
+# where root can. A request names a folder per line after "protect" (the folder
+# goes to root: the test's user may no longer change it) or "release" (it goes
+# back); it is answered by the file "done".
+serve_requests() {
+    local requests="$1" prefix="$2" line folder first
+    while :; do
+        if [ -f "$requests/request" ]; then
+            first=1
+            while IFS= read -r line || [ -n "$line" ]; do
+                line="${line%$'\r'}"
+                if [ $first -eq 1 ]; then
+                    action="$line"
+                    first=0
+                    continue
+                fi
+                folder="$line"
+                case "$folder" in
+                    [Cc]:*) folder="$prefix/drive_c${folder:2}" ;;
+                    [Zz]:*) folder="${folder:2}" ;;
+                esac
+                folder="${folder//\\//}"
+                # A folder that cannot be handed over shows in the test's own
+                # check that it can no longer write there.
+                if [ "$action" = protect ]; then
+                    chown 0:0 "$folder" && chmod 755 "$folder" || true
+                else
+                    chown 65534:65534 "$folder" || true
+                fi
+            done <"$requests/request"
+            rm -f "$requests/request"
+            : >"$requests/done"
+        fi
+        sleep 0.05
+    done
+}
+
 if [ ${#wine_run[@]} -gt 0 ]; then
     : "${OCM_QT_WINDOWS:?OCM_QT_WINDOWS must name the Qt for Windows folder}"
     mkdir -p "$work/qt/bin"
@@ -39,8 +77,15 @@ if [ ${#wine_run[@]} -gt 0 ]; then
     # draw on the offscreen platform.
     "${as_nobody[@]}" WINEPREFIX="$work/home/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
         DISPLAY= wineboot -i >/dev/null 2>&1 </dev/null || true
+    mkdir "$work/requests"
+    chown 65534:65534 "$work/requests"
+    serve_requests "$work/requests" "$work/home/wine" &
+    server=$!
     rc=0
-    "${as_nobody[@]}" WINEPREFIX="$work/home/wine" OCM_QT_WINDOWS="$work/qt" DISPLAY= "${wine_run[@]}" "$@" || rc=$?
+    "${as_nobody[@]}" WINEPREFIX="$work/home/wine" OCM_QT_WINDOWS="$work/qt" DISPLAY= \
+        OCM_TEST_FOLDER_REQUESTS="Z:${work//\//\\}\\requests" "${wine_run[@]}" "$@" || rc=$?
+    kill $server 2>/dev/null || true
+    wait $server 2>/dev/null || true
     exit $rc
 fi
 rc=0

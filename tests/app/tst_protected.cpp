@@ -108,8 +108,7 @@ void TestProtected::init()
 
 void TestProtected::cleanup()
 {
-    for (const QString &folder : std::as_const(m_folders))
-        setReadOnly(folder, false);
+    setReadOnly(m_folders, false);
 }
 
 QString TestProtected::protect()
@@ -118,8 +117,7 @@ QString TestProtected::protect()
     QDirIterator it(m_dir->path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         m_folders << it.next();
-    for (const QString &folder : std::as_const(m_folders))
-        setReadOnly(folder, true);
+    setReadOnly(m_folders, true);
     QFile probe(path(QStringLiteral("probe.txt")));
     if (probe.open(QIODevice::WriteOnly)) {
         probe.close();
@@ -324,7 +322,7 @@ void TestProtected::readOnlyFiles()
                                                               : path(file);
     if (action == QLatin1String("export"))
         writeFile(target, "[Main]\r\nEdit2=300\r\n");
-    QVERIFY(setReadOnly(target, true));
+    QVERIFY(setReadOnly({target}, true));
     const QByteArray identity = fileIdentity(target);
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
 
@@ -344,11 +342,11 @@ void TestProtected::readOnlyFiles()
         ui->CheckBox4->setChecked(!ui->CheckBox4->isChecked());
         ui->BitBtn3->click();
     } else {
-        h.seam.fileAnswers << target;
+        h.seam.fileAnswers << QDir::toNativeSeparators(target);
         ui->Button4->click();
         expected = QStringLiteral("Exception: Unable to write to %1\nThe file is read-only.");
     }
-    setReadOnly(target, false);
+    setReadOnly({target}, false);
 
     QCOMPARE(h.seam.log(), QStringList{expected.arg(QDir::toNativeSeparators(target))});
     QCOMPARE(fileIdentity(target), identity);

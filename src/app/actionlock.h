@@ -27,6 +27,8 @@ public:
 
     State state() const { return m_state; }
     QString path() const { return m_path; }
+    // The manager folder the lock file is made in.
+    QString folder() const { return m_folder; }
     // Why it failed, in the system's words.
     QString reason() const { return m_reason; }
 

@@ -16,6 +16,7 @@ void ActionLock::take(int waitMs)
     QElapsedTimer waited;
     waited.start();
     const std::wstring native = QDir::toNativeSeparators(m_path).toStdWString();
+    bool triedWithoutFile = false;
     for (;;) {
         const HANDLE handle = ::CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -26,8 +27,19 @@ void ActionLock::take(int waitMs)
         }
         const DWORD error = ::GetLastError();
         // A file being deleted by the copy that held it just before reads as
-        // access denied for a moment.
-        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) {
+        // access denied for a moment. Without a file there the folder itself
+        // refuses it, and waiting would not change that; the file may have
+        // gone only just now, so that is tried once more first.
+        bool beingDeleted = false;
+        if (error == ERROR_ACCESS_DENIED) {
+            beingDeleted = ::GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES
+                || ::GetLastError() != ERROR_FILE_NOT_FOUND;
+            if (!beingDeleted && !triedWithoutFile) {
+                triedWithoutFile = true;
+                continue;
+            }
+        }
+        if (error != ERROR_SHARING_VIOLATION && !beingDeleted) {
             m_reason = qt_error_string(int(error));
             return;
         }

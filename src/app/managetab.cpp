@@ -161,6 +161,7 @@ void ManageTab::exportSettings()
 
 void ManageTab::importSettings()
 {
+    m_session.checkMayChange();
     AppState &state = *m_context.state;
     const std::optional<QString> chosen =
         m_context.seam->openFileName(m_context.window, dialogFolder(), widgets::dialogFilter(state.language));
@@ -224,6 +225,7 @@ void ManageTab::importSettings()
 
 void ManageTab::restoreDefaults()
 {
+    m_session.checkMayChange();
     if (!m_context.showMessage(BoxKind::Question, Message::RestoreQuestion))
         return;
 
@@ -268,6 +270,7 @@ void ManageTab::replaceSettings(const SettingsSource &source, const QString &act
 
 void ManageTab::undoLastChange()
 {
+    m_session.checkMayChange();
     const AppState &state = *m_context.state;
     const files::SnapshotStore store = m_session.snapshots();
     const std::optional<files::Snapshot> last = store.newest();

@@ -1,8 +1,11 @@
 #include "app/savesession.h"
 
+#include <QDir>
+
 #include <optional>
 
 #include "app/actionlock.h"
+#include "app/elevation.h"
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "files/snapshots.h"
@@ -54,10 +57,25 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
         break;
     case ActionLock::State::Busy:
         throw Error(m_context.state->messages.message(model::Message::OtherCopySaving));
-    case ActionLock::State::Failed:
-        throw Error(notChanged(FileError::cannotCreate(files::displayPath(lock->path()), lock->reason()).message()));
+    case ActionLock::State::Failed: {
+        // The lock file is the program's own: the error names the folder the
+        // user knows. An installation that became protected since the start
+        // is refused from now on as one found so at the start.
+        widgets::AppState &state = *m_context.state;
+        if (model::InstallationAccess access = probeInstallation(state.exeDir); access.refusesFiles()) {
+            state.access = access;
+            checkMayChange();
+        }
+        throw Error(notChanged(QStringLiteral("Cannot change the folder \"%1\". %2")
+                                   .arg(files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
+    }
     }
     return lock;
+}
+
+void SaveSession::checkMayChange() const
+{
+    m_context.state->access.checkFiles(m_context.state->messages);
 }
 
 QString SaveSession::notChanged(const QString &reason) const
@@ -85,6 +103,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
 
     files::ApplyResult result;
     if (!plan.changes.isEmpty()) {
+        checkMayChange();
         // One copy of the program changes the installation at a time.
         const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
@@ -114,6 +133,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
 
 void SaveSession::undo(const files::Snapshot &snapshot)
 {
+    checkMayChange();
     const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
     const Changed changed{this};
     const files::SnapshotStore store = snapshots();
@@ -125,7 +145,10 @@ void SaveSession::undo(const files::Snapshot &snapshot)
 
 QStringList SaveSession::recoverCutOffAction()
 {
-    // Only when no other copy is in the middle of an action of its own.
+    // Only when no other copy is in the middle of an action of its own, and
+    // when this user may change the installation at all.
+    if (m_context.state->access.refusesFiles())
+        return {};
     ActionLock held(m_context.path(QStringLiteral("manager/")), 0);
     if (held.state() != ActionLock::State::Held)
         return {};

@@ -26,6 +26,11 @@ public:
     explicit SaveSession(const widgets::TabContext &context);
     ~SaveSession() override;
 
+    // Throws, with the words that say so and what to do, when this user may
+    // not change the installation: every action that would write it calls
+    // this first, before it asks anything.
+    void checkMayChange() const;
+
     // Where the undo snapshots of this installation are kept.
     files::SnapshotStore snapshots() const;
 
@@ -48,7 +53,8 @@ public:
     // when putting back failed too, which files and folders are still
     // changed; the snapshot then stays for Undo). While it runs the action
     // holds a lock in the installation's manager folder; when another copy
-    // of the program holds it, nothing is changed and the error says so.
+    // of the program holds it, nothing is changed and the error says so;
+    // when the installation's folder refuses it, the error names that folder.
     void applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst = true);
 
     // Takes back the action of `snapshot`; throws what stopped it part-way.

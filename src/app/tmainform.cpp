@@ -61,7 +61,8 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
         loadTabsEarly();
     askAboutUpdate();
     runStartupCheck();
-    if (m_state.installationFound)
+    // The copy started as administrator puts back a cut-off action itself.
+    if (m_state.installationFound && !checkInstallationAccess())
         putBackCutOffAction();
 }
 
@@ -258,6 +259,32 @@ void TMainForm::runStartupCheck()
     }
 }
 
+bool TMainForm::checkInstallationAccess()
+{
+    m_state.access = probeInstallation(m_state.exeDir);
+    if (!m_state.access.refusesFiles())
+        return false;
+    const bool offered = administratorStartOffered();
+    const model::MessageTable &messages = m_state.messages;
+    const QString text = m_state.access.refusal(messages) + QStringLiteral("\n\n") + messages.str("ProtectedViewOnly");
+    if (!offered) {
+        m_context.showBox(BoxKind::Warning, text);
+        return false;
+    }
+    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.str("ElevateQuestion")))
+        return false;
+    const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
+    if (start.started) {
+        m_handedOver = true;
+        requestQuit();
+        return true;
+    }
+    // A No to the system's own question goes on as the No here does.
+    if (!start.cancelled)
+        m_context.showBox(BoxKind::Warning, messages.str("ElevateFailed") + QLatin1Char('\n') + start.reason);
+    return false;
+}
+
 void TMainForm::setTransparent(bool on)
 {
     // Platforms without window opacity (the offscreen one of the tests) only warn.
@@ -276,6 +303,9 @@ void TMainForm::requestQuit()
 
 void TMainForm::showWindow()
 {
+    // The copy started as administrator shows the window instead.
+    if (m_handedOver)
+        return;
     if (m_state.installationFound)
         show();
     else
@@ -541,6 +571,7 @@ template<class Tab> void TMainForm::runSave(const QString &action, Tab &tab)
 {
     const files::timing::Stretch t("save");
     guarded([&] {
+        m_session.checkMayChange();
         model::TabSave save = files::timing::timed("planned", [&] { return tab.planSave(tab.settings()); });
         if constexpr (requires { tab.showRefusal(*save.refused); }) {
             if (save.refused)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/elevation.h"
 #include "app/formcontext.h"
 #include "app/savesession.h"
 #include "update/updatecheck.h"
@@ -47,6 +48,9 @@ struct Environment
     std::shared_ptr<update::EarlyFetch> earlyUpdate;
     // Told of every request to quit, besides the window's own record of it.
     std::function<void()> requestQuit;
+    // Starts the program again as administrator, when the user asks for it
+    // in an installation this account may not change. Empty: the system's.
+    std::function<ElevatedStart()> startAsAdministrator;
 };
 
 } // namespace ocm::app
@@ -132,6 +136,10 @@ private:
     // Whether the simulator is installed beside the program.
     bool simulatorPresent() const;
     void runStartupCheck();
+    // Whether this user may change the installation: when not, the user is
+    // told at once and may start the program again as administrator, which
+    // ends this copy (true).
+    bool checkInstallationAccess();
     // An action the program was ended in the middle of is undone.
     void putBackCutOffAction();
     // Loads the tabs while the update request is out (see the constructor).
@@ -163,6 +171,8 @@ private:
     std::unique_ptr<ocm::app::ManageTab> m_manageTab;
     bool m_shown = false;
     bool m_quitRequested = false;
+    // The program was started again as administrator; this copy ends unseen.
+    bool m_handedOver = false;
     // How many tabs (the main tab, the objects tab, the Lua tab, in that
     // order) were loaded while the update request was out and still show
     // what is on disk; FormShow loads the others.

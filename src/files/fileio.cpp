@@ -19,6 +19,11 @@ QString folderReason()
     return QStringLiteral("It is a folder, not a file.");
 }
 
+QString readOnlyReason()
+{
+    return QStringLiteral("The file is read-only.");
+}
+
 QString specialReason()
 {
     return QStringLiteral("It is not a regular file.");

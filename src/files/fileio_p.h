@@ -19,6 +19,8 @@ inline constexpr qint64 kChunk = qint64(1) << 20;
 
 QString folderReason();
 QString specialReason();
+// A file that its owner or the system keeps as it is.
+QString readOnlyReason();
 QString tooLargeReason(qint64 limit = kMaxFileSize);
 
 // Where a write to `path` really goes: a link is followed to the file it

@@ -356,6 +356,14 @@ CheckedTarget checkTarget(const QString &path)
     if (::stat(QFile::encodeName(checked.target).constData(), &checked.old) == 0) {
         if (!S_ISREG(checked.old.st_mode))
             throw fail(typeReason(checked.old.st_mode));
+        // Renaming over the file needs only its folder, but a file this user
+        // may not write is meant to stay as it is, as the read-only attribute
+        // keeps it on Windows. A file that no one may write (mode 444) is
+        // refused to root too, who could write it anyway.
+        if ((checked.old.st_mode & 0222) == 0
+            || (::faccessat(AT_FDCWD, QFile::encodeName(checked.target).constData(), W_OK, AT_EACCESS) != 0
+                && errno == EACCES))
+            throw fail(readOnlyReason());
         checked.hadFile = true;
     } else if (errno != ENOENT) {
         throw fail(systemReason(errno));

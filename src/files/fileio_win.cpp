@@ -291,7 +291,7 @@ void checkWritable(const QString &path)
     // Replacing would drop the attribute the user set to keep the file as it is.
     const DWORD attributes = attributesOf(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        throw fail(QStringLiteral("The file is read-only."));
+        throw fail(readOnlyReason());
 }
 
 bool writeFileAtomically(const QString &path, const Producer &produce)

@@ -60,6 +60,24 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "policy to \"Allow\", with the init script \"%1\" and the demonstration script \"%2\". Import the policy "
          "too? Choose No to import everything else and keep the current policy.",
          "", ""},
+        // An installation this account may not change: this line, the
+        // folder and the system's reason, an empty line, then what to do
+        // (as administrator on Windows, with write permission elsewhere).
+        {"Strings", "ProtectedFolder", "This account may not change the installation folder:", "", ""},
+        {"Strings", "ProtectedAsAdministrator",
+         "To change it, start the program as administrator (right-click the program and choose \"Run as "
+         "administrator\").",
+         "", ""},
+        {"Strings", "ProtectedWritePermission",
+         "To change it, start the program as a user who may write to this folder and its files (their owner, or "
+         "root with sudo), or have write permission to them given to this account.",
+         "", ""},
+        // At start-up, after those words.
+        {"Strings", "ProtectedViewOnly",
+         "Until then the settings can be viewed and exported, but not saved, imported, restored or undone.", "", ""},
+        {"Strings", "ElevateQuestion", "Start the program again as administrator now?", "", ""},
+        // Followed by the system's reason on a line of its own.
+        {"Strings", "ElevateFailed", "The program could not be started as administrator:", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "files/languagefile.h"
+#include "model/installaccess.h"
 #include "model/messagetable.h"
 
 namespace ocm::widgets {
@@ -18,6 +19,8 @@ struct AppState
     files::LanguageFile language;
     model::MessageTable messages;
     QString appTitle = QStringLiteral("OrreriumConfig Manager");
+    // What this user may change of the installation, found at start-up.
+    model::InstallationAccess access;
 
     // The directories of the ExtrasDirectories line and the working copies of
     // the three quoted values of orrerium.cfg.

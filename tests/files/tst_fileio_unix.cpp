@@ -28,6 +28,7 @@ private slots:
     void newFileTakesUsualMode();
     void linkStaysLink();
     void applyRefusesReadOnlyFolder();
+    void othersFileIsReadOnly();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -122,6 +123,37 @@ void TestFileIoUnix::applyRefusesReadOnlyFolder()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(readFile(first), QByteArray("old a\r\n"));
     QCOMPARE(readFile(second), QByteArray("old b\r\n"));
+}
+
+// Renaming over another user's file needs only a folder this user may write:
+// a file this user may not write is refused as read-only all the same.
+void TestFileIoUnix::othersFileIsReadOnly()
+{
+    if (::geteuid() != 0)
+        QSKIP("Only root can hand a file to another user.");
+    const QString file = path(QStringLiteral("orrerium.cfg"));
+    writeFile(file, "old\r\n");
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777) == 0);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        try {
+            writeFileAtomically(file, QByteArray("new\r\n"));
+        } catch (const FileError &e) {
+            ::_exit(e.message() == QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(file) ? 0
+                                                                                                                 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readFile(file), QByteArray("old\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestFileIoUnix)

@@ -41,6 +41,14 @@ QByteArray fileIdentity(const QString &path);
 // ("No such file or directory").
 QString missingFileReason();
 
+// Makes files and folders read-only as their owner would (`on`), or gives
+// them back: no write permission on Unix (0444 or 0555, else 0644 or 0755),
+// the read-only attribute on Windows. Root may still write them, and Windows
+// and Wine take no notice of the attribute on a folder: under Wine run by
+// tests/app/as_ordinary_user.sh, folders are handed to root and back by that
+// script instead. False when the system refuses.
+bool setReadOnly(const QStringList &paths, bool on);
+
 // Whether this Windows program runs under Wine (never elsewhere).
 bool runningUnderWine();
 

@@ -55,6 +55,20 @@ QString missingFileReason()
     return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
+bool setReadOnly(const QStringList &paths, bool on)
+{
+    for (const QString &path : paths) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st;
+        if (::stat(native.constData(), &st) != 0)
+            return false;
+        const mode_t mode = S_ISDIR(st.st_mode) ? (on ? 0555 : 0755) : (on ? 0444 : 0644);
+        if (::chmod(native.constData(), mode) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool runningUnderWine()
 {
     return false;

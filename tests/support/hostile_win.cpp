@@ -1,6 +1,7 @@
 #include "support/hostile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <qt_windows.h>
 
@@ -42,6 +43,60 @@ QByteArray fileIdentity(const QString &path)
 QString missingFileReason()
 {
     return qt_error_string(ERROR_FILE_NOT_FOUND);
+}
+
+namespace {
+
+// Hands folders to root (`on`) or back, through the requests that
+// as_ordinary_user.sh answers.
+bool askForFolders(const QStringList &folders, bool on)
+{
+    const QString requests = qEnvironmentVariable("OCM_TEST_FOLDER_REQUESTS");
+    QFile request(requests + QStringLiteral("\\request.tmp"));
+    if (!request.open(QIODevice::WriteOnly))
+        return false;
+    request.write(on ? "protect\n" : "release\n");
+    for (const QString &folder : folders)
+        request.write(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).toUtf8() + '\n');
+    request.close();
+    const QString done = requests + QStringLiteral("\\done");
+    QFile::remove(done);
+    if (!request.rename(requests + QStringLiteral("\\request")))
+        return false;
+    for (int waited = 0; waited < 10000; waited += 20) {
+        if (QFile::remove(done))
+            return true;
+        ::Sleep(20);
+    }
+    return false;
+}
+
+} // namespace
+
+bool setReadOnly(const QStringList &paths, bool on)
+{
+    // Under the script the folders go to root as well (and come back before
+    // their attribute is changed again); elsewhere the attribute is all there
+    // is.
+    QStringList folders;
+    if (!qEnvironmentVariableIsEmpty("OCM_TEST_FOLDER_REQUESTS")) {
+        for (const QString &path : paths) {
+            if (QFileInfo(path).isDir())
+                folders << path;
+        }
+    }
+    if (!on && !folders.isEmpty() && !askForFolders(folders, false))
+        return false;
+    for (const QString &path : paths) {
+        const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+        const DWORD attributes = ::GetFileAttributesW(native.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return false;
+        const DWORD wanted = on ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+        if (!::SetFileAttributesW(native.c_str(), wanted))
+            return false;
+    }
+    return !on || folders.isEmpty() || askForFolders(folders, true);
 }
 
 bool runningUnderWine()

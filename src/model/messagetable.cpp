@@ -6,9 +6,23 @@ namespace ocm::model {
 
 using namespace ocm::files;
 
+namespace {
+
+// The lower floors' own texts go last, in the `Strings` section.
+std::vector<MessageTable::Entry> withLowerFloorTexts(std::vector<MessageTable::Entry> rows)
+{
+    std::vector<files::Text> lower = files::fileTexts();
+    lower.push_back(texts::ColourBlockCut);
+    for (const files::Text &text : lower)
+        rows.push_back({"Strings", text.key, text.englishDefault, "", ""});
+    return rows;
+}
+
+} // namespace
+
 const std::vector<MessageTable::Entry> &MessageTable::entries()
 {
-    static const std::vector<Entry> table = {
+    static const std::vector<Entry> table = withLowerFloorTexts({
         {"Strings", "Unknown", "unknown", "", ""},
         {"Strings", "Outdated", "(outdated)", " ", ""},
         {"Strings", "Version", "Version", "", ""},
@@ -96,7 +110,7 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "Another copy of the program is saving settings in this installation. Nothing was changed; try again "
          "when it has finished.",
          "", ""},
-    };
+    });
     return table;
 }
 
@@ -150,6 +164,17 @@ QString MessageTable::get(const QString &section, const QString &key) const
 QString MessageTable::message(Message message) const
 {
     return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(int(message)));
+}
+
+QHash<QString, QString> MessageTable::wordsByKey() const
+{
+    QHash<QString, QString> words;
+    const auto &table = entries();
+    for (size_t i = 0; i < table.size() && i < m_values.size(); ++i) {
+        if (qstrcmp(table[i].section, "Strings") == 0)
+            words.insert(QLatin1String(table[i].key), m_values[i]);
+    }
+    return words;
 }
 
 QString MessageTable::counted(const char *key, qint64 n) const

@@ -66,7 +66,7 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
             state.access = access;
             checkMayChange();
         }
-        throw Error(notChanged(QStringLiteral("Cannot change the folder \"%1\". %2")
+        throw Error(notChanged(state.messages.str("FolderCannotChange")
                                    .arg(files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
     }
     }

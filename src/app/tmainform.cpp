@@ -138,6 +138,8 @@ void TMainForm::showTexts()
     m_ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     m_ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
     m_state.messages.fill(m_state.language, model::pluralRule(m_state.languageName));
+    // The file floor's reasons and errors in the same language from now on.
+    files::setWords(m_state.messages.wordsByKey());
     widgets::installLinkLabels(this, m_env.update, *m_context.seam);
     m_ui->Image2->setPixmap(widgets::cursorPicture(0));
     m_ui->Image3->setPixmap(widgets::cursorPicture(1));
@@ -220,7 +222,11 @@ void TMainForm::putBackCutOffAction()
     });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The words belong to this window's language; without it errors are English.
+    files::setWords({});
+}
 
 bool TMainForm::simulatorPresent() const
 {

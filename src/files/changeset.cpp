@@ -130,9 +130,9 @@ QString moveFailure(const QString &to, int error)
     const QFileInfo target(to);
     const QString folder = target.dir().dirName();
     if (pathOccupied(to))
-        return QStringLiteral("a folder of that name is already in %1").arg(folder);
+        return words(FileText::FolderNameTaken).arg(folder);
     if (!QFileInfo(target.absolutePath()).isDir())
-        return QStringLiteral("the folder %1 does not exist").arg(folder);
+        return words(FileText::NoParkingFolder).arg(folder);
     return detail::systemErrorText(error);
 }
 
@@ -160,7 +160,7 @@ ApplyResult apply(const ChangeSet &changes)
             const timing::Stretch t("changes applied: files written");
             if (!write->produce) {
                 if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
-                    throw FileError(QStringLiteral("Cannot delete file \"%1\".").arg(displayPath(write->path)));
+                    throw FileError(words(FileText::CannotDelete).arg(displayPath(write->path)));
                 result.written.insert(write->path, FileState::of(write->path, false));
                 continue;
             }
@@ -204,8 +204,7 @@ ApplyResult apply(const ChangeSet &changes)
             result.failedMoves.push_back(FailedMove{move.name, reason});
             continue;
         }
-        throw FileError(QStringLiteral("Cannot move the folder \"%1\" to \"%2\". %3")
-                            .arg(displayPath(move.from), displayPath(move.to), reason),
+        throw FileError(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
                         reason);
     }
     return result;

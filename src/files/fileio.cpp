@@ -16,22 +16,22 @@ namespace detail {
 
 QString folderReason()
 {
-    return QStringLiteral("It is a folder, not a file.");
+    return words(FileText::IsFolder);
 }
 
 QString readOnlyReason()
 {
-    return QStringLiteral("The file is read-only.");
+    return words(FileText::ReadOnly);
 }
 
 QString specialReason()
 {
-    return QStringLiteral("It is not a regular file.");
+    return words(FileText::NotRegular);
 }
 
 QString tooLargeReason(qint64 limit)
 {
-    return QStringLiteral("The file is larger than %1 MiB.").arg(limit >> 20);
+    return words(FileText::TooLarge).arg(limit >> 20);
 }
 
 // Where a write to `path` really goes: a link is followed to the file it
@@ -110,8 +110,7 @@ bool writeWhenDifferent(const QString &target, const Producer &produce, bool had
                 piece.resize(0);
                 const qint64 n = oldFile.read(piece, std::min(left, kChunk));
                 if (n <= 0)
-                    throw FileError::cannotOpen(displayPath(target),
-                                                QStringLiteral("The file changed while it was being replaced."));
+                    throw FileError::cannotOpen(displayPath(target), words(FileText::ChangedWhileReplaced));
                 put(piece);
                 left -= n;
             }
@@ -185,8 +184,7 @@ bool Producer::operator()(QByteArray &piece) const
         for (qint64 done = 0; done < part.length;) {
             const qint64 n = m_spliced->source().readAt(piece, part.sourceOffset + done, part.length - done);
             if (n == 0)
-                throw FileError::cannotOpen(displayPath(m_spliced->source().path()),
-                                            QStringLiteral("The file changed while it was read."));
+                throw FileError::cannotOpen(displayPath(m_spliced->source().path()), words(FileText::ChangedWhileRead));
             done += n;
         }
     }

@@ -372,7 +372,7 @@ CheckedTarget checkTarget(const QString &path)
     const QByteArray nativeFolder = QFile::encodeName(folder);
     struct stat st;
     if (::stat(nativeFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(folder)));
+        throw fail(words(FileText::NoFolder).arg(displayPath(folder)));
     if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
         throw fail(systemReason(errno));
     return checked;

@@ -35,7 +35,7 @@ QString lastReason()
 
 QString inUseReason()
 {
-    return QStringLiteral("The file is in use by another program.");
+    return words(FileText::InUse);
 }
 
 // The attributes of what is at `path`; INVALID_FILE_ATTRIBUTES when nothing is.
@@ -287,7 +287,7 @@ void checkWritable(const QString &path)
     if (info.exists() && !info.isFile())
         throw fail(specialReason());
     if (!QFileInfo(info.absolutePath()).isDir())
-        throw fail(QStringLiteral("The folder %1 does not exist.").arg(displayPath(info.absolutePath())));
+        throw fail(words(FileText::NoFolder).arg(displayPath(info.absolutePath())));
     // Replacing would drop the attribute the user set to keep the file as it is.
     const DWORD attributes = attributesOf(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))

@@ -281,7 +281,7 @@ std::optional<int> parseNumber(QStringView s)
 // second line.
 FileError cannotWrite(const QString &path, const QString &reason)
 {
-    QString message = QStringLiteral("Unable to write to ") + path;
+    QString message = words(FileText::CannotWrite).arg(path);
     if (!reason.isEmpty())
         message += QLatin1Char('\n') + reason;
     return FileError(message);
@@ -306,7 +306,7 @@ QString SettingsFile::path() const
 void SettingsFile::checkReadable() const
 {
     if (!QFileInfo::exists(m_path))
-        throw FileError::cannotOpen(m_path, QStringLiteral("The file does not exist."));
+        throw FileError::cannotOpen(m_path, words(FileText::DoesNotExist));
     QString reason;
     if (!contents(&reason))
         throw FileError::cannotOpen(m_path, reason);
@@ -394,13 +394,10 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
     // page without a converter.
     TextCodec codec(text.encoding, ansiCodePageName());
     if (text.encoding == TextEncoding::Ansi && !codec.isValid())
-        throw cannotWrite(
-            m_path, QStringLiteral("The code page %1 is not available.").arg(QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(m_path, words(FileText::NoCodePage).arg(QString::fromLatin1(ansiCodePageName())));
     const QByteArray encoded = codec.encode(insert);
     if (text.encoding == TextEncoding::Ansi && codec.lostCharacters())
-        throw cannotWrite(m_path,
-                          QStringLiteral("The value of %1 holds characters that the code page %2 cannot store.")
-                              .arg(keyName, QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(m_path, words(FileText::CodePageLoses).arg(keyName, QString::fromLatin1(ansiCodePageName())));
 
     QByteArray result;
     result.reserve(text.bytes.size() - (to - from) + encoded.size());

@@ -41,7 +41,7 @@ Producer copyOf(const QString &source)
 
 QString cannotWrite(const QString &folder, const QString &reason)
 {
-    return QStringLiteral("Cannot write the snapshot folder \"%1\". %2").arg(displayPath(folder), reason);
+    return words(FileText::SnapshotCannotWrite).arg(displayPath(folder), reason);
 }
 
 QByteArray stateText(const FileState &state)
@@ -257,7 +257,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
          !pathOccupied(folder) && folder.size() > QDir::cleanPath(m_installation).size();
          folder = QFileInfo(folder).absolutePath())
         snapshot.madeFolders.append(folder);
-    const QString cannotCreate = QStringLiteral("The folder cannot be created.");
+    const QString cannotCreate = words(FileText::SnapshotNoFolder);
     if (faults::fail() || !QDir().mkpath(snapshot.folder)) {
         drop(snapshot);
         throw FileError(cannotWrite(snapshot.folder, cannotCreate), cannotCreate);
@@ -560,8 +560,7 @@ ApplyResult applyUndo(const ChangeSet &changes)
     ApplyResult result = apply(changes);
     if (!result.failedMoves.empty()) {
         const FailedMove &move = result.failedMoves.front();
-        throw FileError(QStringLiteral("Cannot move the folder back to \"%1\": %2").arg(move.name, move.reason),
-                        move.reason);
+        throw FileError(words(FileText::CannotMoveFolderBack).arg(move.name, move.reason), move.reason);
     }
     return result;
 }

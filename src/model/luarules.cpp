@@ -3,6 +3,7 @@
 #include "files/errors.h"
 #include "files/fileio.h"
 #include "model/linerules.h"
+#include "model/messagetable.h"
 
 namespace ocm::model {
 
@@ -134,10 +135,7 @@ void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString 
         if (!lines.line(i).contains(key))
             continue;
         if (i + 2 >= lines.count()) {
-            throw Error(QStringLiteral("Cannot write the color scheme to \"%1\": the color block at line %2 "
-                                       "needs two more lines, but the file ends before them.")
-                            .arg(files::displayPath(fileName))
-                            .arg(i + 1));
+            throw Error(files::words(texts::ColourBlockCut).arg(files::displayPath(fileName)).arg(i + 1));
         }
         lines.setLine(i, block.frame);
         lines.setLine(i + 1, block.display);

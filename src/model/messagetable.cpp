@@ -6,9 +6,23 @@ namespace ocm::model {
 
 using namespace ocm::files;
 
+namespace {
+
+// The lower floors' own texts go last, in the `Strings` section.
+std::vector<MessageTable::Entry> withLowerFloorTexts(std::vector<MessageTable::Entry> rows)
+{
+    std::vector<files::Text> lower = files::fileTexts();
+    lower.push_back(texts::ColourBlockCut);
+    for (const files::Text &text : lower)
+        rows.push_back({"Strings", text.key, text.englishDefault, "", ""});
+    return rows;
+}
+
+} // namespace
+
 const std::vector<MessageTable::Entry> &MessageTable::entries()
 {
-    static const std::vector<Entry> table = {
+    static const std::vector<Entry> table = withLowerFloorTexts({
         {"Strings", "Unknown", "unknown", "", ""},
         {"Strings", "Outdated", "(outdated)", " ", ""},
         {"Strings", "Version", "Version", "", ""},
@@ -78,6 +92,8 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "ElevateQuestion", "Start the program again as administrator now?", "", ""},
         // Followed by the system's reason on a line of its own.
         {"Strings", "ElevateFailed", "The program could not be started as administrator:", "", ""},
+        // An action whose lock cannot be taken: %1 the folder, %2 the system's reason.
+        {"Strings", "FolderCannotChange", "Cannot change the folder \"%1\". %2", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},
@@ -121,7 +137,7 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "Another copy of the program is saving settings in this installation. Nothing was changed; try again "
          "when it has finished.",
          "", ""},
-    };
+    });
     return table;
 }
 
@@ -175,6 +191,17 @@ QString MessageTable::get(const QString &section, const QString &key) const
 QString MessageTable::message(Message message) const
 {
     return get(QStringLiteral("Messages"), QStringLiteral("Message%1").arg(int(message)));
+}
+
+QHash<QString, QString> MessageTable::wordsByKey() const
+{
+    QHash<QString, QString> words;
+    const auto &table = entries();
+    for (size_t i = 0; i < table.size() && i < m_values.size(); ++i) {
+        if (qstrcmp(table[i].section, "Strings") == 0)
+            words.insert(QLatin1String(table[i].key), m_values[i]);
+    }
+    return words;
 }
 
 QString MessageTable::counted(const char *key, qint64 n) const

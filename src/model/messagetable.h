@@ -4,10 +4,22 @@
 
 #include <vector>
 
+#include "files/errors.h"
+
 namespace ocm::files {
 class LanguageFile;
 }
 namespace ocm::model {
+
+// The model's own texts that are worded where no message table is at hand
+// (files::words), in the `Strings` section as the file floor's are.
+namespace texts {
+// %1 the file, %2 the line of the colour block.
+inline constexpr files::Text ColourBlockCut{
+    "LuaColourBlockCut",
+    "Cannot write the color scheme to \"%1\": the color block at line %2 needs two more lines, "
+    "but the file ends before them."};
+} // namespace texts
 
 // How a language counts things: which form of a counted text goes with a
 // number. A language not named here counts as English does.
@@ -62,7 +74,9 @@ public:
         const char *suffix; // added after it
     };
 
-    // The table's rows in fill order.
+    // The table's rows in fill order: every text of the program's own that
+    // is not a caption, the lower floors' texts (files::fileTexts(),
+    // model::texts) last.
     static const std::vector<Entry> &entries();
 
     // Fills every entry from the language file, falling back to the English
@@ -73,6 +87,9 @@ public:
     QString get(const QString &section, const QString &key) const;
     QString str(const char *key) const { return get(QStringLiteral("Strings"), QLatin1String(key)); }
     QString message(Message message) const;
+    // The `Strings` texts by key, for files::setWords: the floors below the
+    // table word their own texts with them.
+    QHash<QString, QString> wordsByKey() const;
     // A counted text of the `Strings` section ("%n file|%n files", the forms
     // in the order of the language's rule, separated by "|") for `n`, with
     // %n replaced by the number. A text with fewer forms than the rule uses

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -219,20 +220,84 @@ private slots:
             for (qsizetype i = 0; i < shown.size(); ++i)
                 QVERIFY2(shown[i] != inEnglish[i], qPrintable(name + QStringLiteral(" item ") + shown[i]));
         }
+        // Every text of the program's own that is not a caption, the file
+        // floor's reasons and errors among them, is in the file, with the
+        // same places for what the program fills in.
+        const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
+        const auto placeholders = [&](const QString &text) {
+            QStringList found;
+            for (const QRegularExpressionMatch &m : placeholder.globalMatch(text))
+                found << m.captured();
+            found.removeDuplicates();
+            found.sort();
+            return found;
+        };
         for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
-            // A text of placeholders and punctuation alone has no words to translate.
-            if (!QString::fromUtf8(e.englishDefault)
-                     .remove(QRegularExpression(QStringLiteral("%(\\d|n)")))
-                     .contains(QRegularExpression(QStringLiteral("\\w"))))
-                continue;
             const QString section = QLatin1String(e.section);
             const QString key = QLatin1String(e.key);
+            const QString englishText = QString::fromUtf8(e.englishDefault);
+            const QString value = file.readString(section, key, absent);
+            QVERIFY2(value != absent, qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" missing")));
+            QVERIFY2(placeholders(value) == placeholders(englishText),
+                     qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" fills in other places: ") + value));
+            // A text of placeholders and punctuation alone has no words to translate.
+            if (!QString(englishText).remove(placeholder).contains(QRegularExpression(QStringLiteral("\\w"))))
+                continue;
             const QString text = translated.form->state().messages.get(section, key);
             QVERIFY2(text != english.form->state().messages.get(section, key),
                      qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" left in English: ") + text));
         }
         QVERIFY(translated.form->windowTitle() != english.form->windowTitle());
         QVERIFY(widgets::dialogFilter(file) != widgets::dialogFilter(files::LanguageFile()));
+    }
+
+    void ownTextsInLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<QString>("restoreWarning");
+        QTest::addColumn<QString>("exportError");
+        QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251")
+                                 << QStringLiteral(
+                                        "Warning: Настройки по умолчанию восстановлены, но эти дополнения не "
+                                        "удалось переключить:\nОблако Оорта: папка с таким именем уже есть в "
+                                        "temp")
+                                 << QStringLiteral("Exception: Не удаётся записать в %1\nПапка %2 не существует.");
+        QTest::newRow("German") << "German" << QByteArray("windows-1252")
+                                << QStringLiteral("Warning: Die Standardeinstellungen wurden wiederhergestellt, aber "
+                                                  "diese Add-ons konnten nicht umgeschaltet werden:\nOortsche Wolke: "
+                                                  "in temp gibt es schon einen Ordner dieses Namens")
+                                << QStringLiteral("Exception: In %1 kann nicht geschrieben werden\nDer Ordner %2 "
+                                                  "existiert nicht.");
+    }
+
+    // The reasons the program gives itself reach the message in the
+    // language, from the file floor up: an add-on that could not be parked
+    // at a restore, and an export into a folder that is not there.
+    void ownTextsInLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
+        QFETCH(QString, restoreWarning);
+        QFETCH(QString, exportError);
+        files::setAnsiCodePageName(codePage);
+        QTemporaryDir dir;
+        makeWholeInstallation(dir.path()); // Oort Cloud is in extras and in temp
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("manager/language")));
+        QFile lng(dir.filePath(QStringLiteral("manager/language/") + language + QStringLiteral(".lng")));
+        QVERIFY(lng.open(QIODevice::WriteOnly) && lng.write(shippedFile(language)) > 0);
+        lng.close();
+        FormHarness h(dir.path(), language);
+        h.show();
+        h.seam.answers = {true};
+        h.form->BitBtn4Click();
+        QCOMPARE(h.seam.log().constLast(), restoreWarning);
+
+        const QString folder = dir.filePath(QStringLiteral("missing"));
+        const QString file = folder + QStringLiteral("/settings.cfg");
+        h.seam.fileAnswers = {file};
+        h.form->Button4Click();
+        QCOMPARE(h.seam.log().constLast(), exportError.arg(file, QDir::toNativeSeparators(folder)));
     }
 
     void undoSummaryCounts_data()

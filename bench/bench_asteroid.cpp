@@ -2,18 +2,20 @@
 // swap (read, swap every "Visible false", save) against its floor, the same
 // edit written as lean as a rewrite of one file can be (leanswap.h: one
 // memchr pass, a writer thread, the same flush and rename), checked to write
-// the same bytes; and beside them cp followed by sync of the copy, the floor
-// for moving the bytes without any line work, and at 64 MiB GNU sed and a
-// plain cp. The three are run in turn, in an order that changes from run to
-// run, each as a child process of this same executable (so both pay the same
-// start, Qt's libraries included), and each child times its own work from
-// opening the file to the old one freed. The figures are medians and minimums
-// of the runs; the ratio against the floor is the median of each run's ratio
-// (the swap against the floor run just before or after it), and the swap's
-// peak resident memory is given at every size.
-//   bench_asteroid [runs]                    (runs at 16 and 64 MiB; fewer at 128 and 512)
+// the same bytes; beside them the same floor with its blocks reserved before
+// it writes, as the program's writer does, and cp followed by sync of the
+// copy, the floor for moving the bytes without any line work; at 64 MiB also
+// GNU sed and a plain cp. The four are run in turn, in an order that changes
+// from run to run, each as a child process of this same executable (so that
+// they pay the same start, Qt's libraries included), and each child times its
+// own work from opening the file to the old one freed. The figures are
+// medians and minimums of the runs; a ratio against a floor is the median of
+// each run's ratio (the swap against the floor run next to it), and the
+// swap's peak resident memory is given at every size.
+//   bench_asteroid [runs]                    (runs at 1, 16 and 64 MiB; fewer at 128 and 512)
 //   bench_asteroid --swap <file> on|off      (the child: the program's swap)
 //   bench_asteroid --lean <file> on|off      (the child: the floor)
+//   bench_asteroid --lean-reserved <file> on|off
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,13 +36,13 @@ using namespace ocm::bench;
 
 namespace {
 
-int leanChild(const char *path, bool on)
+int leanChild(const char *path, bool on, bool reserve)
 {
     QElapsedTimer timer;
     timer.start();
     const char *what = nullptr;
     const int error =
-        leanSwap(path, on ? "Visible false" : "Visible true", on ? "Visible true" : "Visible false", &what);
+        leanSwap(path, on ? "Visible false" : "Visible true", on ? "Visible true" : "Visible false", reserve, &what);
     if (error) {
         std::fprintf(stderr, "%s: %s: %s\n", path, what, std::strerror(error));
         return 1;
@@ -104,8 +106,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--swap") == 0)
         return child(QFile::decodeName(argv[2]), qstrcmp(argv[3], "on") == 0);
-    if (argc == 4 && qstrcmp(argv[1], "--lean") == 0)
-        return leanChild(argv[2], qstrcmp(argv[3], "on") == 0);
+    if (argc == 4 && (qstrcmp(argv[1], "--lean") == 0 || qstrcmp(argv[1], "--lean-reserved") == 0))
+        return leanChild(argv[2], qstrcmp(argv[3], "on") == 0, qstrcmp(argv[1], "--lean-reserved") == 0);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 21;
 
     try {
@@ -126,17 +128,19 @@ int main(int argc, char *argv[])
             QTemporaryDir dir;
             const QString catalogue = dir.filePath(QStringLiteral("Asteroid_Belt.ssc"));
             const QString leanFile = dir.filePath(QStringLiteral("lean.ssc"));
+            const QString reservedFile = dir.filePath(QStringLiteral("reserved.ssc"));
             const QString sedIn = dir.filePath(QStringLiteral("in.ssc"));
             const QString sedOut = dir.filePath(QStringLiteral("out.ssc"));
             const QString cpOut = dir.filePath(QStringLiteral("copy.ssc"));
             QByteArray original = asteroidBeltCatalogue(size.mib);
-            if (!writeBytes(catalogue, original) || !writeBytes(leanFile, original) || !writeBytes(sedIn, original)) {
+            if (!writeBytes(catalogue, original) || !writeBytes(leanFile, original)
+                || !writeBytes(reservedFile, original) || !writeBytes(sedIn, original)) {
                 std::fprintf(stderr, "cannot write the catalogue in %s\n", qPrintable(dir.path()));
                 return 1;
             }
             original = QByteArray();
 
-            Runs swap, lean, cpSync, sed, cp;
+            Runs swap, lean, reserved, cpSync, sed, cp;
             for (int i = 0; i < size.runs; ++i) {
                 // Alternate the direction so every run swaps every object.
                 const QString direction = i % 2 == 0 ? QStringLiteral("on") : QStringLiteral("off");
@@ -145,6 +149,9 @@ int main(int argc, char *argv[])
                 };
                 const auto runLean = [&] {
                     return measure(lean, selfPath(), {QStringLiteral("--lean"), leanFile, direction});
+                };
+                const auto runReserved = [&] {
+                    return measure(reserved, selfPath(), {QStringLiteral("--lean-reserved"), reservedFile, direction});
                 };
                 const auto runCopy = [&] {
                     // A copy made and then flushed to the disk, as every save is.
@@ -158,9 +165,9 @@ int main(int argc, char *argv[])
                 };
                 // Each takes every place in the order in turn, so that none
                 // always follows the same one.
-                const std::function<bool()> order[] = {runSwap, runLean, runCopy};
-                for (int k = 0; k < 3; ++k) {
-                    if (!order[(i + k) % 3]()) {
+                const std::function<bool()> order[] = {runSwap, runLean, runReserved, runCopy};
+                for (int k = 0; k < 4; ++k) {
+                    if (!order[(i + k) % 4]()) {
                         std::fprintf(stderr, "a child failed at %d MiB\n", size.mib);
                         return 1;
                     }
@@ -172,7 +179,9 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "sed or cp failed\n");
                     return 1;
                 }
-                if (i < 2 && readBytes(catalogue) != readBytes(leanFile)) {
+                if (i < 2
+                    && (readBytes(catalogue) != readBytes(leanFile)
+                        || readBytes(leanFile) != readBytes(reservedFile))) {
                     std::fprintf(stderr, "the swap and its floor wrote different bytes at %d MiB\n", size.mib);
                     return 1;
                 }
@@ -183,16 +192,20 @@ int main(int argc, char *argv[])
             }
             // The ratio of each run's swap to the floor run beside it, so
             // that a disk slower for a while slows both.
-            std::vector<double> ratios;
-            for (size_t i = 0; i < swap.work.size(); ++i)
+            std::vector<double> ratios, reservedRatios;
+            for (size_t i = 0; i < swap.work.size(); ++i) {
                 ratios.push_back(swap.work[i] / lean.work[i]);
+                reservedRatios.push_back(swap.work[i] / reserved.work[i]);
+            }
             grown.push_back({size.mib, swap.medianWork(), lean.medianWork(), cpSync.medianWork()});
             std::printf("asteroid belt swap, %d MiB catalogue, %d runs: %.1f ms (minimum %.1f); its floor, the lean "
-                        "rewrite, %.1f ms (minimum %.1f); ratio %.2f (of the minimums %.2f); cp then sync of the "
-                        "copy %.1f ms (minimum %.1f), ratio %.2f; as whole processes %.1f and %.1f ms; peak memory "
-                        "%.1f MiB\n",
+                        "rewrite, %.1f ms (minimum %.1f); ratio %.2f (of the minimums %.2f); the floor with its "
+                        "blocks reserved first, as the swap does, %.1f ms (minimum %.1f), ratio %.2f; cp then sync "
+                        "of the copy %.1f ms (minimum %.1f), ratio %.2f; as whole processes %.1f and %.1f ms; peak "
+                        "memory %.1f MiB\n",
                         size.mib, size.runs, swap.medianWork(), swap.minWork(), lean.medianWork(), lean.minWork(),
-                        median(ratios), swap.minWork() / lean.minWork(), cpSync.medianWork(), cpSync.minWork(),
+                        median(ratios), swap.minWork() / lean.minWork(), reserved.medianWork(), reserved.minWork(),
+                        median(reservedRatios), cpSync.medianWork(), cpSync.minWork(),
                         swap.medianWork() / cpSync.medianWork(), swap.medianWall(), lean.medianWall(),
                         median(swap.rss));
             if (references)

@@ -143,7 +143,7 @@ int rewrite(Ring &ring, int in, const char *from, const char *to, const char **w
 
 } // namespace
 
-int leanSwap(const char *path, const char *from, const char *to, const char **what)
+int leanSwap(const char *path, const char *from, const char *to, bool reserve, const char **what)
 {
     const auto fail = [&](const char *call, int fd1 = -1, int fd2 = -1) {
         const int error = errno;
@@ -166,6 +166,8 @@ int leanSwap(const char *path, const char *from, const char *to, const char **wh
     const int out = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (out < 0)
         return fail("open O_TMPFILE", in);
+    if (reserve)
+        (void)::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, st.st_size);
 
     Ring ring;
     std::thread writing([&] { writer(ring, out); });
@@ -184,6 +186,8 @@ int leanSwap(const char *path, const char *from, const char *to, const char **wh
         ::close(out);
         return error ? error : ring.error;
     }
+    if (reserve && ::ftruncate(out, ::lseek(out, 0, SEEK_CUR)) != 0)
+        return fail("ftruncate", in, out);
     if (::fchmod(out, st.st_mode & 07777) != 0)
         return fail("fchmod", in, out);
     if (::fdatasync(out) != 0)

@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
             int mib;
             int runs;
         };
-        const Size sizes[] = {{1, runs}, {16, runs}, {64, runs}, {128, qMax(3, runs / 2)}, {512, qMax(3, runs / 3)}};
+        const Size sizes[] = {{1, runs}, {16, runs}, {64, runs}, {128, qMax(3, runs / 2)}, {512, qMax(3, runs / 2)}};
         struct Grown
         {
             int mib;

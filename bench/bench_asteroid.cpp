@@ -72,10 +72,18 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray readBytes(const QString &path)
+// Whether two files hold the same bytes, read a MiB at a time: the
+// catalogues go up to 512 MiB.
+bool sameBytes(const QString &a, const QString &b)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    }
+    return true;
 }
 
 // Medians and minimums of one program's runs.
@@ -179,13 +187,11 @@ int main(int argc, char *argv[])
                     std::fprintf(stderr, "sed or cp failed\n");
                     return 1;
                 }
-                if (i < 2
-                    && (readBytes(catalogue) != readBytes(leanFile)
-                        || readBytes(leanFile) != readBytes(reservedFile))) {
+                if (i < 2 && (!sameBytes(catalogue, leanFile) || !sameBytes(leanFile, reservedFile))) {
                     std::fprintf(stderr, "the swap and its floor wrote different bytes at %d MiB\n", size.mib);
                     return 1;
                 }
-                if (references && i == 0 && readBytes(catalogue) != readBytes(sedOut)) {
+                if (references && i == 0 && !sameBytes(catalogue, sedOut)) {
                     std::fprintf(stderr, "the swap and sed wrote different bytes\n");
                     return 1;
                 }

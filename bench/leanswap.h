@@ -1,7 +1,7 @@
 #pragma once
 
 // The floor of the asteroid belt swap: the same edit written as lean as a
-// line rewrite of one file can be, in plain C and POSIX, without Qt and
+// line rewrite of one file can be, in plain C++ and POSIX, without Qt and
 // without anything of the program. One thread reads the file a window at a
 // time and rewrites it in one memchr-driven pass; a second writes what it
 // made to an unnamed temporary file beside it, asking the disk to start on

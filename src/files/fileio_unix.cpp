@@ -93,6 +93,26 @@ private:
     qint64 m_sent = 0;
 };
 
+// Reserves the blocks of a new file of about `size` bytes before it is
+// written, without changing its size: the file system then allocates them at
+// once instead of a page at a time as the pages are written. Only a hint: a
+// file system that cannot reserve them allocates them as before. Returns how
+// many bytes may be reserved beyond the file's end from now on (a reservation
+// that fails part-way may keep what it got).
+qint64 reserveBlocks(int fd, qint64 size)
+{
+#if defined(Q_OS_LINUX)
+    if (size <= 0)
+        return 0;
+    (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size));
+    return size;
+#else
+    (void)fd;
+    (void)size;
+    return 0;
+#endif
+}
+
 // Makes the pieces of a spliced source on a second thread while the caller
 // writes the ones made before, so that making the pieces of a large file and
 // the kernel's work of writing them overlap. At most a few pieces are in
@@ -599,6 +619,9 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
     if (!temp.open())
         throw fail(systemReason(errno));
     const int fd = temp.fd();
+    // The new file is about as large as its source.
+    const qint64 reserved = reserveBlocks(fd, spliced->source().size());
+    qint64 written = 0;
     {
         WriteBehind behind;
         bool kernelCopies = true;
@@ -627,6 +650,7 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
                 size += part.length;
             }
             behind.wrote(fd, size);
+            written += size;
         }
     }
 
@@ -646,6 +670,10 @@ bool writeFileAtomically(const QString &path, const Producer &produce)
     }
     if (unchanged)
         return false;
+    // Blocks reserved beyond the end of what was written would stay with the
+    // file until it is cut.
+    if (reserved > written && (faults::fail() || ::ftruncate(fd, off_t(written)) != 0))
+        throw fail(systemReason(errno));
     temp.commit(nativeTarget, hadFile, old, fail);
     return true;
 }

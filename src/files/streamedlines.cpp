@@ -46,11 +46,11 @@ inline bool sameBytes(const char *a, const char *b, qsizetype n)
 }
 
 // True when a run of whole lines holds a lone CR or a lone LF: a line break
-// that saving would write differently. The run starts at the start of a line
-// and ends after a line break or at the end of the file. Every LF must follow
-// a CR and every CR precede an LF: the places of the LFs are those of the CRs
-// moved on by one.
-bool hasLoneBreak(const char *data, qsizetype length)
+// that saving would write differently; with `orHighByte`, also when it holds
+// a byte above 0x7F. The run starts at the start of a line and ends after a
+// line break or at the end of the file. Every LF must follow a CR and every
+// CR precede an LF: the places of the LFs are those of the CRs moved on by one.
+bool hasLoneBreak(const char *data, qsizetype length, bool orHighByte = false)
 {
     const auto *d = reinterpret_cast<const unsigned char *>(data);
     quint64 carry = 0; // the byte before the block is a CR
@@ -65,6 +65,7 @@ bool hasLoneBreak(const char *data, qsizetype length)
     while (i + 64 <= length) {
         const qsizetype stop = std::min(length - 63, i + 4096);
         quint64 wrong = 0;
+        __m128i high = _mm_setzero_si128();
         for (; i < stop; i += 64) {
             const auto *p = reinterpret_cast<const __m128i *>(d + i);
             const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1), c = _mm_loadu_si128(p + 2),
@@ -73,14 +74,15 @@ bool hasLoneBreak(const char *data, qsizetype length)
             const quint64 lfs = bits(a, lf, 0) | bits(b, lf, 16) | bits(c, lf, 32) | bits(e, lf, 48);
             wrong |= lfs ^ ((crs << 1) | carry);
             carry = crs >> 63;
+            high = _mm_or_si128(high, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)));
         }
-        if (wrong)
+        if (wrong || (orHighByte && _mm_movemask_epi8(high) != 0))
             return true;
     }
 #endif
     for (; i < length; ++i) {
         const quint64 isCr = d[i] == '\r', isLf = d[i] == '\n';
-        if (isLf != carry)
+        if (isLf != carry || (orHighByte && d[i] >= 0x80))
             return true;
         carry = isCr;
     }
@@ -398,10 +400,37 @@ private:
         out.append(m_codec->encode(text));
     }
 
+    // A run of plain ASCII lines, each ending in CR LF (the last one of the
+    // file perhaps in nothing): every line reads and writes as itself, and
+    // as the marker holds no line break, replacing it in the run as a whole
+    // replaces it line by line.
+    void replaceInRun(Sink &out, const char *data, qsizetype length)
+    {
+        const char *const end = data + length;
+        const char *from = data;
+        for (const char *at = find(from, end); at != end; at = find(from, end)) {
+            keep(out, from, at - from);
+            out.append(m_replacement);
+            note(m_replacement.constData(), m_replacement.size(), at, m_needle.size());
+            from = at + m_needle.size();
+        }
+        keep(out, from, end - from);
+        if (length > 0 && !isBreak(end[-1])) {
+            out.append(m_eol); // the last line of the file gets its line break
+            note(m_eol.constData(), m_eol.size(), end, 0);
+        }
+    }
+
     void streamBytes(Sink &out, qsizetype end)
     {
         const char *data = m_buffer.constData();
         qsizetype p = m_pos;
+        // The usual window, checked in one pass: nothing to decode, and no
+        // line break to write differently.
+        if (m_eol == "\r\n" && !hasLoneBreak(data + p, end - p, true)) {
+            replaceInRun(out, data + p, end - p);
+            return;
+        }
         // Every break of the window is CR LF: its runs of unchanged lines need
         // no check of their own.
         m_plainBreaks = m_eol == "\r\n" && !hasLoneBreak(data + p, end - p);

@@ -11,6 +11,7 @@
 #include "files/changeset.h"
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/streamedlines.h"
 #include "support/sample.h"
 
 using namespace ocm;
@@ -29,6 +30,7 @@ private slots:
     void linkStaysLink();
     void applyRefusesReadOnlyFolder();
     void othersFileIsReadOnly();
+    void shrunkFileKeepsNoSpareBlocks();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -154,6 +156,26 @@ void TestFileIoUnix::othersFileIsReadOnly()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(readFile(file), QByteArray("old\r\n"));
+}
+
+// A streamed rewrite that makes the file much smaller than its source leaves
+// no blocks reserved for the source's size on the disk.
+void TestFileIoUnix::shrunkFileKeepsNoSpareBlocks()
+{
+    const QString file = path(QStringLiteral("Asteroid_Belt.ssc"));
+    const QByteArray marker(60, 'm');
+    QByteArray content;
+    while (content.size() < (2 << 20))
+        content += marker + "\r\n";
+    writeFile(file, content);
+
+    QVERIFY(writeFileAtomically(file, replaceInLines(file, QString::fromLatin1(marker), QStringLiteral("x"))));
+    QCOMPARE(readFile(file), QByteArray(content).replace(marker, "x"));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+    // Rounded up to whole blocks, with room for the file system's own.
+    QVERIFY2(qint64(st.st_blocks) * 512 <= st.st_size + (64 << 10),
+             qPrintable(QStringLiteral("%1 bytes on the disk for %2").arg(qint64(st.st_blocks) * 512).arg(st.st_size)));
 }
 
 QTEST_GUILESS_MAIN(TestFileIoUnix)

@@ -267,6 +267,14 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("lone break at %1 of a run").arg(at)))
                 << lone + "Visible false\r\n" + lone << cp1252;
         }
+        // A byte above 0x7F in a changed line of CR LF lines, on either side
+        // of where the check for plain ASCII works in blocks: the line is
+        // decoded (an invalid UTF-8 byte is written as U+FFFD), not swapped
+        // as bytes.
+        for (const int at : {63, 64, 4159, 4160}) {
+            QTest::newRow(qPrintable(QStringLiteral("high byte at %1 of a run").arg(at)))
+                << "\xEF\xBB\xBF" + QByteArray(at - 14, 'a') + "Visible false \xFF\r\n" + crlfLines << cp1252;
+        }
         QTest::newRow("shift-jis") << QByteArray("\x83Visible false\r\nVisible false\r\n") << QByteArray("Shift_JIS");
     }
     void streamedReplaceMatchesLineList()

@@ -1,0 +1,11 @@
+#include "files/virtualstore.h"
+
+namespace ocm::files {
+
+// Only Windows redirects a program's file access.
+VirtualStore VirtualStore::forProgram(const QString &)
+{
+    return {};
+}
+
+} // namespace ocm::files

@@ -1,0 +1,34 @@
+#include "files/virtualstore.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "files/errors.h"
+#include "files/fileio.h"
+
+namespace ocm::files {
+
+VirtualStore VirtualStore::forProgram(const QString &exe)
+{
+    PeFacts facts = readPeFacts(exe);
+    // Windows takes a manifest file beside the program only when the program
+    // carries none of its own.
+    if (!facts.manifest) {
+        const QString beside = exe + QStringLiteral(".manifest");
+        if (isRegularFile(beside)) {
+            try {
+                facts.manifest = readWholeFile(beside);
+            } catch (const FileError &) {}
+        }
+    }
+    // The user's local application data, where Windows keeps VirtualStore
+    // (FOLDERID_LocalAppData).
+    const QString localAppData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (localAppData.isEmpty())
+        return {};
+    const QString folder = QFileInfo(exe).absolutePath();
+    return VirtualStore(folder, counterpart(localAppData + QStringLiteral("/VirtualStore"), folder),
+                        runsVirtualized(facts));
+}
+
+} // namespace ocm::files

@@ -1,12 +1,18 @@
 #include "app/savesession.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <optional>
+#include <variant>
 
 #include "app/actionlock.h"
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/pathcase.h"
 #include "files/snapshots.h"
 #include "files/timing.h"
+#include "files/virtualstore.h"
 
 namespace ocm::app {
 
@@ -41,14 +47,22 @@ SaveSession::SaveSession(const widgets::TabContext &context) : m_context(context
 
 SaveSession::~SaveSession() = default;
 
+QString SaveSession::managerFolder() const
+{
+    // Where the simulator's own writes go, the program's go too: a folder
+    // that takes no new file has its counterpart in VirtualStore.
+    return files::VirtualStore::current().writeFolder(m_context.path(QStringLiteral("manager/")));
+}
+
 files::SnapshotStore SaveSession::snapshots() const
 {
-    return files::SnapshotStore(m_context.state->exeDir, m_context.path(QStringLiteral("manager/backups/")));
+    return files::SnapshotStore(m_context.state->exeDir,
+                                files::resolvePath(managerFolder(), QStringLiteral("backups/")));
 }
 
 std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
 {
-    auto lock = std::make_unique<ActionLock>(m_context.path(QStringLiteral("manager/")), waitMs);
+    auto lock = std::make_unique<ActionLock>(managerFolder(), waitMs);
     switch (lock->state()) {
     case ActionLock::State::Held:
         break;
@@ -85,11 +99,12 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
 
     files::ApplyResult result;
     if (!plan.changes.isEmpty()) {
+        refuseUnredirectedMoves(plan.changes);
         // One copy of the program changes the installation at a time.
         const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
-        result =
-            runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
+        result = runJournalled(snapshots(), redirected(plan.changes), plan.action, files::apply, Journal::KeptForUndo,
+                               plan.restamp);
         // The tabs record what is on disk now, before everything that
         // shows the disk is notified that it changed.
         if (plan.applied) {
@@ -112,6 +127,34 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         m_context.showMessage(BoxKind::Information, success);
 }
 
+void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
+{
+    const files::VirtualStore &store = files::VirtualStore::current();
+    for (const files::ChangeSet::Change &change : changes.changes()) {
+        const auto *move = std::get_if<files::ChangeSet::FolderMove>(&change);
+        if (move && store.refusesMove(move->from, move->to))
+            throw Error(notChanged(m_context.state->messages.str("VirtualStoreMoveRefused")
+                                       .arg(move->name, files::displayPath(store.folder()))));
+    }
+}
+
+files::ChangeSet SaveSession::redirected(const files::ChangeSet &changes) const
+{
+    const files::VirtualStore &store = files::VirtualStore::current();
+    if (!store.virtualized())
+        return changes;
+    files::ChangeSet sent = changes;
+    sent.redirectWrites([&store](const QString &path) {
+        const QString to = store.writePath(path);
+        // The copy's folders, as Windows makes them for the simulator; the
+        // checks before the first write name the file when this fails.
+        if (to != path)
+            QDir().mkpath(QFileInfo(to).absolutePath());
+        return to;
+    });
+    return sent;
+}
+
 void SaveSession::undo(const files::Snapshot &snapshot)
 {
     const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
@@ -126,7 +169,7 @@ void SaveSession::undo(const files::Snapshot &snapshot)
 QStringList SaveSession::recoverCutOffAction()
 {
     // Only when no other copy is in the middle of an action of its own.
-    ActionLock held(m_context.path(QStringLiteral("manager/")), 0);
+    ActionLock held(managerFolder(), 0);
     if (held.state() != ActionLock::State::Held)
         return {};
     const files::SnapshotStore store = snapshots();

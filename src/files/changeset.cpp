@@ -66,6 +66,20 @@ void ChangeSet::append(ChangeSet &&other)
     other.m_expected.clear();
 }
 
+void ChangeSet::redirectWrites(const std::function<QString(const QString &path)> &target)
+{
+    for (Change &change : m_changes) {
+        auto *write = std::get_if<FileWrite>(&change);
+        if (!write || !write->produce)
+            continue;
+        const QString to = target(write->path);
+        if (to != write->path) {
+            write->path = to;
+            write->readAs.reset();
+        }
+    }
+}
+
 void SavePlan::append(SavePlan &&next)
 {
     changes.append(std::move(next.changes));

@@ -132,7 +132,8 @@ void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
     const files::VirtualStore &store = files::VirtualStore::current();
     for (const files::ChangeSet::Change &change : changes.changes()) {
         const auto *move = std::get_if<files::ChangeSet::FolderMove>(&change);
-        if (move && store.refusesMove(move->from, move->to))
+        // A move whose folder is not there is skipped when applied.
+        if (move && QFileInfo::exists(move->from) && store.refusesMove(move->from, move->to))
             throw Error(notChanged(m_context.state->messages.str("VirtualStoreMoveRefused")
                                        .arg(move->name, files::displayPath(store.folder()))));
     }

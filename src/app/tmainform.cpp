@@ -260,13 +260,15 @@ void TMainForm::writeVirtualStoreLine()
         line = m_state.messages.str("VirtualStoreIgnored");
     }
     QLabel *label = m_ui->LabelVirtualStore;
+    label->setVisible(!line.isEmpty());
+    if (line.isEmpty())
+        return;
     const QString folder = files::displayPath(store.storeFolder());
     // One line: a long folder loses its middle there, and the tooltip has it whole.
     const QFontMetrics metrics = label->fontMetrics();
     const int room = label->width() - metrics.horizontalAdvance(line.arg(QString())) - 2 * label->margin() - 4;
     label->setText(line.arg(metrics.elidedText(folder, Qt::ElideMiddle, qMax(room, 0))));
     label->setToolTip(line.arg(folder));
-    label->setVisible(!line.isEmpty());
 }
 
 void TMainForm::loadTabsEarly()

@@ -62,7 +62,7 @@ void TestVirtualStore::counterpart()
 void TestVirtualStore::readAndWritePaths_data()
 {
     QTest::addColumn<bool>("virtualized");
-    QTest::addColumn<bool>("copy");      // the store holds a copy of the file
+    QTest::addColumn<bool>("copy");       // the store holds a copy of the file
     QTest::addColumn<bool>("unwritable"); // no file can be created in its folder
     QTest::addColumn<bool>("readCopy");
     QTest::addColumn<bool>("writeCopy");

@@ -1,6 +1,5 @@
 #include "app/savesession.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -133,7 +132,7 @@ void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
     for (const files::ChangeSet::Change &change : changes.changes()) {
         const auto *move = std::get_if<files::ChangeSet::FolderMove>(&change);
         // A move whose folder is not there is skipped when applied.
-        if (move && QFileInfo::exists(move->from) && store.refusesMove(move->from, move->to))
+        if (move && store.refusesMoves() && QFileInfo::exists(move->from))
             throw Error(notChanged(m_context.state->messages.str("VirtualStoreMoveRefused")
                                        .arg(move->name, files::displayPath(store.folder()))));
     }
@@ -141,18 +140,12 @@ void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
 
 files::ChangeSet SaveSession::redirected(const files::ChangeSet &changes) const
 {
-    const files::VirtualStore &store = files::VirtualStore::current();
-    if (!store.virtualized())
-        return changes;
     files::ChangeSet sent = changes;
-    sent.redirectWrites([&store](const QString &path) {
-        const QString to = store.writePath(path);
-        // The copy's folders, as Windows makes them for the simulator; the
-        // checks before the first write name the file when this fails.
-        if (to != path)
-            QDir().mkpath(QFileInfo(to).absolutePath());
-        return to;
-    });
+    try {
+        files::VirtualStore::current().redirectWrites(sent);
+    } catch (const Error &e) {
+        throw Error(notChanged(e.message()));
+    }
     return sent;
 }
 

@@ -77,9 +77,10 @@ private:
     QString managerFolder() const;
     std::unique_ptr<ActionLock> lock(int waitMs) const;
     // Throws, naming the add-on, when the simulator's VirtualStore keeps a
-    // folder move from being made.
+    // folder move from being made (the other moves are left to the applier).
     void refuseUnredirectedMoves(const files::ChangeSet &changes) const;
-    // The changes with each file written where the simulator reads it.
+    // The changes with each file written where the simulator reads it;
+    // throws, saying nothing changed, when a file cannot be compared.
     files::ChangeSet redirected(const files::ChangeSet &changes) const;
     QString notChanged(const QString &reason) const;
     // Applies `changes` with `applier` as one action that happens wholly or

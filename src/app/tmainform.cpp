@@ -254,7 +254,7 @@ void TMainForm::writeVirtualStoreLine()
     if (store.virtualized()) {
         // Only where something is redirected: copies are there, or the
         // folder takes no new file.
-        if (store.hasCopies() || !files::canCreateFileIn(store.folder()))
+        if (store.hasCopies() || !store.folderWritable())
             line = m_state.messages.str("VirtualStoreEdited");
     } else if (store.hasCopies()) {
         line = m_state.messages.str("VirtualStoreIgnored");

@@ -66,18 +66,12 @@ void ChangeSet::append(ChangeSet &&other)
     other.m_expected.clear();
 }
 
-void ChangeSet::redirectWrites(const std::function<QString(const QString &path)> &target)
+void ChangeSet::rewriteWrites(const std::function<bool(FileWrite &write)> &rewrite)
 {
-    for (Change &change : m_changes) {
+    std::erase_if(m_changes, [&](Change &change) {
         auto *write = std::get_if<FileWrite>(&change);
-        if (!write || !write->produce)
-            continue;
-        const QString to = target(write->path);
-        if (to != write->path) {
-            write->path = to;
-            write->readAs.reset();
-        }
-    }
+        return write && write->produce && !rewrite(*write);
+    });
 }
 
 void SavePlan::append(SavePlan &&next)

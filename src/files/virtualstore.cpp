@@ -2,10 +2,9 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include "files/changeset.h"
 #include "files/fileio.h"
 
 namespace ocm::files {
@@ -16,20 +15,6 @@ QString withSlash(QString path)
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
-}
-
-// The folder a new file of `path` would be made in: its own folder, or the
-// first folder above it that exists when the folders in between do not.
-QString existingFolderOf(const QString &path)
-{
-    QString dir = QFileInfo(path).absolutePath();
-    while (!QFileInfo(dir).isDir()) {
-        const QString up = QFileInfo(dir).absolutePath();
-        if (up == dir)
-            break;
-        dir = up;
-    }
-    return dir;
 }
 
 VirtualStore &currentStore()
@@ -47,24 +32,13 @@ bool runsVirtualized(const PeFacts &facts)
     return !facts.manifest || requestedExecutionLevel(*facts.manifest).isEmpty();
 }
 
-bool canCreateFileIn(const QString &dir)
-{
-    // A name of its own each time, so that two copies of the program probing
-    // at once do not take each other's file.
-    const QString probe =
-        withSlash(dir) + QStringLiteral(".ocm-probe-") + QString::number(QRandomGenerator::global()->generate64(), 36);
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    file.close();
-    file.remove();
-    return true;
-}
-
 VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized)
     : m_folder(withSlash(QDir::cleanPath(folder))), m_storeFolder(withSlash(QDir::cleanPath(storeFolder))),
       m_virtualized(virtualized && !storeFolder.isEmpty())
-{}
+{
+    if (m_virtualized)
+        m_folderWritable = canCreateFileIn(m_folder);
+}
 
 QString VirtualStore::counterpart(const QString &root, const QString &folder)
 {
@@ -108,26 +82,59 @@ QString VirtualStore::writePath(const QString &path) const
     if (!m_virtualized)
         return path;
     const QString copy = copyOf(path);
-    if (copy.isEmpty())
-        return path;
-    if (isRegularFile(copy) || !canCreateFileIn(existingFolderOf(path)))
+    if (!copy.isEmpty() && (!m_folderWritable || isRegularFile(copy)))
         return copy;
     return path;
 }
 
 QString VirtualStore::writeFolder(const QString &dir) const
 {
-    if (!m_virtualized)
+    if (!m_virtualized || m_folderWritable)
         return dir;
     const QString clean = withSlash(QDir::cleanPath(dir));
     if (!clean.startsWith(m_folder, Qt::CaseInsensitive))
         return dir;
-    QString existing = clean;
-    while (!QFileInfo(existing).isDir() && existing.size() > m_folder.size())
-        existing = withSlash(QFileInfo(QDir::cleanPath(existing)).absolutePath());
-    if (canCreateFileIn(existing))
-        return dir;
     return m_storeFolder + clean.mid(m_folder.size());
+}
+
+namespace {
+
+// All the bytes a producer gives.
+QByteArray produced(const Producer &produce)
+{
+    QByteArray all;
+    QByteArray piece;
+    for (bool last = false; !last;) {
+        piece.resize(0);
+        last = produce(piece);
+        all += piece;
+    }
+    return all;
+}
+
+} // namespace
+
+void VirtualStore::redirectWrites(ChangeSet &changes) const
+{
+    if (!m_virtualized)
+        return;
+    changes.rewriteWrites([this](ChangeSet::FileWrite &write) {
+        const QString to = writePath(write.path);
+        if (to == write.path)
+            return true;
+        if (!isRegularFile(to) && isRegularFile(write.path)) {
+            // The new bytes are compared with the file the simulator reads
+            // now; only other bytes make a copy.
+            QByteArray bytes = produced(write.produce);
+            if (bytes == readWholeFile(write.path))
+                return false;
+            write.produce = Producer::of(std::move(bytes));
+        }
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        write.path = to;
+        write.readAs.reset();
+        return true;
+    });
 }
 
 bool VirtualStore::hasCopies() const
@@ -136,17 +143,6 @@ bool VirtualStore::hasCopies() const
         return false;
     QDirIterator it(m_storeFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     return it.hasNext();
-}
-
-bool VirtualStore::refusesMove(const QString &from, const QString &to) const
-{
-    if (!m_virtualized)
-        return false;
-    for (const QString &end : {from, to}) {
-        if (!canCreateFileIn(existingFolderOf(QDir::cleanPath(end))))
-            return true;
-    }
-    return false;
 }
 
 const VirtualStore &VirtualStore::current()

@@ -19,8 +19,11 @@ namespace ocm::files {
 bool runsVirtualized(const PeFacts &facts);
 
 // Whether this process can create a file in `dir`: one is made there and
-// removed again. A folder that is not there cannot take one.
+// removed again (by the system, should the program end meanwhile). A folder
+// that is not there cannot take one.
 bool canCreateFileIn(const QString &dir);
+
+class ChangeSet;
 
 // The VirtualStore counterpart of one installation folder, and whether the
 // simulator's file access is redirected to it.
@@ -31,7 +34,8 @@ public:
     VirtualStore() = default;
     // The counterpart of `folder` (an absolute "/"-separated path, with or
     // without the trailing "/") is `storeFolder`; `virtualized` says whether
-    // the simulator reads and writes through it.
+    // the simulator reads and writes through it. When it does, whether the
+    // folder takes new files is found out here, once.
     VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized);
 
     // The store the simulator `exe` gets for its own folder on this system:
@@ -47,6 +51,10 @@ public:
     static QString counterpart(const QString &root, const QString &folder);
 
     bool virtualized() const { return m_virtualized; }
+    // Whether this user may create files in the installation folder; when
+    // not, and the simulator is virtualized, its new files go to the store.
+    // Its folders inherit the folder's rights, as Program Files' do.
+    bool folderWritable() const { return m_folderWritable; }
     // The installation folder and its counterpart, each ending in "/"; empty
     // when there is no store.
     const QString &folder() const { return m_folder; }
@@ -63,24 +71,28 @@ public:
     // there is one; otherwise `path` itself.
     QString readPath(const QString &path) const;
     // Where a new version of `path` goes so that the simulator reads it: when
-    // it is virtualized, its copy if there is one, or when this process may
-    // not create a file in the folder `path` is in (the first folder of it
-    // that exists), as Windows redirects the simulator's own writes;
-    // otherwise `path` itself.
+    // it is virtualized, its copy if there is one, or when the installation
+    // folder takes no new file, as Windows redirects the simulator's own
+    // writes; otherwise `path` itself.
     QString writePath(const QString &path) const;
     // The same for a folder the program keeps files of its own in (the undo
-    // snapshots and the lock): its counterpart when it is virtualized and the
-    // folder (or the first folder of it that exists) takes no new file.
+    // snapshots and the lock).
     QString writeFolder(const QString &dir) const;
+    // Sends each file write of `changes` where writePath says. A file that
+    // has no copy yet gets one only when its bytes change, as the simulator
+    // copies only what it writes: a write of the same bytes is dropped.
+    // Makes the copies' folders. Throws FileError when the file cannot be
+    // read to compare.
+    void redirectWrites(ChangeSet &changes) const;
 
     // Whether the store holds any file at all below the folder's counterpart
     // (copies the simulator reads when it is virtualized, and ignores when not).
     bool hasCopies() const;
-    // Whether the folder move `from` -> `to` (both below the installation
-    // folder) cannot be made as the simulator would see it: Windows redirects
-    // no folder move, so a virtualized simulator could not make one where
-    // either folder's parent takes no new file, and neither can this program.
-    bool refusesMove(const QString &from, const QString &to) const;
+    // Whether a folder move below the installation folder cannot be made as
+    // the simulator would see it: Windows redirects no folder move, so a
+    // virtualized simulator could not make one in a folder that takes no new
+    // file, and neither can this program.
+    bool refusesMoves() const { return m_virtualized && !m_folderWritable; }
 
     // The store the whole program works with, set once at start-up; none
     // until then.
@@ -91,6 +103,7 @@ private:
     QString m_folder;
     QString m_storeFolder;
     bool m_virtualized = false;
+    bool m_folderWritable = true;
 };
 
 } // namespace ocm::files

@@ -155,10 +155,17 @@ void TestVirtualStore::filesAreReadAndSavedAsTheSimulatorSeesThem()
         QCOMPARE(inst.original(), withOrbit("300"));
         QCOMPARE(inst.copy(), copy ? withOrbit("250") : QByteArray());
     }
-    // What was saved is what the tab shows when it is read again.
+    // What was saved is what the tab shows when it is read again, and Undo
+    // takes it back where it was made.
     FormHarness again(inst.root);
     again.show();
     QCOMPARE(again.ui()->Edit2->text(), QStringLiteral("300"));
+    again.seam.answers = {true};
+    again.ui()->ButtonUndo->click();
+    QCOMPARE(again.seam.log().last(), QStringLiteral("Information: The last change was undone."));
+    QCOMPARE(inst.original(), original);
+    QCOMPARE(inst.copy(), copy ? withOrbit("250") : QByteArray());
+    QCOMPARE(QFileInfo::exists(inst.store + QStringLiteral("orrerium.cfg")), copy);
 }
 
 // Windows moves no folder for the simulator in its VirtualStore: switching a

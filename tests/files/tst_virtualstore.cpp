@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/changeset.h"
 #include "files/virtualstore.h"
 #include "support/hostile.h"
 
@@ -35,6 +36,7 @@ private slots:
     void readAndWritePaths();
     void programsAreNeverRedirected();
     void ownFoldersAndMoves();
+    void writesAreRedirected();
     void probeLeavesNothing();
 };
 
@@ -93,15 +95,18 @@ void TestVirtualStore::readAndWritePaths()
     if (copy)
         writeFile(copyPath, "in the store\n");
 
-    const VirtualStore view(install, store, virtualized);
-    QCOMPARE(view.copyOf(file), copyPath);
-    QCOMPARE(view.hasCopies(), copy);
+    // The installation folder decides for the folders below it, as Program
+    // Files' rights do for its own.
     std::optional<UnwritableFolder> locked;
     if (unwritable) {
-        locked.emplace(QFileInfo(file).absolutePath());
+        locked.emplace(install);
         if (!locked->made())
             QSKIP("no folder can be made unwritable here");
     }
+    const VirtualStore view(install, store, virtualized);
+    QCOMPARE(view.folderWritable(), !(virtualized && unwritable));
+    QCOMPARE(view.copyOf(file), copyPath);
+    QCOMPARE(view.hasCopies(), copy);
     QCOMPARE(view.readPath(file), readCopy ? copyPath : file);
     QCOMPARE(view.writePath(file), writeCopy ? copyPath : file);
 }
@@ -123,37 +128,76 @@ void TestVirtualStore::programsAreNeverRedirected()
 }
 
 // The program's own files (the lock, the undo snapshots) follow the
-// simulator's; an add-on folder cannot be moved where Windows would not
-// move it for the simulator.
+// simulator's; add-on folders cannot be moved where Windows would not move
+// them for the simulator.
 void TestVirtualStore::ownFoldersAndMoves()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString install = dir.filePath(QStringLiteral("Orrerium"));
     const QString store = dir.filePath(QStringLiteral("VirtualStore/Orrerium"));
-    QVERIFY(QDir().mkpath(install + QStringLiteral("/extras/Hubble")));
-    QVERIFY(QDir().mkpath(install + QStringLiteral("/temp")));
+    QVERIFY(QDir().mkpath(install));
     const QString manager = install + QStringLiteral("/manager/");
-    const QString from = install + QStringLiteral("/extras/Hubble");
-    const QString to = install + QStringLiteral("/temp/Hubble");
-
-    const VirtualStore virtualized(install, store, true);
-    const VirtualStore plain(install, store, false);
-    QCOMPARE(virtualized.writeFolder(manager), manager);
-    QVERIFY(!virtualized.refusesMove(from, to));
+    QCOMPARE(VirtualStore(install, store, true).writeFolder(manager), manager);
+    QVERIFY(!VirtualStore(install, store, true).refusesMoves());
 
     const UnwritableFolder locked(install);
     if (!locked.made())
         QSKIP("no folder can be made unwritable here");
-    // manager/ is not there: the installation folder decides.
+    const VirtualStore virtualized(install, store, true);
+    const VirtualStore plain(install, store, false);
     QCOMPARE(virtualized.writeFolder(manager), store + QStringLiteral("/manager/"));
     QCOMPARE(plain.writeFolder(manager), manager);
-    // extras/ and temp/ themselves may still take files: the move is made.
-    QVERIFY(!virtualized.refusesMove(from, to));
-    const UnwritableFolder lockedTemp(install + QStringLiteral("/temp"));
-    QVERIFY(lockedTemp.made());
-    QVERIFY(virtualized.refusesMove(from, to));
-    QVERIFY(!plain.refusesMove(from, to));
+    QVERIFY(virtualized.refusesMoves());
+    QVERIFY(!plain.refusesMoves());
+}
+
+// In a folder that takes no new file, a write gets a copy in the store only
+// when it changes the file's bytes; a file with a copy is written there.
+void TestVirtualStore::writesAreRedirected()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString install = dir.filePath(QStringLiteral("Orrerium"));
+    const QString store = dir.filePath(QStringLiteral("VirtualStore/Orrerium"));
+    const QString same = install + QStringLiteral("/extras/same.ssc");
+    const QString other = install + QStringLiteral("/extras/Hubble/Hubble.ssc");
+    const QString copied = install + QStringLiteral("/orrerium.cfg");
+    writeFile(same, "same\n");
+    writeFile(other, "old\n");
+    writeFile(copied, "in the folder\n");
+    writeFile(store + QStringLiteral("/orrerium.cfg"), "in the store\n");
+    const auto paths = [](const ocm::files::ChangeSet &changes) {
+        QStringList written;
+        for (const auto &change : changes.changes())
+            written << std::get<ocm::files::ChangeSet::FileWrite>(change).path;
+        return written;
+    };
+    const auto plan = [&] {
+        ocm::files::ChangeSet changes;
+        changes.writeFile(same, QByteArray("same\n"));
+        changes.writeFile(other, QByteArray("new\n"));
+        changes.writeFile(copied, QByteArray("saved\n"));
+        return changes;
+    };
+
+    ocm::files::ChangeSet inPlace = plan();
+    VirtualStore(install, store, true).redirectWrites(inPlace);
+    QCOMPARE(paths(inPlace), (QStringList{same, other, store + QStringLiteral("/orrerium.cfg")}));
+
+    const UnwritableFolder locked(install);
+    if (!locked.made())
+        QSKIP("no folder can be made unwritable here");
+    ocm::files::ChangeSet redirected = plan();
+    VirtualStore(install, store, true).redirectWrites(redirected);
+    QCOMPARE(
+        paths(redirected),
+        (QStringList{store + QStringLiteral("/extras/Hubble/Hubble.ssc"), store + QStringLiteral("/orrerium.cfg")}));
+    // The copy's folder is made; the bytes are the new ones.
+    QVERIFY(QFileInfo(store + QStringLiteral("/extras/Hubble")).isDir());
+    QByteArray bytes;
+    std::get<ocm::files::ChangeSet::FileWrite>(redirected.changes().front()).produce(bytes);
+    QCOMPARE(bytes, QByteArray("new\n"));
 }
 
 void TestVirtualStore::probeLeavesNothing()

@@ -1,15 +1,19 @@
 #include "app/savesession.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <optional>
+#include <variant>
 
 #include "app/actionlock.h"
 #include "app/elevation.h"
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/pathcase.h"
 #include "files/snapshots.h"
 #include "files/timing.h"
+#include "files/virtualstore.h"
 
 namespace ocm::app {
 
@@ -44,14 +48,22 @@ SaveSession::SaveSession(const widgets::TabContext &context) : m_context(context
 
 SaveSession::~SaveSession() = default;
 
+QString SaveSession::managerFolder() const
+{
+    // Where the simulator's own writes go, the program's go too: a folder
+    // that takes no new file has its counterpart in VirtualStore.
+    return files::VirtualStore::current().writeFolder(m_context.path(QStringLiteral("manager/")));
+}
+
 files::SnapshotStore SaveSession::snapshots() const
 {
-    return files::SnapshotStore(m_context.state->exeDir, m_context.path(QStringLiteral("manager/backups/")));
+    return files::SnapshotStore(m_context.state->exeDir,
+                                files::resolvePath(managerFolder(), QStringLiteral("backups/")));
 }
 
 std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
 {
-    auto lock = std::make_unique<ActionLock>(m_context.path(QStringLiteral("manager/")), waitMs);
+    auto lock = std::make_unique<ActionLock>(managerFolder(), waitMs);
     switch (lock->state()) {
     case ActionLock::State::Held:
         break;
@@ -104,11 +116,12 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     files::ApplyResult result;
     if (!plan.changes.isEmpty()) {
         checkMayChange();
+        refuseUnredirectedMoves(plan.changes);
         // One copy of the program changes the installation at a time.
         const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
-        result =
-            runJournalled(snapshots(), plan.changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
+        result = runJournalled(snapshots(), redirected(plan.changes), plan.action, files::apply, Journal::KeptForUndo,
+                               plan.restamp);
         // The tabs record what is on disk now, before everything that
         // shows the disk is notified that it changed.
         if (plan.applied) {
@@ -131,6 +144,29 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         m_context.showMessage(BoxKind::Information, success);
 }
 
+void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
+{
+    const files::VirtualStore &store = files::VirtualStore::current();
+    for (const files::ChangeSet::Change &change : changes.changes()) {
+        const auto *move = std::get_if<files::ChangeSet::FolderMove>(&change);
+        // A move whose folder is not there is skipped when applied.
+        if (move && store.refusesMoves() && QFileInfo::exists(move->from))
+            throw Error(notChanged(m_context.state->messages.str("VirtualStoreMoveRefused")
+                                       .arg(move->name, files::displayPath(store.folder()))));
+    }
+}
+
+files::ChangeSet SaveSession::redirected(const files::ChangeSet &changes) const
+{
+    files::ChangeSet sent = changes;
+    try {
+        files::VirtualStore::current().redirectWrites(sent);
+    } catch (const Error &e) {
+        throw Error(notChanged(e.message()));
+    }
+    return sent;
+}
+
 void SaveSession::undo(const files::Snapshot &snapshot)
 {
     checkMayChange();
@@ -149,7 +185,7 @@ QStringList SaveSession::recoverCutOffAction()
     // when this user may change the installation at all.
     if (m_context.state->access.refusesFiles())
         return {};
-    ActionLock held(m_context.path(QStringLiteral("manager/")), 0);
+    ActionLock held(managerFolder(), 0);
     if (held.state() != ActionLock::State::Held)
         return {};
     const files::SnapshotStore store = snapshots();

@@ -79,7 +79,15 @@ private:
     };
     using Applier = files::ApplyResult (*)(const files::ChangeSet &);
 
+    // The folder of the lock and the undo snapshots.
+    QString managerFolder() const;
     std::unique_ptr<ActionLock> lock(int waitMs) const;
+    // Throws, naming the add-on, when the simulator's VirtualStore keeps a
+    // folder move from being made (the other moves are left to the applier).
+    void refuseUnredirectedMoves(const files::ChangeSet &changes) const;
+    // The changes with each file written where the simulator reads it;
+    // throws, saying nothing changed, when a file cannot be compared.
+    files::ChangeSet redirected(const files::ChangeSet &changes) const;
     QString notChanged(const QString &reason) const;
     // Applies `changes` with `applier` as one action that happens wholly or
     // not at all: a journal of what it is about to change is written first,

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include "files/pathcase.h"
 #include "files/textcodec.h"
 #include "files/timing.h"
+#include "files/virtualstore.h"
 #include "widgets/captions.h"
 #include "widgets/cursorpictures.h"
 #include "widgets/links.h"
@@ -52,6 +54,7 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     readLanguageFile();
     showTexts();
     connectControls();
+    findWhatSimulatorReads();
     // While the update request is still out, the tabs read the installation
     // instead of waiting for the answer. A tab that cannot be read is left
     // to FormShow, which reads it again and reports it where it always has:
@@ -234,6 +237,47 @@ bool TMainForm::simulatorPresent() const
     return exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"));
 }
 
+QString TMainForm::simulatorProgram() const
+{
+    // The Educational edition wins, as in the edition line.
+    const QString educational = m_context.path(QStringLiteral("orrerium161-ED.exe"));
+    return files::isRegularFile(educational) ? educational : m_context.path(QStringLiteral("orrerium.exe"));
+}
+
+void TMainForm::findWhatSimulatorReads()
+{
+    // Before any tab reads a file: the files are read as the simulator reads
+    // them, through its VirtualStore when Windows virtualizes it. The check
+    // for the simulator itself looks at the folder alone.
+    files::VirtualStore::setCurrent(files::VirtualStore());
+    files::VirtualStore::setCurrent(simulatorPresent() ? files::VirtualStore::forProgram(simulatorProgram())
+                                                       : files::VirtualStore());
+}
+
+void TMainForm::writeVirtualStoreLine()
+{
+    const files::VirtualStore &store = files::VirtualStore::current();
+    QString line;
+    if (store.virtualized()) {
+        // Only where something is redirected: copies are there, or the
+        // folder takes no new file.
+        if (store.hasCopies() || !store.folderWritable())
+            line = m_state.messages.str("VirtualStoreEdited");
+    } else if (store.hasCopies()) {
+        line = m_state.messages.str("VirtualStoreIgnored");
+    }
+    QLabel *label = m_ui->LabelVirtualStore;
+    label->setVisible(!line.isEmpty());
+    if (line.isEmpty())
+        return;
+    const QString folder = files::displayPath(store.storeFolder());
+    // One line: a long folder loses its middle there, and the tooltip has it whole.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int room = label->width() - metrics.horizontalAdvance(line.arg(QString())) - 2 * label->margin() - 4;
+    label->setText(line.arg(metrics.elidedText(folder, Qt::ElideMiddle, qMax(room, 0))));
+    label->setToolTip(line.arg(folder));
+}
+
 void TMainForm::loadTabsEarly()
 {
     try {
@@ -376,6 +420,7 @@ void TMainForm::FormShow()
     setTransparent(false);
     guarded([this] {
         writeEditionLine();
+        writeVirtualStoreLine();
         m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")
                                   + m_state.messages.str("Version") + QStringLiteral(": ") + ownVersionString());
         const int loadedEarly = std::exchange(m_loadedEarly, 0);

@@ -135,6 +135,11 @@ private:
     void askAboutUpdate();
     // Whether the simulator is installed beside the program.
     bool simulatorPresent() const;
+    // The simulator's program the start-up check found.
+    QString simulatorProgram() const;
+    // Whether Windows redirects the simulator's files to its VirtualStore:
+    // from here on the program reads and writes them where the simulator does.
+    void findWhatSimulatorReads();
     void runStartupCheck();
     // Whether this user may change the installation: when not, the user is
     // told at once and may start the program again as administrator, which
@@ -148,6 +153,9 @@ private:
     // that is smaller (the form then scrolls), and centres it there.
     void fitToScreen();
     void writeEditionLine();
+    // The main tab's line about the simulator's VirtualStore, shown only when
+    // there is something to say.
+    void writeVirtualStoreLine();
     // Runs a handler body; an error that escapes it goes to the standard error box.
     void guarded(const std::function<void()> &body);
     void requestQuit();

@@ -66,6 +66,14 @@ void ChangeSet::append(ChangeSet &&other)
     other.m_expected.clear();
 }
 
+void ChangeSet::rewriteWrites(const std::function<bool(FileWrite &write)> &rewrite)
+{
+    std::erase_if(m_changes, [&](Change &change) {
+        auto *write = std::get_if<FileWrite>(&change);
+        return write && write->produce && !rewrite(*write);
+    });
+}
+
 void SavePlan::append(SavePlan &&next)
 {
     changes.append(std::move(next.changes));

@@ -60,6 +60,9 @@ public:
     QStringList changedSinceLoad() const;
     // Appends the changes of `other` after this set's own.
     void append(ChangeSet &&other);
+    // Hands each file write (not removals) to `rewrite`, which may change
+    // it, or drop it by returning false.
+    void rewriteWrites(const std::function<bool(FileWrite &write)> &rewrite);
 
     bool isEmpty() const { return m_changes.empty(); }
     const std::vector<Change> &changes() const { return m_changes; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "files/pathcase.h"
+#include "files/virtualstore.h"
 
 namespace ocm::model {
 
@@ -93,7 +94,9 @@ QString joined(const QString &exeDir, const char *directory, const char *folder,
     QString relative = QString::fromUtf8(directory) + QString::fromUtf8(folder);
     if (file)
         relative += QLatin1Char('/') + QString::fromUtf8(file);
-    return QDir::cleanPath(files::resolvePath(exeDir, QDir::cleanPath(relative)));
+    // A catalogue the simulator reads from its VirtualStore copy is that copy.
+    return files::VirtualStore::current().readPath(
+        QDir::cleanPath(files::resolvePath(exeDir, QDir::cleanPath(relative))));
 }
 
 } // namespace

@@ -11,18 +11,12 @@ namespace ocm::model {
 InstallationAccess InstallationAccess::refused(const QString &folder, const QString &reason, Remedy remedy)
 {
     InstallationAccess access;
-    access.refuseFolderMoves(folder, reason, remedy);
     access.m_refusesFiles = true;
-    return access;
-}
-
-void InstallationAccess::refuseFolderMoves(const QString &folder, const QString &reason, Remedy remedy)
-{
-    m_refusesMoves = true;
     // Without the trailing separator of the executable folder.
-    m_folder = files::displayPath(QDir::cleanPath(folder));
-    m_reason = reason;
-    m_remedy = remedy;
+    access.m_folder = files::displayPath(QDir::cleanPath(folder));
+    access.m_reason = reason;
+    access.m_remedy = remedy;
+    return access;
 }
 
 QString InstallationAccess::refusal(const MessageTable &messages) const
@@ -38,12 +32,6 @@ QString InstallationAccess::refusal(const MessageTable &messages) const
 void InstallationAccess::checkFiles(const MessageTable &messages) const
 {
     if (m_refusesFiles)
-        throw Error(refusal(messages));
-}
-
-void InstallationAccess::checkFolderMoves(const MessageTable &messages) const
-{
-    if (m_refusesMoves)
         throw Error(refusal(messages));
 }
 

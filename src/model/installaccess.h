@@ -28,24 +28,15 @@ public:
 
     // Files may not be written.
     bool refusesFiles() const { return m_refusesFiles; }
-    // Add-on folders may not be moved (also when files may be written,
-    // somewhere the system redirects them to).
-    bool refusesFolderMoves() const { return m_refusesMoves; }
-    // From now on only the moving of folders is refused, with the words of
-    // `folder`, `reason` and `remedy`.
-    void refuseFolderMoves(const QString &folder, const QString &reason, Remedy remedy);
 
     // The folder, that this account may not change it, the system's reason,
     // and what to do; in the user's language.
     QString refusal(const MessageTable &messages) const;
     // Throws Error with refusal() when files may not be written.
     void checkFiles(const MessageTable &messages) const;
-    // Throws Error with refusal() when folders may not be moved.
-    void checkFolderMoves(const MessageTable &messages) const;
 
 private:
     bool m_refusesFiles = false;
-    bool m_refusesMoves = false;
     QString m_folder;
     QString m_reason;
     Remedy m_remedy = Remedy::WritePermission;

@@ -2,6 +2,7 @@
 
 #include "files/fileio.h"
 #include "files/pathcase.h"
+#include "files/virtualstore.h"
 
 namespace ocm::model {
 
@@ -46,13 +47,13 @@ LuaToolsDetection DetectLuaTools(const QString &exeDir)
 
 QString configLuaPath(const QString &exeDir, const QString &folder)
 {
-    return files::resolvePath(exeDir, folder + QStringLiteral("config.lua"));
+    return files::VirtualStore::current().readPath(files::resolvePath(exeDir, folder + QStringLiteral("config.lua")));
 }
 
 QString asteroidBeltPath(const QString &exeDir, const QString &folder)
 {
-    return files::resolvePath(exeDir,
-                              folder + QStringLiteral("/adds/Asteroid_Belt/") + QStringLiteral("Asteroid_Belt.ssc"));
+    return files::VirtualStore::current().readPath(files::resolvePath(
+        exeDir, folder + QStringLiteral("/adds/Asteroid_Belt/") + QStringLiteral("Asteroid_Belt.ssc")));
 }
 
 } // namespace ocm::model

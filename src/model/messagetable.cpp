@@ -94,6 +94,18 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         {"Strings", "ElevateFailed", "The program could not be started as administrator:", "", ""},
         // An action whose lock cannot be taken: %1 the folder, %2 the system's reason.
         {"Strings", "FolderCannotChange", "Cannot change the folder \"%1\". %2", "", ""},
+        // The main tab's line about Windows' VirtualStore (%1: the copies'
+        // folder), one line long, and the refusal of a folder move there
+        // (%1: the add-on, %2: the installation folder).
+        {"Strings", "VirtualStoreEdited",
+         "Orrerium reads its copies in %1: those are edited here. Run as administrator, it does not see them.", "", ""},
+        {"Strings", "VirtualStoreIgnored", "Orrerium does not read the copies in %1, and they are not edited here.", "",
+         ""},
+        {"Strings", "VirtualStoreMoveRefused",
+         "%1 cannot be switched: Windows keeps Orrerium's changes to %2 in its VirtualStore, where add-on folders "
+         "cannot "
+         "be moved. Start Orrerium Config Manager as administrator to switch add-ons.",
+         "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/pathcase.h"
+#include "files/virtualstore.h"
 #include "widgets/appstate.h"
 #include "widgets/uiseam.h"
 
@@ -27,8 +28,12 @@ struct TabContext
     {
         return showBox(kind, state->messages.message(message));
     }
-    // Paths below the executable folder, their names found whatever their case.
-    QString path(const QString &relative) const { return files::resolvePath(state->exeDir, relative); }
+    // Paths below the executable folder, their names found whatever their
+    // case; a file the simulator reads from its VirtualStore copy is that copy.
+    QString path(const QString &relative) const
+    {
+        return files::VirtualStore::current().readPath(files::resolvePath(state->exeDir, relative));
+    }
 };
 
 } // namespace ocm::widgets

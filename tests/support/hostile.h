@@ -56,4 +56,25 @@ bool runningUnderWine();
 // behind by a write.
 QStringList hiddenEntries(const QString &dir);
 
+// While it lives, no file can be created in the folder `dir`, not even by an
+// administrator: the folder of an installation its user may not change. On
+// Linux it is made immutable (chattr +i) when the test runs as root, and
+// read-only otherwise; under Wine the same is done to the folder Wine maps
+// it to (Wine has no access control lists). Where neither can be done (real
+// Windows, or no chattr) made() is false and the folder is as it was.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(const QString &dir);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    QString m_dir;
+    bool m_made = false;
+};
+
 } // namespace ocm::testsupport

@@ -1,12 +1,14 @@
 #include "support/hostile.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ocm::testsupport {
 
@@ -77,6 +79,24 @@ bool runningUnderWine()
 bool makeFifo(const QString &path)
 {
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+UnwritableFolder::UnwritableFolder(const QString &dir) : m_dir(dir)
+{
+    if (geteuid() == 0)
+        m_made = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir}) == 0;
+    else
+        m_made = ::chmod(QFile::encodeName(dir).constData(), 0555) == 0;
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (!m_made)
+        return;
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_dir});
+    else
+        ::chmod(QFile::encodeName(m_dir).constData(), 0755);
 }
 
 } // namespace ocm::testsupport

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <qt_windows.h>
 
 namespace ocm::testsupport {
@@ -109,6 +110,46 @@ bool runningUnderWine()
 bool makeFifo(const QString &)
 {
     return false;
+}
+
+namespace {
+
+// Runs chattr on the Linux folder Wine maps `dir` to; false where that
+// cannot be done.
+bool wineChattr(const QString &dir, const char *change)
+{
+    if (!runningUnderWine())
+        return false;
+    using UnixName = char *(__cdecl *)(const wchar_t *);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return false;
+    const std::wstring native = QDir::toNativeSeparators(dir).toStdWString();
+    char *name = unixName(native.c_str());
+    if (!name)
+        return false;
+    const QString unixDir = QString::fromLocal8Bit(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    // start.exe runs a Linux program given by its Linux path; /wait gives its
+    // exit code.
+    return QProcess::execute(QStringLiteral("start.exe"),
+                             {QStringLiteral("/wait"), QStringLiteral("/unix"), QStringLiteral("/usr/bin/chattr"),
+                              QString::fromLatin1(change), unixDir})
+        == 0;
+}
+
+} // namespace
+
+UnwritableFolder::UnwritableFolder(const QString &dir) : m_dir(dir)
+{
+    m_made = wineChattr(dir, "+i");
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (m_made)
+        wineChattr(m_dir, "-i");
 }
 
 } // namespace ocm::testsupport

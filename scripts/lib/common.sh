@@ -63,7 +63,7 @@ ocm_cross_configure() {
 # its folder as OCM_QT_WINDOWS for scripts/lib/wine-run, and configures the
 # Windows build in $OCM_BUILD; arguments go to cmake.
 ocm_cross_prepare() {
-    ocm_install "${OCM_PACKAGES[@]}" g++-mingw-w64-x86-64 wine wine64 fonts-wine
+    ocm_install "${OCM_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine
     OCM_QT_WINDOWS="$("$OCM_ROOT/scripts/build-qt-windows" | tail -n 1)"
     export OCM_QT_WINDOWS
     ocm_cross_configure "$OCM_QT_WINDOWS" "$@"

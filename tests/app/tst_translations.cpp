@@ -358,16 +358,19 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("folder"); // the file dialog's type of a folder
         QTest::newRow("German") << "German"
                                 << "de"
                                 << "Ja"
-                                << "Nein";
+                                << "Nein"
+                                << "Verzeichnis";
         QTest::newRow("Russian") << "Russian"
-                                 << "ru" << QStringLiteral("Да") << QStringLiteral("Нет");
+                                 << "ru" << QStringLiteral("Да") << QStringLiteral("Нет") << QStringLiteral("Папка");
         QTest::newRow("English: Qt's own") << "English"
                                            << ""
                                            << "Yes"
-                                           << "No";
+                                           << "No"
+                                           << "Folder";
     }
 
     // With Qt's translations of the language installed, the production
@@ -378,9 +381,12 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, yes);
         QFETCH(QString, no);
+        QFETCH(QString, folder);
         QCOMPARE(app::qtLanguageCode(language), code);
         QTranslator *translator = app::installQtTranslations(language, QStringLiteral(OCM_QT_TRANSLATIONS_DIR));
         QCOMPARE(translator != nullptr, !code.isEmpty());
+        const QString folderType =
+            QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
         QStringList buttons;
         ModalAnswer answer([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
@@ -398,6 +404,7 @@ private slots:
         }
         QVERIFY(!answeredYes);
         QCOMPARE(buttons, (QStringList{yes, no}));
+        QCOMPARE(folderType, folder);
     }
 
     void everyTextFits_data()

@@ -16,6 +16,7 @@
 
 #include "support/formharness.h"
 #include "support/hostile.h"
+#include "support/pewriter.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 #include "support/sample_lua.h"
@@ -103,6 +104,9 @@ void TestProtected::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     makeWholeInstallation(m_dir->path());
+    // A 64-bit simulator, which Windows never virtualizes: its protected
+    // folder is refused, not redirected to a VirtualStore.
+    writeFile(m_dir->filePath(QStringLiteral("orrerium.exe")), makePeImage(std::array<quint16, 4>{1, 6, 1, 0}, true));
     m_folders.clear();
 }
 

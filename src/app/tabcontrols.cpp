@@ -5,10 +5,20 @@ namespace ocm::app {
 
 widgets::MainControls mainControls(Ui::TMainForm *ui)
 {
-    return {ui->EditDir1,      ui->EditDir2,     ui->EditDir3,        ui->Edit2,
-            ui->Edit3,         ui->RadioButton1, ui->RadioButton2,    ui->RadioButton3,
-            ui->EditScreenDir, ui->ComboBox1,    ui->EditStartScript, ui->EditDemoScript,
-            ui->Edit5,         ui->Edit1,        ui->ScrollBar1,      ui->ScrollBar2};
+    return {
+        .extrasDirs = {ui->EditDir1, ui->EditDir2, ui->EditDir3},
+        .orbitSamples = ui->Edit2,
+        .ringSections = ui->Edit3,
+        .cursors = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3},
+        .screenshotDir = ui->EditScreenDir,
+        .policy = ui->ComboBox1,
+        .initScript = ui->EditStartScript,
+        .demoScript = ui->EditDemoScript,
+        .rotation = ui->Edit5,
+        .mouseSensitivity = ui->Edit1,
+        .rotationBar = ui->ScrollBar1,
+        .mouseSensitivityBar = ui->ScrollBar2,
+    };
 }
 
 widgets::ObjectsControls objectsControls(Ui::TMainForm *ui)

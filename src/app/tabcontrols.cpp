@@ -76,7 +76,7 @@ widgets::ObjectsControls objectsControls(Ui::TMainForm *ui)
                 {Viking, ui->CheckBox59},
                 {Zond3, ui->CheckBox60},
             },
-            ui->CheckBox22};
+            ui->CheckBox22}; // "Select all"
 }
 
 widgets::LuaControls luaControls(Ui::TMainForm *ui)

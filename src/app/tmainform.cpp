@@ -32,8 +32,7 @@
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
 
-// The window belongs to the program's top floor; names from the floors below
-// keep their namespace.
+// Names from the floors below keep their namespace.
 using namespace ocm;
 using namespace ocm::app;
 using model::Message;

@@ -21,6 +21,7 @@
 #include "support/sample.h"
 
 using namespace ocm;
+using ocm::app::TMainForm;
 using namespace ocm::files;
 using namespace ocm::model;
 using namespace ocm::widgets;

@@ -130,9 +130,6 @@ private:
     void putBackCutOffAction();
     // Loads the tabs while the update request is out (see the constructor).
     void loadTabsEarly();
-    // Sizes the window to the form, or to the screen's available area where
-    // that is smaller (the form then scrolls), and centres it there.
-    void fitToScreen();
     void writeEditionLine();
     // Runs a handler body; an error that escapes it goes to the standard error box.
     void guarded(const std::function<void()> &body);

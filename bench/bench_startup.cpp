@@ -35,6 +35,7 @@
 #include "support/scriptedseam.h"
 
 using namespace ocm::bench;
+using ocm::app::TMainForm;
 
 namespace {
 

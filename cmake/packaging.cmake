@@ -11,15 +11,18 @@
 
 # Libraries the archive takes from the system, by file name: what every
 # desktop installation of Debian 12 or newer (and of other current
-# distributions) has. README.md ("Download and install") lists the same.
+# distributions) has. This is the one list of them: the archive's test
+# (tests/package) takes it from here, and docs/building.md points here.
 # Everything else the program, the Qt libraries and the bundled plugins load
 # goes into lib/.
 set(OCM_SYSTEM_LIBRARIES
   # glibc 2.36 or newer, and the GCC 12 C++ runtime
   "^linux-vdso\\.so" "^ld-linux" "^libc\\.so" "^libm\\.so" "^libmvec\\.so" "^libdl\\.so"
   "^libpthread\\.so" "^librt\\.so" "^libresolv\\.so" "^libstdc\\+\\+\\.so" "^libgcc_s\\.so"
-  # X11: libxcb and libX11 with what they need; Qt's xcb plugin also opens
-  # libXcursor (with libXrender and libXfixes) for the cursor theme, where it is
+  # X11: libxcb and libX11 with what they need, and the keyboard layouts in
+  # /usr/share/X11/xkb; Qt's xcb plugin also opens libXcursor (with libXrender
+  # and libXfixes) for the desktop's cursor theme where it is, else it draws
+  # its own cursors
   "^libxcb\\.so\\.1$" "^libX11\\.so" "^libXau\\.so" "^libXdmcp\\.so" "^libbsd\\.so" "^libmd\\.so"
   "^libXcursor\\.so" "^libXrender\\.so" "^libXfixes\\.so"
   # OpenGL dispatch (libglvnd), which the graphics driver plugs into
@@ -30,7 +33,9 @@ set(OCM_SYSTEM_LIBRARIES
   # GLib (Qt's event loop) and D-Bus with systemd's library
   "^libglib-2\\.0\\.so" "^libpcre2-8\\.so" "^libdbus-1\\.so" "^libsystemd\\.so" "^libzstd\\.so"
   "^liblzma\\.so" "^liblz4\\.so" "^libcap\\.so" "^libgcrypt\\.so" "^libgpg-error\\.so" "^libuuid\\.so"
-  # Kerberos (GSSAPI, for Qt Network's proxy authentication) and OpenSSL 3
+  # Kerberos (GSSAPI, for Qt Network's proxy authentication) and OpenSSL 3,
+  # which only the update check uses: without it the check gives up and the
+  # program starts as usual
   "^libgssapi_krb5\\.so" "^libkrb5\\.so" "^libk5crypto\\.so" "^libkrb5support\\.so"
   "^libcom_err\\.so" "^libkeyutils\\.so" "^libssl\\.so\\.3" "^libcrypto\\.so\\.3"
 )

@@ -1,8 +1,8 @@
 #pragma once
 
-class TMainForm;
-
 namespace ocm::app {
+
+class TMainForm;
 
 // Shows the main window (FormShow loads every tab) and runs the event loop
 // until the window is closed. When the program was asked to quit before the

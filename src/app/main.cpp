@@ -23,9 +23,9 @@ int main(int argc, char *argv[])
     ocm::app::installQtTranslations(ocm::files::systemLanguageName(),
                                     ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
 
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<ocm::app::TMainForm> form;
     try {
-        form = std::make_unique<TMainForm>(std::move(environment));
+        form = std::make_unique<ocm::app::TMainForm>(std::move(environment));
     } catch (const ocm::Error &e) {
         ocm::widgets::desktopSeam().errorBox(nullptr, QApplication::applicationName(), e.message());
         return 0;

@@ -5,10 +5,20 @@ namespace ocm::app {
 
 widgets::MainControls mainControls(Ui::TMainForm *ui)
 {
-    return {ui->EditDir1,      ui->EditDir2,     ui->EditDir3,        ui->Edit2,
-            ui->Edit3,         ui->RadioButton1, ui->RadioButton2,    ui->RadioButton3,
-            ui->EditScreenDir, ui->ComboBox1,    ui->EditStartScript, ui->EditDemoScript,
-            ui->Edit5,         ui->Edit1,        ui->ScrollBar1,      ui->ScrollBar2};
+    return {
+        .extrasDirs = {ui->EditDir1, ui->EditDir2, ui->EditDir3},
+        .orbitSamples = ui->Edit2,
+        .ringSections = ui->Edit3,
+        .cursors = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3},
+        .screenshotDir = ui->EditScreenDir,
+        .policy = ui->ComboBox1,
+        .initScript = ui->EditStartScript,
+        .demoScript = ui->EditDemoScript,
+        .rotation = ui->Edit5,
+        .mouseSensitivity = ui->Edit1,
+        .rotationBar = ui->ScrollBar1,
+        .mouseSensitivityBar = ui->ScrollBar2,
+    };
 }
 
 widgets::ObjectsControls objectsControls(Ui::TMainForm *ui)
@@ -66,15 +76,35 @@ widgets::ObjectsControls objectsControls(Ui::TMainForm *ui)
                 {Viking, ui->CheckBox59},
                 {Zond3, ui->CheckBox60},
             },
-            ui->CheckBox22};
+            ui->CheckBox22}; // "Select all"
 }
 
 widgets::LuaControls luaControls(Ui::TMainForm *ui)
 {
-    return {ui->PageControl1, ui->LuaTab,     ui->CheckBox4,  ui->CheckBox5,  ui->CheckBox6,   ui->CheckBox7,
-            ui->CheckBox8,    ui->CheckBox11, ui->CheckBox12, ui->CheckBox13, ui->CheckBox14,  ui->CheckBox15,
-            ui->CheckBox16,   ui->CheckBox63, ui->ComboBox2,  ui->Edit4,      ui->RadioGroup1, ui->GroupBox8,
-            ui->Label11,      ui->Label12,    ui->Label14,    ui->BitBtn3};
+    return {
+        .pages = ui->PageControl1,
+        .page = ui->LuaTab,
+        .showTools = ui->CheckBox4,
+        .info = ui->CheckBox5,
+        .coordinates = ui->CheckBox6,
+        .keplerParam = ui->CheckBox7,
+        .compass = ui->CheckBox8,
+        .magnification = ui->CheckBox11,
+        .hr = ui->CheckBox12,
+        .virtualPad = ui->CheckBox13,
+        .localTime = ui->CheckBox14,
+        .centerCompass = ui->CheckBox15,
+        .altAzimuthal = ui->CheckBox16,
+        .asteroidBelt = ui->CheckBox63,
+        .dateFormat = ui->ComboBox2,
+        .gotoDuration = ui->Edit4,
+        .colourScheme = ui->RadioGroup1,
+        .advancedGroup = ui->GroupBox8,
+        .notice = ui->Label11,
+        .downloadLabel = ui->Label12,
+        .forumLink = ui->Label14,
+        .saveButton = ui->BitBtn3,
+    };
 }
 
 } // namespace ocm::app

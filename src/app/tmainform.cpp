@@ -7,11 +7,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QScrollArea>
-#include <QStyle>
-#include <QVBoxLayout>
-#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -33,9 +28,9 @@
 #include "widgets/luatab.h"
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
+#include "widgets/screenfit.h"
 
-// The window belongs to the program's top floor; names from the floors below
-// keep their namespace.
+// Names from the floors below keep their namespace.
 using namespace ocm;
 using namespace ocm::app;
 using model::Message;
@@ -76,16 +71,7 @@ void TMainForm::buildWindow()
     // and the form scrolls instead of being cut.
     m_content = new QWidget;
     m_ui->setupUi(m_content);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("FormScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidget(m_content);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
-    setWindowTitle(m_content->windowTitle());
-    setFixedSize(m_content->size());
+    m_scroll = widgets::placeInScrollArea(this, m_content);
     setTransparent(true);
 
     m_state.exeDir = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
@@ -368,47 +354,8 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    fitToScreen();
+    widgets::fitToScreen(this, m_scroll);
     FormShow();
-}
-
-void TMainForm::fitToScreen()
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // The frame is known once the window system has decorated the window;
-    // before that a title bar and thin borders are assumed.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
-        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
-    }
-    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
-
-    // The form's own size where it fits; else the room there is, with a
-    // scroll bar along each side that is too short (which may in turn make
-    // the other side too short).
-    const QSize form = m_content->size();
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    bool tooNarrow = form.width() > room.width();
-    bool tooLow = form.height() > room.height();
-    for (int pass = 0; pass < 2; ++pass) {
-        tooNarrow = form.width() + (tooLow ? bar : 0) > room.width();
-        tooLow = form.height() + (tooNarrow ? bar : 0) > room.height();
-    }
-    const QSize size(qMin(form.width() + (tooLow ? bar : 0), room.width()),
-                     qMin(form.height() + (tooNarrow ? bar : 0), room.height()));
-    setFixedSize(size.expandedTo(QSize(1, 1)));
-
-    // Centred on the available area, with the frame and title bar never
-    // above or left of it.
-    QRect client(QPoint(), size);
-    client.moveCenter(area.center());
-    client.moveTopLeft(
-        QPoint(qMax(client.left(), area.left() + frame.left()), qMax(client.top(), area.top() + frame.top())));
-    setGeometry(client);
 }
 
 void TMainForm::FormShow()

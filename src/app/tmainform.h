@@ -19,19 +19,15 @@ namespace Ui {
 class TMainForm;
 }
 
-namespace ocm::app {
-class ControlBehaviour;
-}
 namespace ocm::widgets {
 class MainTab;
 class ObjectsTab;
 class LuaTab;
 } // namespace ocm::widgets
-namespace ocm::app {
-class ManageTab;
-}
 
 namespace ocm::app {
+class ControlBehaviour;
+class ManageTab;
 
 // Where the main window runs: the executable folder, the dialogs, the system
 // language, the update check. Production fills it from the running program;
@@ -53,8 +49,6 @@ struct Environment
     std::function<ElevatedStart()> startAsAdministrator;
 };
 
-} // namespace ocm::app
-
 // The program's one window. Its handlers keep the names of the events they
 // answer; each hands over to the code of its tab.
 class TMainForm : public QWidget
@@ -62,15 +56,15 @@ class TMainForm : public QWidget
     Q_OBJECT
 
 public:
-    explicit TMainForm(ocm::app::Environment environment = {}, QWidget *parent = nullptr);
+    explicit TMainForm(Environment environment = {}, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    ocm::widgets::AppState &state() { return m_state; }
+    widgets::AppState &state() { return m_state; }
     // The Lua tools folder the Lua tab detected: empty when none were found
     // or the detection never ran.
     QString luaToolsFolder() const;
     Ui::TMainForm *ui() const { return m_ui.get(); }
-    ocm::widgets::UiSeam &seam() const { return *m_context.seam; }
+    widgets::UiSeam &seam() const { return *m_context.seam; }
 
     // Shows the window when the installation was found; otherwise runs
     // FormShow without ever mapping the window, which ends the program.
@@ -149,9 +143,6 @@ private:
     void putBackCutOffAction();
     // Loads the tabs while the update request is out (see the constructor).
     void loadTabsEarly();
-    // Sizes the window to the form, or to the screen's available area where
-    // that is smaller (the form then scrolls), and centres it there.
-    void fitToScreen();
     void writeEditionLine();
     // The main tab's line about the simulator's VirtualStore, shown only when
     // there is something to say.
@@ -165,18 +156,18 @@ private:
     // `action` names it in the undo snapshot.
     template<class Tab> void runSave(const QString &action, Tab &tab);
 
-    ocm::app::Environment m_env;
+    Environment m_env;
     std::unique_ptr<Ui::TMainForm> m_ui;
     QWidget *m_content = nullptr; // the Designer form, shown by m_scroll
     QScrollArea *m_scroll = nullptr;
-    ocm::widgets::AppState m_state;
-    ocm::app::FormContext m_context;
-    ocm::app::SaveSession m_session{m_context};
-    std::unique_ptr<ocm::app::ControlBehaviour> m_controls;
-    std::unique_ptr<ocm::widgets::MainTab> m_mainTab;
-    std::unique_ptr<ocm::widgets::ObjectsTab> m_objectsTab;
-    std::unique_ptr<ocm::widgets::LuaTab> m_luaTab;
-    std::unique_ptr<ocm::app::ManageTab> m_manageTab;
+    widgets::AppState m_state;
+    FormContext m_context;
+    SaveSession m_session{m_context};
+    std::unique_ptr<ControlBehaviour> m_controls;
+    std::unique_ptr<widgets::MainTab> m_mainTab;
+    std::unique_ptr<widgets::ObjectsTab> m_objectsTab;
+    std::unique_ptr<widgets::LuaTab> m_luaTab;
+    std::unique_ptr<ManageTab> m_manageTab;
     bool m_shown = false;
     bool m_quitRequested = false;
     // The program was started again as administrator; this copy ends unseen.
@@ -186,3 +177,5 @@ private:
     // what is on disk; FormShow loads the others.
     int m_loadedEarly = 0;
 };
+
+} // namespace ocm::app

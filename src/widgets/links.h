@@ -20,11 +20,13 @@ QStringList linkLabelNames();
 // The address a link label opens; an empty QUrl for any other name.
 QUrl linkTarget(const update::Settings &settings, const QString &labelName);
 
-// The forum's address without scheme: the default text of Label10.
+// The forum's address without scheme: the default text of the About
+// tab's discussion link.
 QString forumAddressText(const update::Settings &settings);
-// The project host name shown by LabelLink2.
+// The project host name shown by the About tab's web site link.
 QString projectHostText(const update::Settings &settings);
-// The full address of the Lua tools forum section, shown by Label14.
+// The full address of the Lua tools forum section, shown on the
+// Lua tab when no Lua tools were found.
 QString luaForumAddressText(const update::Settings &settings);
 
 // Finds the link labels below root by object name and makes them links: hand

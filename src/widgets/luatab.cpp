@@ -26,18 +26,18 @@ struct SwitchBox
 };
 
 const SwitchBox kSwitches[] = {
-    {&LuaControls::CheckBox4, &model::LuaSettings::showTools},
-    {&LuaControls::CheckBox5, &model::LuaSettings::info},
-    {&LuaControls::CheckBox6, &model::LuaSettings::coordinates},
-    {&LuaControls::CheckBox11, &model::LuaSettings::magnification},
-    {&LuaControls::CheckBox12, &model::LuaSettings::hr},
-    {&LuaControls::CheckBox7, &model::LuaSettings::keplerParam},
-    {&LuaControls::CheckBox13, &model::LuaSettings::virtualPad},
-    {&LuaControls::CheckBox8, &model::LuaSettings::compass},
-    {&LuaControls::CheckBox63, &model::LuaSettings::asteroidBelt},
-    {&LuaControls::CheckBox14, &model::LuaSettings::localTime},
-    {&LuaControls::CheckBox15, &model::LuaSettings::centerCompass},
-    {&LuaControls::CheckBox16, &model::LuaSettings::altAzimuthal},
+    {&LuaControls::showTools, &model::LuaSettings::showTools},
+    {&LuaControls::info, &model::LuaSettings::info},
+    {&LuaControls::coordinates, &model::LuaSettings::coordinates},
+    {&LuaControls::magnification, &model::LuaSettings::magnification},
+    {&LuaControls::hr, &model::LuaSettings::hr},
+    {&LuaControls::keplerParam, &model::LuaSettings::keplerParam},
+    {&LuaControls::virtualPad, &model::LuaSettings::virtualPad},
+    {&LuaControls::compass, &model::LuaSettings::compass},
+    {&LuaControls::asteroidBelt, &model::LuaSettings::asteroidBelt},
+    {&LuaControls::localTime, &model::LuaSettings::localTime},
+    {&LuaControls::centerCompass, &model::LuaSettings::centerCompass},
+    {&LuaControls::altAzimuthal, &model::LuaSettings::altAzimuthal},
 };
 
 void disable(std::initializer_list<QWidget *> widgets)
@@ -56,9 +56,9 @@ model::LuaSettings LuaTab::settings() const
     model::LuaSettings s;
     for (const SwitchBox &sw : kSwitches)
         s.*sw.value = (ui.*sw.box)->isChecked();
-    s.dateFormat = ui.ComboBox2->currentIndex();
-    s.gotoDuration = ui.Edit4->text();
-    s.colourScheme = ui.RadioGroup1->itemIndex();
+    s.dateFormat = ui.dateFormat->currentIndex();
+    s.gotoDuration = ui.gotoDuration->text();
+    s.colourScheme = ui.colourScheme->itemIndex();
     return s;
 }
 
@@ -67,9 +67,9 @@ void LuaTab::show(const model::LuaSettings &s)
     const LuaControls &ui = m_controls;
     for (const SwitchBox &sw : kSwitches)
         (ui.*sw.box)->setChecked(s.*sw.value);
-    ui.ComboBox2->setCurrentIndex(s.dateFormat);
-    ui.Edit4->setText(s.gotoDuration);
-    ui.RadioGroup1->setItemIndex(s.colourScheme);
+    ui.dateFormat->setCurrentIndex(s.dateFormat);
+    ui.gotoDuration->setText(s.gotoDuration);
+    ui.colourScheme->setItemIndex(s.colourScheme);
 }
 
 void LuaTab::load()
@@ -83,29 +83,30 @@ void LuaTab::load()
     const model::LuaToolsDetection &found = *m_found;
 
     if (found.colourSchemesOffered) {
-        ui.GroupBox8->resize(ui.GroupBox8->width(), 281);
-        ui.RadioGroup1->show();
+        ui.advancedGroup->resize(ui.advancedGroup->width(), 281);
+        ui.colourScheme->show();
     }
     if (found.limitedSettings) {
-        disable({ui.CheckBox5, ui.CheckBox6, ui.CheckBox11, ui.CheckBox12, ui.CheckBox7, ui.CheckBox13, ui.CheckBox8,
-                 ui.CheckBox15, ui.CheckBox16});
-        ui.Label11->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
-        ui.Label11->show();
+        disable({ui.info, ui.coordinates, ui.magnification, ui.hr, ui.keplerParam, ui.virtualPad, ui.compass,
+                 ui.centerCompass, ui.altAzimuthal});
+        ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
+        ui.notice->show();
     }
 
-    const int tabIndex = ui.PageControl1->indexOf(ui.LuaTab);
+    const int tabIndex = ui.pages->indexOf(ui.page);
     const model::LuaVariant *variant = found.detected();
     if (!variant) {
-        ui.PageControl1->setTabText(tabIndex, state.messages.str("LuaTools"));
-        disable({ui.CheckBox4, ui.CheckBox5, ui.CheckBox6, ui.CheckBox7, ui.CheckBox8, ui.CheckBox11, ui.CheckBox12,
-                 ui.CheckBox13, ui.CheckBox14, ui.CheckBox15, ui.CheckBox16, ui.ComboBox2, ui.Edit4, ui.BitBtn3});
-        ui.Label11->show();
-        ui.Label12->show();
-        ui.Label14->show();
-        ui.CheckBox63->setEnabled(false);
+        ui.pages->setTabText(tabIndex, state.messages.str("LuaTools"));
+        disable({ui.showTools, ui.info, ui.coordinates, ui.keplerParam, ui.compass, ui.magnification, ui.hr,
+                 ui.virtualPad, ui.localTime, ui.centerCompass, ui.altAzimuthal, ui.dateFormat, ui.gotoDuration,
+                 ui.saveButton});
+        ui.notice->show();
+        ui.downloadLabel->show();
+        ui.forumLink->show();
+        ui.asteroidBelt->setEnabled(false);
         return; // no file is read; the controls keep their start state
     }
-    ui.PageControl1->setTabText(tabIndex, QLatin1String(variant->displayName));
+    ui.pages->setTabText(tabIndex, QLatin1String(variant->displayName));
     readFiles(*variant);
 }
 
@@ -129,8 +130,8 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
         throw;
     }
     show(read);
-    m_controls.CheckBox16->setText(
-        state.messages.str(m_controls.CheckBox16->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
+    m_controls.altAzimuthal->setText(
+        state.messages.str(m_controls.altAzimuthal->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
 }
 
 model::TabSave LuaTab::planSave(const model::LuaSettings &s)
@@ -150,7 +151,7 @@ void LuaTab::showRefusal(const model::Refusal &refusal) const
 {
     m_context.showMessage(BoxKind::Error, refusal.message);
     if (model::LuaField(refusal.field) == model::LuaField::GotoDuration)
-        setErrorHighlight(m_controls.Edit4, true);
+        setErrorHighlight(m_controls.gotoDuration, true);
 }
 
 bool LuaTab::importsAndExports() const

@@ -17,25 +17,27 @@ class QWidget;
 namespace ocm::widgets {
 class RadioGroup;
 
-// The controls of the Lua tab, under their designer names; PageControl1 and
-// LuaTab for the tab's caption.
+// The controls of the Lua tab, each named after the setting it shows.
 struct LuaControls
 {
-    QTabWidget *PageControl1;
-    QWidget *LuaTab;
-    QCheckBox *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8, *CheckBox11, *CheckBox12, *CheckBox13,
-        *CheckBox14, *CheckBox15, *CheckBox16, *CheckBox63;
-    QComboBox *ComboBox2;
-    QLineEdit *Edit4;
-    RadioGroup *RadioGroup1;
-    QGroupBox *GroupBox8;
-    QLabel *Label11, *Label12, *Label14;
-    QPushButton *BitBtn3;
+    // The window's tabs and the Lua tab's page among them, for its caption.
+    QTabWidget *pages;
+    QWidget *page;
+    QCheckBox *showTools, *info, *coordinates, *keplerParam, *compass, *magnification, *hr, *virtualPad, *localTime,
+        *centerCompass, *altAzimuthal, *asteroidBelt;
+    QComboBox *dateFormat;
+    QLineEdit *gotoDuration;
+    RadioGroup *colourScheme;
+    QGroupBox *advancedGroup; // grows to hold the colour schemes where they are offered
+    // "Lua Tools not found!" (or the limited variant's notice), and the
+    // Download line with the forum's address below it.
+    QLabel *notice, *downloadLabel, *forumLink;
+    QPushButton *saveButton;
 };
 
 // The Lua tab: detects the installed Lua tools variant, shapes the tab for it,
-// shows config.lua and the asteroid belt catalogue, and plans what BitBtn3
-// writes.
+// shows config.lua and the asteroid belt catalogue, and plans what its
+// Save button writes.
 class LuaTab
 {
 public:

@@ -24,43 +24,41 @@ model::MainSettings MainTab::settings() const
 {
     const MainControls &ui = m_controls;
     model::MainSettings s;
-    s.extrasDirs = {ui.EditDir1->text(), ui.EditDir2->text(), ui.EditDir3->text()};
-    s.orbitSamples = ui.Edit2->text();
-    s.ringSections = ui.Edit3->text();
-    const QRadioButton *cursors[] = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3};
+    for (std::size_t i = 0; i < s.extrasDirs.size(); ++i)
+        s.extrasDirs[i] = ui.extrasDirs[i]->text();
+    s.orbitSamples = ui.orbitSamples->text();
+    s.ringSections = ui.ringSections->text();
     for (int i = 0; i < model::kCursorCount; ++i) {
-        if (cursors[i]->isChecked()) {
+        if (ui.cursors[i]->isChecked()) {
             s.cursor = i;
             break;
         }
     }
-    s.screenshotDir = ui.EditScreenDir->text();
-    s.policy = ui.ComboBox1->currentIndex();
-    s.initScript = ui.EditStartScript->text();
-    s.demoScript = ui.EditDemoScript->text();
-    s.rotation = ui.Edit5->text();
-    s.mouseSensitivity = ui.Edit1->text();
+    s.screenshotDir = ui.screenshotDir->text();
+    s.policy = ui.policy->currentIndex();
+    s.initScript = ui.initScript->text();
+    s.demoScript = ui.demoScript->text();
+    s.rotation = ui.rotation->text();
+    s.mouseSensitivity = ui.mouseSensitivity->text();
     return s;
 }
 
 void MainTab::show(const model::MainSettings &s)
 {
     const MainControls &ui = m_controls;
-    ui.EditDir1->setText(s.extrasDirs[0]);
-    ui.EditDir2->setText(s.extrasDirs[1]);
-    ui.EditDir3->setText(s.extrasDirs[2]);
-    ui.Edit2->setText(s.orbitSamples);
-    ui.Edit3->setText(s.ringSections);
+    for (std::size_t i = 0; i < s.extrasDirs.size(); ++i)
+        ui.extrasDirs[i]->setText(s.extrasDirs[i]);
+    ui.orbitSamples->setText(s.orbitSamples);
+    ui.ringSections->setText(s.ringSections);
     // Checking one cursor unchecks the other two; no choice leaves them.
-    QRadioButton *cursors[] = {ui.RadioButton1, ui.RadioButton2, ui.RadioButton3};
     if (s.cursor >= 0 && s.cursor < model::kCursorCount)
-        cursors[s.cursor]->setChecked(true);
-    ui.EditScreenDir->setText(s.screenshotDir);
-    ui.ComboBox1->setCurrentIndex(s.policy);
-    ui.EditStartScript->setText(s.initScript);
-    ui.EditDemoScript->setText(s.demoScript);
-    ui.Edit5->setText(s.rotation);
-    ui.Edit1->setText(s.mouseSensitivity);
+        ui.cursors[s.cursor]->setChecked(true);
+    ui.screenshotDir->setText(s.screenshotDir);
+    ui.policy->setCurrentIndex(s.policy);
+    ui.initScript->setText(s.initScript);
+    ui.demoScript->setText(s.demoScript);
+    ui.rotation->setText(s.rotation);
+    ui.mouseSensitivity->setText(s.mouseSensitivity);
 }
 
 void MainTab::takeSliders()
@@ -87,16 +85,16 @@ void MainTab::load()
 void MainTab::takeRotation()
 {
     // The scroll bar moves to the number shown, kept within its range; only a
-    // real change of position rewrites Edit5, so an unchanged position leaves
+    // real change of position rewrites the rotation field, so an unchanged position leaves
     // the text read. A text that is not a whole number (no line, or several
     // lines collected) leaves the scroll bar where it is.
     int value = 0;
     try {
-        value = strToInt(m_controls.Edit5->text());
+        value = strToInt(m_controls.rotation->text());
     } catch (const ConvertError &) {
         return;
     }
-    m_controls.ScrollBar1->setValue(value);
+    m_controls.rotationBar->setValue(value);
 }
 
 void MainTab::takeMouseSensitivity()
@@ -104,11 +102,11 @@ void MainTab::takeMouseSensitivity()
     // The text is a decimal number with "."; ten times it, in single
     // precision, truncated toward zero, is the scroll bar's position.
     bool ok = false;
-    const float read = m_controls.Edit1->text().toFloat(&ok);
+    const float read = m_controls.mouseSensitivity->text().toFloat(&ok);
     if (!ok || !std::isfinite(read))
         return;
     const volatile float scaled = read * 10.0f;
-    const QScrollBar *bar = m_controls.ScrollBar2;
+    const QScrollBar *bar = m_controls.mouseSensitivityBar;
     int position = 0;
     if (scaled >= float(bar->maximum()))
         position = bar->maximum();
@@ -116,7 +114,7 @@ void MainTab::takeMouseSensitivity()
         position = bar->minimum();
     else
         position = int(scaled);
-    m_controls.ScrollBar2->setValue(position);
+    m_controls.mouseSensitivityBar->setValue(position);
 }
 
 model::TabSave MainTab::planSave(const model::MainSettings &s)
@@ -148,13 +146,13 @@ void MainTab::showRefusal(const model::Refusal &refusal) const
     m_context.showMessage(BoxKind::Error, refusal.message);
     switch (model::MainField(refusal.field)) {
     case model::MainField::OrbitSamples:
-        setErrorHighlight(m_controls.Edit2, true);
+        setErrorHighlight(m_controls.orbitSamples, true);
         break;
     case model::MainField::RingSections:
-        setErrorHighlight(m_controls.Edit3, true);
+        setErrorHighlight(m_controls.ringSections, true);
         break;
     case model::MainField::Rotation:
-        setErrorHighlight(m_controls.Edit5, true);
+        setErrorHighlight(m_controls.rotation, true);
         break;
     }
 }

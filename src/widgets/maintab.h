@@ -11,21 +11,22 @@ class QScrollBar;
 
 namespace ocm::widgets {
 
-// The controls of the main tab, under their designer names.
+// The controls of the main tab, named after the settings they show.
 struct MainControls
 {
-    QLineEdit *EditDir1, *EditDir2, *EditDir3;
-    QLineEdit *Edit2, *Edit3;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QLineEdit *EditScreenDir;
-    QComboBox *ComboBox1;
-    QLineEdit *EditStartScript, *EditDemoScript;
-    QLineEdit *Edit5, *Edit1;
-    QScrollBar *ScrollBar1, *ScrollBar2;
+    QLineEdit *extrasDirs[3];
+    QLineEdit *orbitSamples, *ringSections;
+    QRadioButton *cursors[model::kCursorCount];
+    QLineEdit *screenshotDir;
+    QComboBox *policy;
+    QLineEdit *initScript, *demoScript;
+    QLineEdit *rotation, *mouseSensitivity;
+    // The scroll bars beside the rotation and mouse sensitivity fields.
+    QScrollBar *rotationBar, *mouseSensitivityBar;
 };
 
-// The main tab: shows the ten settings of orrerium.cfg and plans what
-// BitBtn1 writes.
+// The main tab: shows the ten settings of orrerium.cfg and plans what its
+// Save button writes.
 class MainTab
 {
 public:

@@ -189,7 +189,7 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
 
 void ObjectsTab::selectAllClicked()
 {
-    SetAllSpacecraft(m_controls.CheckBox22->isChecked());
+    SetAllSpacecraft(m_controls.selectAll->isChecked());
 }
 
 void ObjectsTab::SetAllSpacecraft(bool value)

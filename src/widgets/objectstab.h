@@ -24,11 +24,11 @@ struct ObjectsControls
         QLabel *download = nullptr;
     };
     std::vector<Entry> entries;
-    QCheckBox *CheckBox22;
+    QCheckBox *selectAll;
 };
 
 // The objects tab: detects the add-ons at start and plans the switches that
-// BitBtn2 applies.
+// its Save button applies.
 class ObjectsTab
 {
 public:
@@ -56,7 +56,7 @@ public:
     // rewrites of every row, in the table's order. Writes nothing; throws its
     // errors.
     model::TabSave planSave(const model::ObjectsSettings &settings);
-    // CheckBox22 ("Select all") was clicked.
+    // "Select all" was clicked.
     void selectAllClicked();
     // Sets every switchable spacecraft checkbox, disabled ones included.
     void SetAllSpacecraft(bool value);

@@ -14,6 +14,7 @@
 #include "widgets/highlight.h"
 
 using namespace ocm;
+using ocm::app::TMainForm;
 using namespace ocm::files;
 using namespace ocm::model;
 using namespace ocm::widgets;

@@ -14,6 +14,7 @@
 #include "support/sample_lua.h"
 
 using namespace ocm;
+using ocm::app::TMainForm;
 using namespace ocm::files;
 using namespace ocm::model;
 using namespace ocm::widgets;

@@ -19,6 +19,7 @@
 #include "widgets/radiogroup.h"
 
 using namespace ocm;
+using ocm::app::TMainForm;
 using namespace ocm::files;
 using namespace ocm::model;
 using namespace ocm::widgets;

@@ -6,22 +6,19 @@
 # system's Qt plugin folder are hidden. The save hook plugin (savehook.cpp)
 # checks that the main tab loaded and presses its Save; the program's memory
 # map then shows where every library came from.
-#   archive_test.sh <source folder> <work folder> <ocm-make-sample> <hook plugin folder>
+#   archive_test.sh <source folder> <work folder> <ocm-make-sample> <hook plugin folder> <system libraries>
 set -euo pipefail
 src="$1" work="$2" make_sample="$3" hooks="$4"
 
-# What the archive may take from the system, by file name: the list in
-# README.md ("Download and install"). Everything else must come from lib/.
-system_libs='^(linux-vdso|ld-linux-x86-64|libc|libm|libmvec|libdl|libpthread|librt|libresolv|libstdc\+\+|libgcc_s'
-system_libs+='|libxcb|libX11|libXau|libXdmcp|libbsd|libmd|libXcursor|libXrender|libXfixes'
-system_libs+='|libGL|libGLX|libOpenGL|libEGL|libGLdispatch'
-system_libs+='|libfontconfig|libfreetype|libharfbuzz|libgraphite2|libexpat|libpng16|libbrotlicommon|libbrotlidec|libz'
-system_libs+='|libglib-2\.0|libpcre2-8|libdbus-1|libsystemd|libzstd|liblzma|liblz4|libcap|libgcrypt|libgpg-error|libuuid'
-system_libs+='|libgssapi_krb5|libkrb5|libk5crypto|libkrb5support|libcom_err|libkeyutils|libssl|libcrypto)\.so\.[0-9.]+$'
+# What the archive may take from the system, by file name: OCM_SYSTEM_LIBRARIES
+# of cmake/packaging.cmake, the regular expressions joined by "|" (the fifth
+# argument). Everything else must come from lib/.
+system_libs="$5"
 # Only the core libxcb: its extension libraries are bundled.
 xcb_core='^libxcb\.so\.1(\.[0-9.]+)?$'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -n "$system_libs" ] || fail "no list of system libraries given"
 
 unshare_cmd=(unshare -m -n)
 [ "$(id -u)" -ne 0 ] && unshare_cmd=(unshare -r -m -n)

@@ -27,7 +27,7 @@ struct FormHarness
         env.requestQuit = [this] { ++quitRequests; };
         if (adjust)
             adjust(env);
-        form = std::make_unique<TMainForm>(env);
+        form = std::make_unique<app::TMainForm>(env);
     }
     FormHarness &show()
     {
@@ -38,7 +38,7 @@ struct FormHarness
 
     ScriptedSeam seam;
     int quitRequests = 0;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<app::TMainForm> form;
 };
 
 } // namespace ocm::testsupport

@@ -1,13 +1,12 @@
-// The main window on the screen it gets: at its own size and centred where
-// the screen's available area holds it; else as large as that area, with
-// the title bar on screen and the form scrolling so that nothing is cut off.
-// Message boxes are centred on the shown window or else on the screen.
+// A window holding a form of the main window's design size on the screen it
+// gets: at its own size and centred where the screen's available area holds
+// it; else as large as that area, with the title bar on screen and the form
+// scrolling so that nothing is cut off. Message boxes are centred on the
+// shown window or else on the screen.
 //
 // The screen is an offscreen one of OCM_TEST_SCREEN ("WxH", default
 // 640x480) pixels; CTest also runs this on other screens, one of them at a
 // scale factor of 2 (QT_SCALE_FACTOR).
-#include "ui_tmainform.h"
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,17 +15,51 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "support/formharness.h"
 #include "support/modalanswer.h"
-#include "support/sample.h"
+#include "widgets/screenfit.h"
+#include "widgets/uiseam.h"
 
-using namespace ocm;
-using namespace ocm::files;
-using namespace ocm::model;
 using namespace ocm::widgets;
 using namespace ocm::testsupport;
 
 namespace {
+
+const QSize kFormSize(792, 566); // the main window's form
+
+// A window built as the main window is: the form in a scroll area, the window
+// fitted to the screen when it is first shown. The form has a field in its
+// top left and its bottom right corner, for the focus to travel between
+// (buttons: a line edit is scrolled only as far as its text cursor).
+class FormWindow : public QWidget
+{
+public:
+    FormWindow()
+    {
+        auto *form = new QWidget;
+        form->resize(kFormSize);
+        first = new QPushButton(form);
+        first->setGeometry(8, 8, 120, 22);
+        last = new QPushButton(form);
+        last->setGeometry(kFormSize.width() - 128, kFormSize.height() - 30, 120, 22);
+        scroll = placeInScrollArea(this, form);
+    }
+
+    QScrollArea *scroll = nullptr;
+    QPushButton *first = nullptr;
+    QPushButton *last = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (!m_fitted)
+            fitToScreen(this, scroll);
+        m_fitted = true;
+    }
+
+private:
+    bool m_fitted = false;
+};
 
 QRect availableArea(const QWidget *w)
 {
@@ -49,41 +82,26 @@ class TestScreenFit : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_tmp = std::make_unique<QTemporaryDir>();
-        m_dir = m_tmp->path();
-    }
-
     void windowFitsScreen();
     void focusScrollsIntoView();
     void messageBoxCentred_data();
     void messageBoxCentred();
-
-private:
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    QString m_dir;
 };
 
 void TestScreenFit::windowFitsScreen()
 {
-    makeInstallation(m_dir);
-    FormHarness h(m_dir);
-    h.show();
-    TMainForm *form = h.form.get();
+    FormWindow window;
+    window.show();
+    FormWindow *form = &window;
     QVERIFY(QTest::qWaitForWindowExposed(form));
     checkOnScreen(form);
 
     const QRect area = availableArea(form);
     const QRect frame = form->frameGeometry();
     const QSize framing = frame.size() - form->size();
-    auto *scroll = form->findChild<QScrollArea *>();
-    QVERIFY(scroll);
-    QWidget *content = scroll->widget();
-    // The form keeps its design size and layout whatever the window's size.
-    QCOMPARE(content->size(), QSize(792, 566));
-    QCOMPARE(h.ui()->PageControl1->geometry(), QRect(0, 24, 792, 542));
-    QVERIFY(content->isAncestorOf(h.ui()->BitBtn1));
+    const QScrollArea *scroll = form->scroll;
+    // The form keeps its design size whatever the window's size.
+    QCOMPARE(scroll->widget()->size(), kFormSize);
 
     const bool fits = area.width() >= 792 + framing.width() && area.height() >= 566 + framing.height();
     if (fits) {
@@ -115,27 +133,26 @@ void TestScreenFit::windowFitsScreen()
 // Tabbing to a control outside the visible part of the form scrolls it into view.
 void TestScreenFit::focusScrollsIntoView()
 {
-    makeInstallation(m_dir);
-    FormHarness h(m_dir);
-    h.show();
-    TMainForm *form = h.form.get();
+    FormWindow window;
+    window.show();
+    FormWindow *form = &window;
     QApplication::setActiveWindow(form);
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const QWidget *viewport = form->findChild<QScrollArea *>()->viewport();
-    h.ui()->EditDir3->setFocus();
-    for (QWidget *target : {static_cast<QWidget *>(h.ui()->BitBtn1), static_cast<QWidget *>(h.ui()->EditDir3)}) {
+    const QWidget *viewport = form->scroll->viewport();
+    form->first->setFocus();
+    for (QWidget *target : {form->last, form->first}) {
         for (int presses = 0; presses < 100 && !target->hasFocus(); ++presses)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY2(target->hasFocus(), qPrintable(target->objectName()));
+        QVERIFY(target->hasFocus());
         const QRect seen(target->mapTo(viewport, QPoint()), target->size());
-        QVERIFY2(viewport->rect().contains(seen), qPrintable(target->objectName() + ' ' + QDebug::toString(seen)));
+        QVERIFY2(viewport->rect().contains(seen), qPrintable(QDebug::toString(seen)));
     }
 }
 
 void TestScreenFit::messageBoxCentred_data()
 {
     QTest::addColumn<QString>("owner");
-    QTest::newRow("start-up warning, window not shown yet") << "hidden window";
+    QTest::newRow("window not shown yet (the start-up warnings)") << "hidden window";
     QTest::newRow("shown window, moved to the corner") << "window in the corner";
     QTest::newRow("no owner") << "none";
 }
@@ -145,6 +162,7 @@ void TestScreenFit::messageBoxCentred()
     QFETCH(QString, owner);
     QRect box;
     QStringList seen;
+    const QString text = QStringLiteral("Information: Text");
     ModalAnswer answer([&](QWidget *modal) {
         box = modal->frameGeometry();
         answerMessageBox(modal, QMessageBox::Ok, seen);
@@ -152,21 +170,21 @@ void TestScreenFit::messageBoxCentred()
     QRect around = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect area = around;
     if (owner == QLatin1String("hidden window")) {
-        // No installation: the constructor warns before the window is shown.
-        FormHarness h(m_dir, QStringLiteral("English"), [](app::Environment &env) { env.seam = &desktopSeam(); });
-        QCOMPARE(seen, QStringList{"Warning: To run the utility, place it in the root directory of Orrerium."});
+        // As the main window's constructor warns, before the window is shown.
+        FormWindow window;
+        desktopSeam().messageBox(&window, BoxKind::Information, QStringLiteral("Title"), QStringLiteral("Text"));
     } else if (owner == QLatin1String("window in the corner")) {
-        makeInstallation(m_dir);
-        FormHarness h(m_dir, QStringLiteral("English"), [](app::Environment &env) { env.seam = &desktopSeam(); });
-        h.show();
-        QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
-        h.form->move(area.topLeft());
-        QTRY_COMPARE(h.form->frameGeometry().topLeft(), area.topLeft());
-        around = h.form->frameGeometry();
-        desktopSeam().messageBox(h.form.get(), BoxKind::Information, QStringLiteral("Title"), QStringLiteral("Text"));
+        FormWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(area.topLeft());
+        QTRY_COMPARE(window.frameGeometry().topLeft(), area.topLeft());
+        around = window.frameGeometry();
+        desktopSeam().messageBox(&window, BoxKind::Information, QStringLiteral("Title"), QStringLiteral("Text"));
     } else {
         desktopSeam().messageBox(nullptr, BoxKind::Information, QStringLiteral("Title"), QStringLiteral("Text"));
     }
+    QCOMPARE(seen, QStringList{text});
     QVERIFY(box.isValid());
     QVERIFY2(area.contains(box.topLeft()), qPrintable(QDebug::toString(box)));
     // Centred, unless that would put it past the area's top or left edge.

@@ -51,9 +51,22 @@ bool sharingError(DWORD error)
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
+// The attributes a file keeps when it is replaced (but read-only): the
+// temporary file is made with them, so that a move keeps them too where the
+// replace cannot be used (and Wine's replace is a move).
+DWORD keptAttributes(const QString &target)
+{
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = attributesOf(target);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !(attributes & kKept))
+        return FILE_ATTRIBUTE_NORMAL;
+    return attributes & kKept;
+}
+
 // The temporary file a new version of a file is written to: a hidden name
 // beside the target, never shared with another program while it is written.
-// It is flushed, closed and moved over the target; whatever is not committed
+// It is flushed, closed and put in the target's place; whatever is not committed
 // is removed by the destructor.
 class Temporary : public NewFile
 {
@@ -76,6 +89,7 @@ public:
     void open() override
     {
         const QFileInfo info(m_target);
+        const DWORD attributes = keptAttributes(m_target);
         static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
             QString suffix;
@@ -85,8 +99,8 @@ public:
                 longPath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + suffix);
             if (failed())
                 throw m_fail(lastReason());
-            m_handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+            m_handle =
+                ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
             if (m_handle != INVALID_HANDLE_VALUE) {
                 m_name = name;
                 return;
@@ -151,12 +165,11 @@ public:
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (!failed()
-                && ::MoveFileExW(m_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = replace(target);
+            if (error == ERROR_SUCCESS) {
                 m_name.clear();
                 return;
             }
-            const DWORD error = ::GetLastError();
             if (!sharingError(error))
                 throw m_fail(systemReason(error));
             if (waited.elapsed() >= kSharingWaitMs)
@@ -166,6 +179,53 @@ public:
     }
 
 private:
+    // Puts the temporary file in the target's place; the error, or
+    // ERROR_SUCCESS. An existing target is replaced by ReplaceFileW, which
+    // gives the new file the old one's creation time, attributes, security
+    // and alternate streams, as a save in place would keep them; a move
+    // would give it the temporary's. A new file, and a target that
+    // ReplaceFileW cannot replace (a file system without the call, or a
+    // target gone meanwhile), is moved into place.
+    DWORD replace(const std::wstring &target)
+    {
+        if (failed())
+            return ::GetLastError();
+        if (attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
+            // Wine's ReplaceFileW leaves a file of its own beside the target
+            // when the target cannot be moved aside: a program that holds
+            // it is found first, by opening it for deletion as the replace
+            // itself does.
+            const HANDLE probe =
+                ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (probe == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+                return ::GetLastError();
+            if (probe != INVALID_HANDLE_VALUE)
+                ::CloseHandle(probe);
+            if (::ReplaceFileW(target.c_str(), m_name.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+                return ERROR_SUCCESS;
+            const DWORD error = ::GetLastError();
+            switch (error) {
+            case ERROR_UNABLE_TO_REMOVE_REPLACED:
+                // Both files are as they were: something holds the target.
+                return ERROR_SHARING_VIOLATION;
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND: // Wine's ReplaceFileW reaches no further than 260 characters
+            case ERROR_NOT_SUPPORTED:
+            case ERROR_INVALID_FUNCTION:
+            case ERROR_INVALID_PARAMETER:
+                break;
+            default:
+                return error;
+            }
+        }
+        if (::MoveFileExW(m_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        return ::GetLastError();
+    }
+
     QString m_target;
     const WriteFailure &m_fail;
     std::wstring m_name; // empty until made, and again once committed

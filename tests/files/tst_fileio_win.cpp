@@ -46,7 +46,10 @@ private slots:
 
     void heldOpenFileIsNotReplaced_data();
     void heldOpenFileIsNotReplaced();
+    void readerThatAllowsReplacingDoesNotHold();
     void briefSharingViolationIsWaitedOut();
+    void replaceKeepsTheOldFilesAttributes_data();
+    void replaceKeepsTheOldFilesAttributes();
     void readOnlyFileIsRefused();
     void awkwardPaths_data();
     void awkwardPaths();
@@ -67,6 +70,24 @@ void TestFileIoWin::heldOpenFileIsNotReplaced_data()
     QTest::addColumn<uint>("share");
     QTest::newRow("not shared at all") << uint(0);
     QTest::newRow("shared for reading and writing") << uint(FILE_SHARE_READ | FILE_SHARE_WRITE);
+}
+
+// A reader that lets others replace the file (as this program's own reader
+// does) keeps the old bytes open, and does not keep the save from going through.
+void TestFileIoWin::readerThatAllowsReplacingDoesNotHold()
+{
+    const QString file = path(QStringLiteral("orrerium.cfg"));
+    writeFile(file, "old\r\n");
+    const HANDLE held = openShared(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const QString message = writeError(file, "new\r\n");
+    char old[8] = {};
+    DWORD n = 0;
+    ::ReadFile(held, old, sizeof old, &n, nullptr);
+    ::CloseHandle(held);
+    QCOMPARE(message, QString());
+    QCOMPARE(QByteArray(old, int(n)), QByteArray("old\r\n"));
+    QCOMPARE(readFile(file), QByteArray("new\r\n"));
 }
 
 // Another program holds the file open without letting it be replaced: the
@@ -105,6 +126,36 @@ void TestFileIoWin::briefSharingViolationIsWaitedOut()
     scanner.join();
     QCOMPARE(message, QString());
     QCOMPARE(readFile(file), QByteArray("new\r\n"));
+}
+
+void TestFileIoWin::replaceKeepsTheOldFilesAttributes_data()
+{
+    QTest::addColumn<uint>("attributes");
+    QTest::newRow("hidden") << uint(FILE_ATTRIBUTE_HIDDEN);
+    QTest::newRow("hidden and system") << uint(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}
+
+// A save replaces the file in place: it keeps the attributes the old file
+// had, where a move would give it the temporary file's; nothing else is left
+// in the folder.
+void TestFileIoWin::replaceKeepsTheOldFilesAttributes()
+{
+    QFETCH(uint, attributes);
+    const QString file = path(QStringLiteral("orrerium.cfg"));
+    writeFile(file, "old\r\n");
+    const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
+    QVERIFY(::SetFileAttributesW(native.c_str(), DWORD(attributes)));
+
+    const QString message = writeError(file, "new\r\n");
+    WIN32_FILE_ATTRIBUTE_DATA after = {};
+    QVERIFY(::GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &after));
+    ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(message, QString());
+    QCOMPARE(readFile(file), QByteArray("new\r\n"));
+    // Windows marks a written file for backup (the archive bit) either way.
+    QCOMPARE(after.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_ARCHIVE), DWORD(attributes));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("orrerium.cfg")});
 }
 
 // The read-only attribute keeps the file as it is: the write is refused with

@@ -44,13 +44,6 @@ DWORD attributesOf(const QString &path)
     return ::GetFileAttributesW(longPath(path).c_str());
 }
 
-// Another program holds the file open in a way that keeps it from being
-// replaced; it may let go in a moment.
-bool sharingError(DWORD error)
-{
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
-}
-
 // The attributes a file keeps when it is replaced (but read-only): the
 // temporary file is made with them, so that a move keeps them too where the
 // replace cannot be used (and Wine's replace is a move).
@@ -172,8 +165,11 @@ public:
             }
             if (!sharingError(error))
                 throw m_fail(systemReason(error));
-            if (waited.elapsed() >= kSharingWaitMs)
-                throw m_fail(inUseReason());
+            if (waited.elapsed() >= kSharingWaitMs) {
+                FileError held = m_fail(inUseReason());
+                held.setHeldPath(m_target);
+                throw held;
+            }
             QThread::msleep(kSharingRetryMs);
         }
     }

@@ -53,6 +53,10 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // the error, this line, then one line per file or folder left changed.
         {"Strings", "ActionPartlyBack",
          "The settings could not all be put back; Undo can take back these changes once the cause is removed:", "", ""},
+        // Why a file or an add-on folder could not be replaced or moved, in
+        // place of the system's words, when the simulator of this
+        // installation is what holds it.
+        {"Strings", "SimulatorRunning", "Orrerium is running and must be closed first.", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

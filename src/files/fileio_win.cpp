@@ -44,9 +44,23 @@ DWORD attributesOf(const QString &path)
     return ::GetFileAttributesW(longPath(path).c_str());
 }
 
+// Whether ReplaceFileW puts the new file in the old one's place in one step,
+// as Windows does. Wine's moves the old file aside (through a file of its
+// own), then moves the new one in: a program killed between the two leaves
+// no file and Wine's behind, and one held open leaves Wine's file too. Under
+// Wine the move, which is one step there, is used instead.
+bool replacesInOneStep()
+{
+    static const bool wine = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return !wine;
+}
+
 // The attributes a file keeps when it is replaced (but read-only): the
 // temporary file is made with them, so that a move keeps them too where the
-// replace cannot be used (and Wine's replace is a move).
+// replace is not used.
 DWORD keptAttributes(const QString &target)
 {
     constexpr DWORD kKept =
@@ -181,23 +195,13 @@ private:
     // and alternate streams, as a save in place would keep them; a move
     // would give it the temporary's. A new file, and a target that
     // ReplaceFileW cannot replace (a file system without the call, or a
-    // target gone meanwhile), is moved into place.
+    // target gone meanwhile), is moved into place, as is every file under
+    // Wine.
     DWORD replace(const std::wstring &target)
     {
         if (failed())
             return ::GetLastError();
-        if (attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
-            // Wine's ReplaceFileW leaves a file of its own beside the target
-            // when the target cannot be moved aside: a program that holds
-            // it is found first, by opening it for deletion as the replace
-            // itself does.
-            const HANDLE probe =
-                ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (probe == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-                return ::GetLastError();
-            if (probe != INVALID_HANDLE_VALUE)
-                ::CloseHandle(probe);
+        if (replacesInOneStep() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
             if (::ReplaceFileW(target.c_str(), m_name.c_str(), nullptr,
                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
                 return ERROR_SUCCESS;
@@ -208,7 +212,6 @@ private:
                 return ERROR_SHARING_VIOLATION;
             case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
             case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND: // Wine's ReplaceFileW reaches no further than 260 characters
             case ERROR_NOT_SUPPORTED:
             case ERROR_INVALID_FUNCTION:
             case ERROR_INVALID_PARAMETER:

@@ -21,14 +21,16 @@ using namespace ocm::testsupport;
 
 namespace {
 
-// The visible dialog window (Windows' class for dialogs) of this process.
-HWND findSystemDialog()
+// A visible dialog window (Windows' class for dialogs) of this process, but
+// `other`.
+HWND findSystemDialog(HWND other = nullptr)
 {
     struct Search
     {
+        HWND other;
         DWORD process = ::GetCurrentProcessId();
         HWND found = nullptr;
-    } search;
+    } search{other};
     ::EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto *s = reinterpret_cast<Search *>(data);
@@ -36,7 +38,8 @@ HWND findSystemDialog()
             ::GetWindowThreadProcessId(window, &process);
             wchar_t name[16] = {};
             ::GetClassNameW(window, name, 16);
-            if (process != s->process || !::IsWindowVisible(window) || std::wcscmp(name, L"#32770") != 0)
+            if (window == s->other || process != s->process || !::IsWindowVisible(window)
+                || std::wcscmp(name, L"#32770") != 0)
                 return TRUE;
             s->found = window;
             return FALSE;
@@ -83,8 +86,9 @@ class SystemDialogAnswer
 public:
     explicit SystemDialogAnswer(const QString &name)
         : m_thread([this, typed = name.toStdWString()] {
+              HWND dialog = nullptr;
               for (int waited = 0; waited < 120000 && !m_stop; waited += 50) {
-                  const HWND dialog = findSystemDialog();
+                  dialog = findSystemDialog();
                   const HWND field = dialog ? fileNameField(dialog) : nullptr;
                   const HWND ok = dialog ? ::GetDlgItem(dialog, IDOK) : nullptr;
                   if (field && ok) {
@@ -94,7 +98,16 @@ public:
                       ::SendMessageW(field, WM_SETTEXT, 0, LPARAM(typed.c_str()));
                       ::PostMessageW(ok, BM_CLICK, 0, 0);
                       m_answered = true;
-                      return;
+                      break;
+                  }
+                  ::Sleep(50);
+              }
+              // Anything the dialog asks after OK (whether to replace a file)
+              // is noted and answered Yes, so that the action goes on.
+              while (m_answered && !m_stop) {
+                  if (const HWND question = findSystemDialog(dialog)) {
+                      m_askedMore = true;
+                      ::PostMessageW(question, WM_COMMAND, IDYES, 0);
                   }
                   ::Sleep(50);
               }
@@ -106,12 +119,15 @@ public:
         m_thread.join();
     }
     bool answered() const { return m_answered; }
+    // Whether another dialog came up after OK.
+    bool askedMore() const { return m_askedMore; }
     // What the file name field held when the dialog opened.
     QString proposed() const { return m_answered ? m_proposed : QString(); }
 
 private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_answered{false};
+    std::atomic<bool> m_askedMore{false};
     QString m_proposed;
     std::thread m_thread;
 };
@@ -127,7 +143,8 @@ private slots:
 };
 
 // A name typed without an extension is written as typed, not with the
-// filter's ".cfg"; a file typed with another extension is imported.
+// filter's ".cfg", and an existing file is updated without a question; a file
+// typed with another extension is imported.
 void TestSystemDialogs::typedNameWithoutExtensionIsExportedAsTyped()
 {
     QTemporaryDir tmp, out;
@@ -138,19 +155,23 @@ void TestSystemDialogs::typedNameWithoutExtensionIsExportedAsTyped()
     QStringList boxes;
     ModalAnswer boxAnswer([&](QWidget *modal) { answerMessageBox(modal, QMessageBox::Ok, boxes); });
 
-    const QString mine = QDir::toNativeSeparators(out.filePath(QStringLiteral("mine")));
-    {
-        SystemDialogAnswer answer(mine);
+    // A bare name is saved in the folder the dialog opened in, the
+    // installation's; typed again, the file is updated without a question.
+    const QString mine = dir + QStringLiteral("/mine");
+    for (int time = 0; time < 2; ++time) {
+        SystemDialogAnswer answer(QStringLiteral("mine"));
         h.form->Button4Click();
         QVERIFY(answer.answered());
         QCOMPARE(answer.proposed(), QStringLiteral("settings.cfg"));
+        QVERIFY(!answer.askedMore());
     }
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("mine")});
-    QVERIFY(readFile(out.filePath(QStringLiteral("mine"))).contains("OrbitPathSamplePoints=100"));
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].endsWith(QLatin1Char(' ') + mine), qPrintable(boxes[0]));
+    QVERIFY(QFileInfo(mine).isFile());
+    QVERIFY(!QFileInfo::exists(mine + QStringLiteral(".cfg")));
+    QVERIFY(readFile(mine).contains("OrbitPathSamplePoints=100"));
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes[1].endsWith(QLatin1Char(' ') + QDir::toNativeSeparators(mine)), qPrintable(boxes[1]));
 
-    QVERIFY(QFile::rename(out.filePath(QStringLiteral("mine")), out.filePath(QStringLiteral("settings.ini"))));
+    QVERIFY(QFile::rename(mine, out.filePath(QStringLiteral("settings.ini"))));
     h.ui()->Edit2->setText(QStringLiteral("300"));
     h.form->BitBtn1Click();
     {

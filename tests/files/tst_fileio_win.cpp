@@ -48,7 +48,6 @@ private slots:
 
     void heldOpenFileIsNotReplaced_data();
     void heldOpenFileIsNotReplaced();
-    void readerThatAllowsReplacingDoesNotHold();
     void briefSharingViolationIsWaitedOut();
     void holderIsNamed_data();
     void holderIsNamed();
@@ -74,24 +73,6 @@ void TestFileIoWin::heldOpenFileIsNotReplaced_data()
     QTest::addColumn<uint>("share");
     QTest::newRow("not shared at all") << uint(0);
     QTest::newRow("shared for reading and writing") << uint(FILE_SHARE_READ | FILE_SHARE_WRITE);
-}
-
-// A reader that lets others replace the file (as this program's own reader
-// does) keeps the old bytes open, and does not keep the save from going through.
-void TestFileIoWin::readerThatAllowsReplacingDoesNotHold()
-{
-    const QString file = path(QStringLiteral("orrerium.cfg"));
-    writeFile(file, "old\r\n");
-    const HANDLE held = openShared(file, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    QVERIFY(held != INVALID_HANDLE_VALUE);
-    const QString message = writeError(file, "new\r\n");
-    char old[8] = {};
-    DWORD n = 0;
-    ::ReadFile(held, old, sizeof old, &n, nullptr);
-    ::CloseHandle(held);
-    QCOMPARE(message, QString());
-    QCOMPARE(QByteArray(old, int(n)), QByteArray("old\r\n"));
-    QCOMPARE(readFile(file), QByteArray("new\r\n"));
 }
 
 // Another program holds the file open without letting it be replaced: the

@@ -10,6 +10,7 @@
 #include "app/elevation.h"
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/holders.h"
 #include "files/pathcase.h"
 #include "files/snapshots.h"
 #include "files/timing.h"
@@ -93,6 +94,18 @@ void SaveSession::checkMayChange() const
 QString SaveSession::notChanged(const QString &reason) const
 {
     return m_context.state->messages.str("ActionNotChanged") + QLatin1Char('\n') + reason;
+}
+
+QString SaveSession::explained(const Error &error) const
+{
+    const auto *file = dynamic_cast<const FileError *>(&error);
+    if (!file || file->heldPath().isEmpty())
+        return error.message();
+    const QStringList simulator{m_context.path(QStringLiteral("orrerium.exe")),
+                                m_context.path(QStringLiteral("orrerium161-ED.exe"))};
+    if (!files::heldByOneOf(file->heldPath(), simulator))
+        return error.message();
+    return file->withReason(m_context.state->messages.str("SimulatorRunning")).message();
 }
 
 void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst)
@@ -221,9 +234,10 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
     } catch (const Error &e) {
         // Whatever was changed before the error goes back, so that the
         // installation is as before the action.
-        QString text = notChanged(e.message());
+        const QString why = explained(e);
+        QString text = notChanged(why);
         try {
-            putBack(store, journal, e.message());
+            putBack(store, journal, why);
         } catch (const Error &partly) {
             text = partly.message();
         }

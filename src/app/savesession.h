@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "files/changeset.h"
+#include "files/errors.h"
 #include "files/snapshots.h"
 #include "widgets/tabcontext.h"
 
@@ -89,6 +90,9 @@ private:
     // throws, saying nothing changed, when a file cannot be compared.
     files::ChangeSet redirected(const files::ChangeSet &changes) const;
     QString notChanged(const QString &reason) const;
+    // The message of an error that stopped an action: a file or folder held
+    // by the simulator of this installation says that it must be closed.
+    QString explained(const Error &error) const;
     // Applies `changes` with `applier` as one action that happens wholly or
     // not at all: a journal of what it is about to change is written first,
     // and when the action stops after its first change, what it changed is

@@ -144,16 +144,25 @@ QString moveFailure(const QString &to, int error)
     return detail::systemErrorText(error);
 }
 
-} // namespace
-
-bool moveFolder(const QString &from, const QString &to, QString *reason)
+// moveFolder(), and whether another program held the folder when it did not
+// move.
+bool tryMove(const QString &from, const QString &to, QString *reason, bool *held)
 {
     int error = 0;
     if (detail::renameNoReplace(from, to, error))
         return true;
     if (reason)
         *reason = moveFailure(to, error);
+    if (held)
+        *held = detail::heldError(error);
     return false;
+}
+
+} // namespace
+
+bool moveFolder(const QString &from, const QString &to, QString *reason)
+{
+    return tryMove(from, to, reason, nullptr);
 }
 
 ApplyResult apply(const ChangeSet &changes)
@@ -203,7 +212,8 @@ ApplyResult apply(const ChangeSet &changes)
         if (!pathOccupied(move.from))
             continue;
         QString reason;
-        if (moveFolder(move.from, move.to, &reason))
+        bool held = false;
+        if (tryMove(move.from, move.to, &reason, &held))
             continue;
         // A folder of that name in the way, or no parking folder: the add-on
         // is not switched, and the rest of the action goes on. Anything else
@@ -212,8 +222,11 @@ ApplyResult apply(const ChangeSet &changes)
             result.failedMoves.push_back(FailedMove{move.name, reason});
             continue;
         }
-        throw FileError(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
+        FileError error(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
                         reason);
+        if (held)
+            error.setHeldPath(move.from);
+        throw error;
     }
     return result;
 }

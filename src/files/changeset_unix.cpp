@@ -44,4 +44,10 @@ bool renameNoReplace(const QString &from, const QString &to, int &error)
     return failed(errno);
 }
 
+bool heldError(int)
+{
+    // An open file keeps nothing from being renamed here.
+    return false;
+}
+
 } // namespace ocm::files::detail

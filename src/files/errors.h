@@ -95,8 +95,26 @@ public:
     // The system's reason alone ("No space left on device"), where one was given.
     const QString &reason() const noexcept { return m_reason; }
 
+    // The file or folder that another program kept open (and so from being
+    // replaced or moved) for as long as the write or move waited; empty for
+    // any other error.
+    const QString &heldPath() const noexcept { return m_heldPath; }
+    void setHeldPath(const QString &path) { m_heldPath = path; }
+    // The same error with `reason` in place of its own, for a caller that
+    // knows better why it failed.
+    FileError withReason(const QString &reason) const
+    {
+        QString message = this->message();
+        if (!m_reason.isEmpty() && message.endsWith(m_reason))
+            message.chop(m_reason.size());
+        FileError changed(message + reason, reason);
+        changed.m_heldPath = m_heldPath;
+        return changed;
+    }
+
 private:
     QString m_reason;
+    QString m_heldPath;
 };
 
 // A text that should be a whole number and is not.

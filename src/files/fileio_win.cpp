@@ -44,16 +44,36 @@ DWORD attributesOf(const QString &path)
     return ::GetFileAttributesW(longPath(path).c_str());
 }
 
-// Another program holds the file open in a way that keeps it from being
-// replaced; it may let go in a moment.
-bool sharingError(DWORD error)
+// Whether ReplaceFileW puts the new file in the old one's place in one step,
+// as Windows does. Wine's moves the old file aside (through a file of its
+// own), then moves the new one in: a program killed between the two leaves
+// no file and Wine's behind, and one held open leaves Wine's file too. Under
+// Wine the move, which is one step there, is used instead.
+bool replacesInOneStep()
 {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+    static const bool wine = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return !wine;
+}
+
+// The attributes a file keeps when it is replaced (but read-only): the
+// temporary file is made with them, so that a move keeps them too where the
+// replace is not used.
+DWORD keptAttributes(const QString &target)
+{
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = attributesOf(target);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !(attributes & kKept))
+        return FILE_ATTRIBUTE_NORMAL;
+    return attributes & kKept;
 }
 
 // The temporary file a new version of a file is written to: a hidden name
 // beside the target, never shared with another program while it is written.
-// It is flushed, closed and moved over the target; whatever is not committed
+// It is flushed, closed and put in the target's place; whatever is not committed
 // is removed by the destructor.
 class Temporary : public NewFile
 {
@@ -76,6 +96,7 @@ public:
     void open() override
     {
         const QFileInfo info(m_target);
+        const DWORD attributes = keptAttributes(m_target);
         static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
             QString suffix;
@@ -85,8 +106,8 @@ public:
                 longPath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + suffix);
             if (failed())
                 throw m_fail(lastReason());
-            m_handle = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+            m_handle =
+                ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
             if (m_handle != INVALID_HANDLE_VALUE) {
                 m_name = name;
                 return;
@@ -151,21 +172,59 @@ public:
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (!failed()
-                && ::MoveFileExW(m_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = replace(target);
+            if (error == ERROR_SUCCESS) {
                 m_name.clear();
                 return;
             }
-            const DWORD error = ::GetLastError();
             if (!sharingError(error))
                 throw m_fail(systemReason(error));
-            if (waited.elapsed() >= kSharingWaitMs)
-                throw m_fail(inUseReason());
+            if (waited.elapsed() >= kSharingWaitMs) {
+                FileError held = m_fail(inUseReason());
+                held.setHeldPath(m_target);
+                throw held;
+            }
             QThread::msleep(kSharingRetryMs);
         }
     }
 
 private:
+    // Puts the temporary file in the target's place; the error, or
+    // ERROR_SUCCESS. An existing target is replaced by ReplaceFileW, which
+    // gives the new file the old one's creation time, attributes, security
+    // and alternate streams, as a save in place would keep them; a move
+    // would give it the temporary's. A new file, and a target that
+    // ReplaceFileW cannot replace (a file system without the call, or a
+    // target gone meanwhile), is moved into place, as is every file under
+    // Wine.
+    DWORD replace(const std::wstring &target)
+    {
+        if (failed())
+            return ::GetLastError();
+        if (replacesInOneStep() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
+            if (::ReplaceFileW(target.c_str(), m_name.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+                return ERROR_SUCCESS;
+            const DWORD error = ::GetLastError();
+            switch (error) {
+            case ERROR_UNABLE_TO_REMOVE_REPLACED:
+                // Both files are as they were: something holds the target.
+                return ERROR_SHARING_VIOLATION;
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_NOT_SUPPORTED:
+            case ERROR_INVALID_FUNCTION:
+            case ERROR_INVALID_PARAMETER:
+                break;
+            default:
+                return error;
+            }
+        }
+        if (::MoveFileExW(m_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        return ::GetLastError();
+    }
+
     QString m_target;
     const WriteFailure &m_fail;
     std::wstring m_name; // empty until made, and again once committed

@@ -18,4 +18,8 @@ bool failed();
 // characters: absolute, with backslashes and the \\?\ prefix.
 std::wstring longPath(const QString &path);
 
+// Another program holds the file or folder open in a way that keeps it from
+// being replaced or moved (a Windows error code); it may let go in a moment.
+bool sharingError(unsigned long error);
+
 } // namespace ocm::files::detail

@@ -47,4 +47,9 @@ std::wstring longPath(const QString &path)
     return native.toStdWString();
 }
 
+bool sharingError(unsigned long error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
 } // namespace ocm::files::detail

@@ -106,6 +106,10 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "cannot "
          "be moved. Start Orrerium Config Manager as administrator to switch add-ons.",
          "", ""},
+        // Why a file or an add-on folder could not be replaced or moved, in
+        // place of the system's words, when the simulator of this
+        // installation is what holds it.
+        {"Strings", "SimulatorRunning", "Orrerium is running and must be closed first.", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "widgets/savedialog.h"
 #include "widgets/uiseam.h"
 
 namespace ocm::widgets {
@@ -108,15 +109,7 @@ public:
     std::optional<QString> saveFileName(QWidget *owner, const QString &folder, const QString &proposedName,
                                         const QString &filter) override
     {
-        QFileDialog dialog(owner, QString(), folder, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        // Choosing an existing file asks nothing: export then updates it.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.selectFile(proposedName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+        return detail::systemSaveFileName(owner, folder, proposedName, filter);
     }
 
     std::optional<QString> openFileName(QWidget *owner, const QString &folder, const QString &filter) override
@@ -160,6 +153,24 @@ public:
 };
 
 } // namespace
+
+namespace detail {
+
+std::optional<QString> qtSaveFileName(QWidget *owner, const QString &folder, const QString &proposedName,
+                                      const QString &filter)
+{
+    QFileDialog dialog(owner, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Choosing an existing file asks nothing: export then updates it.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+} // namespace detail
 
 UiSeam &desktopSeam()
 {

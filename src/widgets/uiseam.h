@@ -52,7 +52,8 @@ public:
     virtual void openUrl(const QString &url) = 0;
 };
 
-// The production seam: QMessageBox, QFileDialog, QDesktopServices.
+// The production seam: QMessageBox, QFileDialog (on Windows, the system's own
+// save dialog), QDesktopServices.
 UiSeam &desktopSeam();
 
 } // namespace ocm::widgets

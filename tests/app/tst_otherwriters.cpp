@@ -244,6 +244,8 @@ void TestOtherWriters::saveDialogAsksNothingAboutExistingFile()
 {
     // The production dialog: no overwrite question of its own, opened in the
     // folder it is given with the proposed name.
+    if (QSysInfo::kernelType() == QLatin1String("winnt"))
+        QSKIP("Windows' own save dialog takes QFileDialog's place (tst_systemdialogs_win)");
     bool dontConfirm = false;
     bool seen = false;
     QString folder;

@@ -9,6 +9,8 @@
 
 #include "files/errors.h"
 #include "files/fileio.h"
+#include "files/holders.h"
+#include "support/holder.h"
 #include "support/hostile.h"
 #include "support/sample.h"
 
@@ -47,6 +49,10 @@ private slots:
     void heldOpenFileIsNotReplaced_data();
     void heldOpenFileIsNotReplaced();
     void briefSharingViolationIsWaitedOut();
+    void holderIsNamed_data();
+    void holderIsNamed();
+    void replaceKeepsTheOldFilesAttributes_data();
+    void replaceKeepsTheOldFilesAttributes();
     void readOnlyFileIsRefused();
     void awkwardPaths_data();
     void awkwardPaths();
@@ -105,6 +111,82 @@ void TestFileIoWin::briefSharingViolationIsWaitedOut()
     scanner.join();
     QCOMPARE(message, QString());
     QCOMPARE(readFile(file), QByteArray("new\r\n"));
+}
+
+void TestFileIoWin::holderIsNamed_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("simulator");
+    for (bool folder : {false, true}) {
+        const char *what = folder ? "folder" : "file";
+        QTest::addRow("%s held by the simulator", what) << folder << QStringLiteral("sim/orrerium.exe") << true;
+        QTest::addRow("%s held by the educational edition", what)
+            << folder << QStringLiteral("sim/orrerium161-ED.exe") << true;
+        QTest::addRow("%s held by another program", what) << folder << QStringLiteral("sim/scanner.exe") << false;
+        QTest::addRow("%s held by a simulator elsewhere", what)
+            << folder << QStringLiteral("other/orrerium.exe") << false;
+    }
+}
+
+// A file that another program keeps from being replaced makes an error that
+// names it as held, and the program that holds it is told apart from others
+// by where it runs from, for a file and for a folder.
+void TestFileIoWin::holderIsNamed()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, holder);
+    QFETCH(bool, simulator);
+    QVERIFY(QDir().mkpath(path(QStringLiteral("sim/extras/addon"))) && QDir().mkpath(path(QStringLiteral("other"))));
+    const QString file = path(QStringLiteral("sim/orrerium.cfg"));
+    writeFile(file, "old\r\n");
+    const QString held = folder ? path(QStringLiteral("sim/extras/addon")) : file;
+    const HeldOpen program(QStringLiteral(OCM_HOLD_FILE), path(holder), held);
+    QVERIFY(program.holding());
+
+    const QStringList simulators{path(QStringLiteral("sim/orrerium.exe")),
+                                 path(QStringLiteral("sim/orrerium161-ED.exe"))};
+    QCOMPARE(heldByOneOf(held, simulators), simulator);
+    if (folder)
+        return;
+    try {
+        writeFileAtomically(file, QByteArray("new\r\n"));
+        QFAIL("the held file was replaced");
+    } catch (const FileError &e) {
+        QCOMPARE(e.heldPath(), file);
+        QCOMPARE(e.withReason(QStringLiteral("Close it.")).message(),
+                 QStringLiteral("Cannot create file \"%1\". Close it.").arg(QDir::toNativeSeparators(file)));
+    }
+}
+
+void TestFileIoWin::replaceKeepsTheOldFilesAttributes_data()
+{
+    QTest::addColumn<uint>("attributes");
+    QTest::newRow("hidden") << uint(FILE_ATTRIBUTE_HIDDEN);
+    QTest::newRow("hidden and system") << uint(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}
+
+// A save replaces the file in place: it keeps the attributes the old file
+// had, where a move would give it the temporary file's; nothing else is left
+// in the folder.
+void TestFileIoWin::replaceKeepsTheOldFilesAttributes()
+{
+    QFETCH(uint, attributes);
+    const QString file = path(QStringLiteral("orrerium.cfg"));
+    writeFile(file, "old\r\n");
+    const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
+    QVERIFY(::SetFileAttributesW(native.c_str(), DWORD(attributes)));
+
+    const QString message = writeError(file, "new\r\n");
+    WIN32_FILE_ATTRIBUTE_DATA after = {};
+    QVERIFY(::GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &after));
+    ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(message, QString());
+    QCOMPARE(readFile(file), QByteArray("new\r\n"));
+    // Windows marks a written file for backup (the archive bit) either way.
+    QCOMPARE(after.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_ARCHIVE), DWORD(attributes));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("orrerium.cfg")});
 }
 
 // The read-only attribute keeps the file as it is: the write is refused with

@@ -4,9 +4,9 @@
 
 #include "app/actionlock.h"
 #include "files/errors.h"
-#include "files/fileio.h"
-#include "files/snapshots.h"
+#include "files/io/fileio.h"
 #include "files/timing.h"
+#include "files/undo/snapshots.h"
 
 namespace ocm::app {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 
 namespace ocm::model {
 

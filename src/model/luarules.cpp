@@ -1,7 +1,7 @@
 #include "model/luarules.h"
 
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 #include "model/linerules.h"
 
 namespace ocm::model {

@@ -1,7 +1,7 @@
 #include "model/luavariants.h"
 
-#include "files/fileio.h"
-#include "files/pathcase.h"
+#include "files/io/fileio.h"
+#include "files/io/pathcase.h"
 
 namespace ocm::model {
 

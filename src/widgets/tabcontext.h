@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 #include "widgets/appstate.h"
 #include "widgets/uiseam.h"
 

@@ -22,9 +22,9 @@
 #include <algorithm>
 
 #include "app/qttranslations.h"
-#include "files/codepage.h"
-#include "files/languagefile.h"
-#include "files/textcodec.h"
+#include "files/formats/languagefile.h"
+#include "files/text/codepage.h"
+#include "files/text/textcodec.h"
 #include "model/messagetable.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"

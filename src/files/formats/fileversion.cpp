@@ -1,10 +1,10 @@
-#include "files/fileversion.h"
+#include "files/formats/fileversion.h"
 
 #include <optional>
 #include <vector>
 
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 
 namespace ocm::files {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "files/textcodec.h"
+#include "files/text/textcodec.h"
 
 namespace ocm::files {
 

@@ -1,8 +1,8 @@
-#include "files/languagefile.h"
+#include "files/formats/languagefile.h"
 
 #include <QFileInfo>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 
 namespace ocm::files {
 

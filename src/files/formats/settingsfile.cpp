@@ -1,4 +1,4 @@
-#include "files/settingsfile.h"
+#include "files/formats/settingsfile.h"
 
 #include <QFileInfo>
 
@@ -7,10 +7,10 @@
 #include <optional>
 #include <utility>
 
-#include "files/encoding.h"
 #include "files/errors.h"
-#include "files/fileio.h"
-#include "files/textcodec.h"
+#include "files/io/fileio.h"
+#include "files/text/encoding.h"
+#include "files/text/textcodec.h"
 
 namespace ocm::files {
 

@@ -1,4 +1,4 @@
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "files/errors.h"
-#include "files/fileio_p.h"
+#include "files/io/fileio_p.h"
 
 namespace ocm::files {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 
 namespace ocm::files::detail {
 

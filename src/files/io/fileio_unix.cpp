@@ -1,4 +1,4 @@
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +22,7 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
-#include "files/fileio_p.h"
+#include "files/io/fileio_p.h"
 
 namespace ocm::files {
 

@@ -1,4 +1,4 @@
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "files/errors.h"
-#include "files/fileio_p.h"
-#include "files/syscall_p.h"
+#include "files/io/fileio_p.h"
+#include "files/io/syscall_p.h"
 
 namespace ocm::files {
 

@@ -1,10 +1,10 @@
-#include "files/filestate.h"
+#include "files/io/filestate.h"
 
 #include <QCryptographicHash>
 
 #include "files/errors.h"
-#include "files/fileio.h"
-#include "files/filestate_p.h"
+#include "files/io/fileio.h"
+#include "files/io/filestate_p.h"
 
 namespace ocm::files {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "files/filestate.h"
+#include "files/io/filestate.h"
 
 namespace ocm::files::detail {
 

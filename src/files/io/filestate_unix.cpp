@@ -1,10 +1,10 @@
-#include "files/filestate.h"
+#include "files/io/filestate.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
 
-#include "files/filestate_p.h"
+#include "files/io/filestate_p.h"
 
 namespace ocm::files {
 

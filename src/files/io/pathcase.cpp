@@ -1,6 +1,6 @@
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 
-#include "files/pathcase_p.h"
+#include "files/io/pathcase_p.h"
 
 namespace ocm::files {
 

@@ -1,11 +1,11 @@
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 
 #include <QDir>
 #include <QHash>
 #include <QStringList>
 
-#include "files/fileio.h"
-#include "files/pathcase_p.h"
+#include "files/io/fileio.h"
+#include "files/io/pathcase_p.h"
 
 namespace ocm::files {
 

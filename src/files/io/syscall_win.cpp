@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "files/faults.h"
-#include "files/syscall_p.h"
+#include "files/io/syscall_p.h"
 
 namespace ocm::files::detail {
 

@@ -1,4 +1,4 @@
-#include "files/codepage.h"
+#include "files/text/codepage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

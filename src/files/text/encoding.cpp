@@ -1,11 +1,11 @@
-#include "files/encoding.h"
+#include "files/text/encoding.h"
 
 #include <QHash>
 #include <QMutex>
 
 #include <algorithm>
 
-#include "files/codepage.h"
+#include "files/text/codepage.h"
 
 namespace ocm::files {
 

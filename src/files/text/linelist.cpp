@@ -1,4 +1,4 @@
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 
 #include <QStringView>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 
-#include "files/fileio.h"
-#include "files/textcodec.h"
+#include "files/io/fileio.h"
+#include "files/text/textcodec.h"
 
 namespace ocm::files {
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/encoding.h"
-#include "files/fileio.h"
-#include "files/streamedlines.h" // the streaming edit of such files, for the callers of the list
+#include "files/io/fileio.h"
+#include "files/text/encoding.h"
+#include "files/text/streamedlines.h" // the streaming edit of such files, for the callers of the list
 
 namespace ocm::files {
 

@@ -1,12 +1,12 @@
-#include "files/streamedlines.h"
+#include "files/text/streamedlines.h"
 
 #include <QByteArrayView>
 #include <QScopeGuard>
 
-#include "files/encoding.h"
-#include "files/fileio.h"
-#include "files/linelist.h"
-#include "files/textcodec.h"
+#include "files/io/fileio.h"
+#include "files/text/encoding.h"
+#include "files/text/linelist.h"
+#include "files/text/textcodec.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 
 // The streaming edit and search of the catalogue files: the same answers as
 // loading the file as a line list (linelist.h) and working line by line, but

@@ -1,8 +1,8 @@
-#include "files/textcodec.h"
+#include "files/text/textcodec.h"
 
 #include <iterator>
 
-#include "files/codepage.h"
+#include "files/text/codepage.h"
 
 namespace ocm::files {
 

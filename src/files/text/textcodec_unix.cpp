@@ -1,4 +1,4 @@
-#include "files/textcodec.h"
+#include "files/text/textcodec.h"
 
 namespace ocm::files {
 

@@ -1,4 +1,4 @@
-#include "files/changeset.h"
+#include "files/undo/changeset.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "files/changeset_p.h"
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/timing.h"
+#include "files/undo/changeset_p.h"
 
 namespace ocm::files {
 

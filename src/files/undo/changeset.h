@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "files/fileio.h"
-#include "files/filestate.h"
+#include "files/io/fileio.h"
+#include "files/io/filestate.h"
 
 // What a save changes on disk, decided whole before anything is written, and
 // the one place where it is applied.

@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "files/changeset_p.h"
 #include "files/faults.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
+#include "files/undo/changeset_p.h"
 
 namespace ocm::files::detail {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "files/changeset_p.h"
-#include "files/syscall_p.h"
+#include "files/io/syscall_p.h"
+#include "files/undo/changeset_p.h"
 
 namespace ocm::files::detail {
 

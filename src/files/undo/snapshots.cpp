@@ -1,4 +1,4 @@
-#include "files/snapshots.h"
+#include "files/undo/snapshots.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +10,9 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
-#include "files/fileio_p.h"
-#include "files/snapshots_p.h"
+#include "files/io/fileio_p.h"
 #include "files/timing.h"
+#include "files/undo/snapshots_p.h"
 
 namespace ocm::files {
 

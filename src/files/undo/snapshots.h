@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "files/changeset.h"
-#include "files/filestate.h"
+#include "files/io/filestate.h"
+#include "files/undo/changeset.h"
 
 // What each user action changed, kept so that it can be taken back.
 //

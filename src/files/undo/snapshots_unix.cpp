@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/snapshots_p.h"
+#include "files/undo/snapshots_p.h"
 
 namespace ocm::files::detail {
 

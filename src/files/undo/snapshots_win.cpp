@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "files/snapshots_p.h"
-#include "files/syscall_p.h"
+#include "files/io/syscall_p.h"
+#include "files/undo/snapshots_p.h"
 
 namespace ocm::files::detail {
 

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/fileio.h"
-#include "files/fileversion.h"
-#include "files/textcodec.h"
+#include "files/formats/fileversion.h"
+#include "files/io/fileio.h"
+#include "files/text/textcodec.h"
 #include "support/hostile.h"
 #include "support/pewriter.h"
 

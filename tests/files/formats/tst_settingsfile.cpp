@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "files/errors.h"
-#include "files/settingsfile.h"
-#include "files/textcodec.h"
+#include "files/formats/settingsfile.h"
+#include "files/text/textcodec.h"
 #include "support/sample.h"
 
 using ocm::FileError;

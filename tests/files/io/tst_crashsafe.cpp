@@ -9,7 +9,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 #include "support/sample.h"
 
 using ocm::files::LineList;

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/changeset.h"
 #include "files/errors.h"
 #include "files/faults.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
+#include "files/undo/changeset.h"
 #include "support/hostile.h"
 #include "support/sample.h"
 

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "files/changeset.h"
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
+#include "files/undo/changeset.h"
 #include "support/sample.h"
 
 using namespace ocm;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 #include "support/hostile.h"
 #include "support/sample.h"
 

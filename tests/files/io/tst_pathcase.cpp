@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 #include "support/sample.h"
 
 using namespace ocm;

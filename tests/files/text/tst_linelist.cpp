@@ -4,9 +4,9 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
-#include "files/linelist.h"
-#include "files/streamedlines.h"
-#include "files/textcodec.h"
+#include "files/text/linelist.h"
+#include "files/text/streamedlines.h"
+#include "files/text/textcodec.h"
 #include "support/sample.h"
 
 using namespace ocm;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "files/codepage.h"
-#include "files/textcodec.h"
+#include "files/text/codepage.h"
+#include "files/text/textcodec.h"
 
 using namespace ocm::files;
 

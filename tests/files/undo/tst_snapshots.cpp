@@ -7,9 +7,9 @@
 #include <QThread>
 #include <QtTest>
 
-#include "files/changeset.h"
-#include "files/fileio.h"
-#include "files/snapshots.h"
+#include "files/io/fileio.h"
+#include "files/undo/changeset.h"
+#include "files/undo/snapshots.h"
 #include "support/sample.h"
 
 #if !defined(Q_OS_WIN)

@@ -10,7 +10,7 @@
 
 #include "files/text/linelist.h"
 #include "files/text/streamedlines.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 using ocm::files::LineList;
 

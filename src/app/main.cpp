@@ -4,7 +4,7 @@
 #include "app/qttranslations.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "widgets/uiseam.h"
 
 int main(int argc, char *argv[])

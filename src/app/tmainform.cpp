@@ -23,7 +23,7 @@
 #include "files/errors.h"
 #include "files/io/fileio.h"
 #include "files/io/pathcase.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "files/timing.h"
 #include "widgets/captions.h"
 #include "widgets/cursorpictures.h"

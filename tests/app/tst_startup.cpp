@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "files/undo/changeset.h"
 #include "files/undo/snapshots.h"
 #include "support/formharness.h"

@@ -9,7 +9,7 @@
 
 #include "files/errors.h"
 #include "files/formats/settingsfile.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "model/addontable.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"

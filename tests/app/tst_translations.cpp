@@ -24,7 +24,7 @@
 #include "app/qttranslations.h"
 #include "files/formats/languagefile.h"
 #include "files/text/codepage.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "model/messagetable.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"

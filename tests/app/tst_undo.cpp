@@ -8,7 +8,7 @@
 #include <QtWidgets>
 
 #include "files/io/fileio.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "model/addontable.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 namespace ocm::files {
 

@@ -10,7 +10,7 @@
 #include "files/errors.h"
 #include "files/io/fileio.h"
 #include "files/text/encoding.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 namespace ocm::files {
 

@@ -9,7 +9,7 @@
 
 namespace ocm::files {
 
-// Converts text to and from one code page, named as textcodec.h names them:
+// Converts text to and from one code page, named as systemlocale.h names them:
 // "windows-1251", "UTF-8", "UTF-16LE", "UTF-16BE", "ISO-8859-1". On Windows the
 // system converts the Windows code pages itself (MultiByteToWideChar), so no
 // converter library need ship with the program; elsewhere Qt's converters do.

@@ -9,7 +9,7 @@
 
 // How the text files of the simulator are encoded; nothing else decides it:
 // the encoding is given by a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE),
-// else the file is in the ANSI code page (textcodec.h). Lines are decoded and
+// else the file is in the ANSI code page (systemlocale.h). Lines are decoded and
 // encoded one at a time, with no state carried from one line to the next; a
 // mark at the start of a line is text. Bytes that do not decode read as
 // U+FFFD; a line that is not changed keeps its bytes, so what the program

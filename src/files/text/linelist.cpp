@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "files/io/fileio.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 namespace ocm::files {
 

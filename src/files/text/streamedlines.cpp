@@ -6,7 +6,7 @@
 #include "files/io/fileio.h"
 #include "files/text/encoding.h"
 #include "files/text/linelist.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

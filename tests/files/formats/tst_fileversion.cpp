@@ -5,7 +5,7 @@
 
 #include "files/formats/fileversion.h"
 #include "files/io/fileio.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "support/hostile.h"
 #include "support/pewriter.h"
 

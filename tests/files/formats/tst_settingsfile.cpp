@@ -6,7 +6,7 @@
 
 #include "files/errors.h"
 #include "files/formats/settingsfile.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "support/sample.h"
 
 using ocm::FileError;

@@ -6,7 +6,7 @@
 #include "files/faults.h"
 #include "files/text/linelist.h"
 #include "files/text/streamedlines.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "support/sample.h"
 
 using namespace ocm;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "files/text/codepage.h"
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 using namespace ocm::files;
 

@@ -1,4 +1,4 @@
-#include "files/text/textcodec.h"
+#include "files/text/systemlocale.h"
 
 #include <qt_windows.h>
 

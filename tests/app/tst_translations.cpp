@@ -23,7 +23,7 @@
 
 #include "app/qttranslations.h"
 #include "files/formats/languagefile.h"
-#include "files/text/codepage.h"
+#include "files/text/codepageconverter.h"
 #include "files/text/systemlocale.h"
 #include "model/messagetable.h"
 #include "support/formharness.h"
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
-        ocm::files::CodePage decode(codePage);
+        ocm::files::CodePageConverter decode(codePage);
         QVERIFY(decode.isValid());
         const QString text = decode.decode(bytes);
         QVERIFY(!text.contains(QChar::ReplacementCharacter));

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "files/text/codepage.h"
+#include "files/text/codepageconverter.h"
 
 namespace ocm::files {
 
@@ -38,7 +38,7 @@ std::shared_ptr<const ByteTable> buildByteTable(const QByteArray &codePage)
 {
     if (!isSingleBytePage(codePage))
         return nullptr;
-    CodePage decoder(codePage);
+    CodePageConverter decoder(codePage);
     if (!decoder.isValid())
         return nullptr;
     auto table = std::make_shared<ByteTable>();
@@ -175,10 +175,10 @@ QString TextCodec::decode(const char *data, qsizetype length)
     return converter().decode(QByteArrayView(data, length));
 }
 
-CodePage &TextCodec::converter()
+CodePageConverter &TextCodec::converter()
 {
     if (!m_converter)
-        m_converter = std::make_unique<CodePage>(codecName(m_encoding, m_codePage));
+        m_converter = std::make_unique<CodePageConverter>(codecName(m_encoding, m_codePage));
     return *m_converter;
 }
 

@@ -16,7 +16,7 @@
 // cannot read is never lost by a save.
 namespace ocm::files {
 
-class CodePage;
+class CodePageConverter;
 
 enum class TextEncoding {
     Ansi,
@@ -86,7 +86,7 @@ bool asciiTransparent(TextEncoding encoding, const QByteArray &codePage);
 // where it has one, everything else through one stateless converter each.
 //
 // Bytes that do not decode become replacement characters, and characters the
-// code page lacks become '?' (codepage.h). A code page without a converter
+// code page lacks become '?' (codepageconverter.h). A code page without a converter
 // decodes and encodes to nothing; a caller that must not write such bytes
 // asks isValid() and lostCharacters().
 class TextCodec
@@ -111,12 +111,12 @@ public:
     bool lostCharacters() const;
 
 private:
-    CodePage &converter();
+    CodePageConverter &converter();
 
     TextEncoding m_encoding;
     QByteArray m_codePage;
     std::shared_ptr<const ByteTable> m_table;
-    std::unique_ptr<CodePage> m_converter;
+    std::unique_ptr<CodePageConverter> m_converter;
 };
 
 } // namespace ocm::files

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "files/text/codepage.h"
+#include "files/text/codepageconverter.h"
 
 namespace ocm::files {
 
@@ -286,7 +286,7 @@ QByteArray ansiCodePageName()
         QByteArray name = systemAnsiCodePage();
         // A system that cannot convert it (a Qt without ICU) still keeps every
         // byte through Latin-1.
-        if (!CodePage(name).isValid())
+        if (!CodePageConverter(name).isValid())
             name = "ISO-8859-1";
         return name;
     }();

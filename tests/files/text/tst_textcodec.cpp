@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "files/text/codepage.h"
+#include "files/text/codepageconverter.h"
 #include "files/text/systemlocale.h"
 
 using namespace ocm::files;
@@ -51,7 +51,7 @@ private slots:
         QFETCH(QLocale::Language, language);
 
         const QByteArray name = codePageNameFor(codePage);
-        CodePage page(name);
+        CodePageConverter page(name);
         QVERIFY2(page.isValid(), name.constData());
         QCOMPARE(page.decode(bytes), text);
         QCOMPARE(page.encode(text), bytes);
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
 
-        CodePage page(codePage);
+        CodePageConverter page(codePage);
         QVERIFY(page.isValid());
         QCOMPARE(page.encode(u"plain"), QByteArray("plain"));
         QVERIFY(!page.lostCharacters());

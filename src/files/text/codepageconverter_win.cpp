@@ -1,4 +1,4 @@
-#include "files/text/codepage.h"
+#include "files/text/codepageconverter.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -36,14 +36,14 @@ UINT codePageNumber(const QByteArray &name)
 } // namespace
 
 // UTF-8 and UTF-16 are Qt's own; only the code pages go to the system.
-struct CodePage::Converter
+struct CodePageConverter::Converter
 {
     UINT number = 0;
     std::optional<QStringDecoder> decoder;
     std::optional<QStringEncoder> encoder;
 };
 
-CodePage::CodePage(const QByteArray &name) : m_converter(new Converter)
+CodePageConverter::CodePageConverter(const QByteArray &name) : m_converter(new Converter)
 {
     m_converter->number = codePageNumber(name);
     if (m_converter->number != 0)
@@ -56,16 +56,16 @@ CodePage::CodePage(const QByteArray &name) : m_converter(new Converter)
     }
 }
 
-CodePage::~CodePage() = default;
-CodePage::CodePage(CodePage &&) noexcept = default;
-CodePage &CodePage::operator=(CodePage &&) noexcept = default;
+CodePageConverter::~CodePageConverter() = default;
+CodePageConverter::CodePageConverter(CodePageConverter &&) noexcept = default;
+CodePageConverter &CodePageConverter::operator=(CodePageConverter &&) noexcept = default;
 
-bool CodePage::isValid() const
+bool CodePageConverter::isValid() const
 {
     return m_converter->number != 0 || m_converter->decoder;
 }
 
-QString CodePage::decode(QByteArrayView bytes)
+QString CodePageConverter::decode(QByteArrayView bytes)
 {
     if (m_converter->decoder)
         return m_converter->decoder->decode(bytes);
@@ -79,7 +79,7 @@ QString CodePage::decode(QByteArrayView bytes)
     return text;
 }
 
-QByteArray CodePage::encode(QStringView text)
+QByteArray CodePageConverter::encode(QStringView text)
 {
     if (m_converter->encoder) {
         QByteArray bytes = m_converter->encoder->encode(text);

@@ -18,13 +18,13 @@ namespace ocm::files {
 // decode read as replacement characters. A character that the code page
 // cannot store is written as '?', as Windows writes it, and is counted by
 // lostCharacters().
-class CodePage
+class CodePageConverter
 {
 public:
-    explicit CodePage(const QByteArray &name);
-    ~CodePage();
-    CodePage(CodePage &&) noexcept;
-    CodePage &operator=(CodePage &&) noexcept;
+    explicit CodePageConverter(const QByteArray &name);
+    ~CodePageConverter();
+    CodePageConverter(CodePageConverter &&) noexcept;
+    CodePageConverter &operator=(CodePageConverter &&) noexcept;
 
     // Whether the system can convert this code page at all; an invalid one
     // decodes and encodes to nothing.

@@ -1,39 +1,39 @@
-#include "files/text/codepage.h"
+#include "files/text/codepageconverter.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace ocm::files {
 
-struct CodePage::Converter
+struct CodePageConverter::Converter
 {
     QByteArray name;
     QStringDecoder decoder;
     QStringEncoder encoder;
 };
 
-CodePage::CodePage(const QByteArray &name)
+CodePageConverter::CodePageConverter(const QByteArray &name)
     : m_converter(new Converter{
         name,
         QStringDecoder(name.constData(), QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom),
         QStringEncoder(name.constData(), QStringConverter::Flag::Stateless)})
 {}
 
-CodePage::~CodePage() = default;
-CodePage::CodePage(CodePage &&) noexcept = default;
-CodePage &CodePage::operator=(CodePage &&) noexcept = default;
+CodePageConverter::~CodePageConverter() = default;
+CodePageConverter::CodePageConverter(CodePageConverter &&) noexcept = default;
+CodePageConverter &CodePageConverter::operator=(CodePageConverter &&) noexcept = default;
 
-bool CodePage::isValid() const
+bool CodePageConverter::isValid() const
 {
     return m_converter->decoder.isValid() && m_converter->encoder.isValid();
 }
 
-QString CodePage::decode(QByteArrayView bytes)
+QString CodePageConverter::decode(QByteArrayView bytes)
 {
     return m_converter->decoder.decode(bytes);
 }
 
-QByteArray CodePage::encode(QStringView text)
+QByteArray CodePageConverter::encode(QStringView text)
 {
     QStringEncoder &encoder = m_converter->encoder;
     QByteArray bytes = encoder.encode(text);

@@ -5,7 +5,7 @@
 
 using namespace ocm::files;
 
-class TstTextCodec : public QObject
+class TstCodePages : public QObject
 {
     Q_OBJECT
 
@@ -94,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTextCodec)
-#include "tst_textcodec.moc"
+QTEST_GUILESS_MAIN(TstCodePages)
+#include "tst_codepages.moc"

@@ -2,6 +2,7 @@
 
 #include "files/errors.h"
 #include "files/io/fileio.h"
+#include "files/text/streamedlines.h"
 #include "model/linerules.h"
 
 namespace ocm::model {

@@ -10,7 +10,6 @@
 
 #include "files/io/fileio.h"
 #include "files/text/encoding.h"
-#include "files/text/streamedlines.h" // the streaming edit of such files, for the callers of the list
 
 namespace ocm::files {
 

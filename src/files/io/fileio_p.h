@@ -17,6 +17,10 @@ namespace ocm::files::detail {
 // The pieces in which files are read, compared and copied.
 inline constexpr qint64 kChunk = qint64(1) << 20;
 
+// The system's words for an error: an errno value, or on Windows the
+// system's error code ("No such file or directory").
+QString systemReason(int error);
+
 QString folderReason();
 QString specialReason();
 QString tooLargeReason(qint64 limit = kMaxFileSize);

@@ -28,6 +28,11 @@ namespace ocm::files {
 
 using namespace detail;
 
+QString detail::systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 namespace {
 
 // How much of a new file is written before the disk is asked to start on it.
@@ -35,11 +40,6 @@ constexpr qint64 kWriteBehind = qint64(4) << 20;
 // From this size of its source on, a spliced file is made on a second
 // thread while the first writes it.
 constexpr qint64 kMadeAlongside = qint64(8) << 20;
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The reason why a file of this type cannot be read or replaced as a file.
 QString typeReason(mode_t mode)

@@ -16,6 +16,11 @@ namespace ocm::files {
 
 using namespace detail;
 
+QString detail::systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
 namespace {
 
 // How long a replace waits for another program (a virus scanner, an indexer,
@@ -23,14 +28,9 @@ namespace {
 constexpr int kSharingWaitMs = 1000;
 constexpr int kSharingRetryMs = 50;
 
-QString systemReason(DWORD error)
-{
-    return qt_error_string(int(error));
-}
-
 QString lastReason()
 {
-    return systemReason(::GetLastError());
+    return systemReason(int(::GetLastError()));
 }
 
 QString inUseReason()

@@ -8,6 +8,7 @@
 
 #include "files/errors.h"
 #include "files/faults.h"
+#include "files/io/fileio_p.h"
 #include "files/timing.h"
 #include "files/undo/changeset_p.h"
 
@@ -133,7 +134,7 @@ QString moveFailure(const QString &to, int error)
         return QStringLiteral("a folder of that name is already in %1").arg(folder);
     if (!QFileInfo(target.absolutePath()).isDir())
         return QStringLiteral("the folder %1 does not exist").arg(folder);
-    return detail::systemErrorText(error);
+    return detail::systemReason(error);
 }
 
 } // namespace

@@ -7,10 +7,6 @@
 
 namespace ocm::files::detail {
 
-// The system's words for `error`: an errno value, or on Windows the
-// system's error code.
-QString systemErrorText(int error);
-
 // Moves `from` to `to` in one rename that never replaces or merges into an
 // existing `to`. False, with the error in `error`, when it did not move.
 bool renameNoReplace(const QString &from, const QString &to, int &error);

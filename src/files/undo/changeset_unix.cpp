@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,11 +10,6 @@
 #include "files/undo/changeset_p.h"
 
 namespace ocm::files::detail {
-
-QString systemErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error)).toLower();
-}
 
 bool renameNoReplace(const QString &from, const QString &to, int &error)
 {

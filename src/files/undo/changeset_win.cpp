@@ -7,11 +7,6 @@
 
 namespace ocm::files::detail {
 
-QString systemErrorText(int error)
-{
-    return qt_error_string(error);
-}
-
 bool renameNoReplace(const QString &from, const QString &to, int &error)
 {
     // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.

@@ -14,6 +14,19 @@
 # links, and fuzz/ to the file layer; including "support/x.h" is including a
 # header of that floor. ui_*.h is made from the window's form, a header of app.
 # Two folders that include each other fail as well, whatever their floors.
+#
+# The file floor is built in rooms, its folders, lowest first: its root
+# (errors, fault points, timing), io, text, undo, formats, install. A file of
+# src/files may include its own room's headers and those of the rooms below:
+#   root     root
+#   io       root, io
+#   text     root, io, text
+#   undo     root, io, undo
+#   formats  root, io, text, formats
+#   install  every room (where the simulator's files are: its VirtualStore)
+# A folder of src/files that the table does not name fails. The tests of a
+# room (tests/files/<room>) may drive the rooms above it as well, as the
+# floors above do.
 cmake_minimum_required(VERSION 3.22)
 
 if(NOT SOURCE_DIR)
@@ -26,6 +39,14 @@ set(allowed_model files model)
 set(allowed_update files update)
 set(allowed_widgets files model update widgets)
 set(allowed_app files model update widgets app)
+
+set(rooms root io text undo formats install)
+set(room_allowed_root root)
+set(room_allowed_io root io)
+set(room_allowed_text root io text)
+set(room_allowed_undo root io undo)
+set(room_allowed_formats root io text formats)
+set(room_allowed_install root io text undo formats install)
 
 # The floor a library of the build stands for: ocm_<floor> or ocm_support_<floor>.
 function(floor_of_library library out)
@@ -70,6 +91,17 @@ set(edges "")
 # check of folders that include each other) and belongs to `floor`.
 function(check_file file folder floor)
   file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+  # The room of a file of src/files: the folder it lies in below src/files.
+  set(room "")
+  if(shown MATCHES "^src/files/(.+)/[^/]+$")
+    set(room "${CMAKE_MATCH_1}")
+  elseif(shown MATCHES "^src/files/[^/]+$")
+    set(room root)
+  endif()
+  if(room AND NOT room IN_LIST rooms)
+    list(APPEND failures "${shown}: lies in src/files/${room}, a room the table of rooms does not name")
+    set(room "")
+  endif()
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
@@ -99,6 +131,14 @@ function(check_file file folder floor)
     endif()
     if(NOT target_floor IN_LIST allowed_${floor})
       list(APPEND failures "${shown}: the ${floor} floor includes ${header} of the ${target_floor} floor")
+    elseif(room AND target_floor STREQUAL "files")
+      set(target_room root)
+      if(header MATCHES "^files/(.+)/[^/]+$")
+        set(target_room "${CMAKE_MATCH_1}")
+      endif()
+      if(NOT target_room IN_LIST room_allowed_${room})
+        list(APPEND failures "${shown}: the ${room} room includes ${header} of the ${target_room} room")
+      endif()
     endif()
     if(NOT target_folder STREQUAL folder)
       list(APPEND edges "${folder}>${target_folder}")
@@ -108,12 +148,13 @@ function(check_file file folder floor)
   set(edges "${edges}" PARENT_SCOPE)
 endfunction()
 
+# Recursive: the rooms of a floor are folders of it.
 foreach(floor IN LISTS floors)
-  file(GLOB sources "${SOURCE_DIR}/src/${floor}/*.cpp" "${SOURCE_DIR}/src/${floor}/*.h")
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/src/${floor}/*.cpp" "${SOURCE_DIR}/src/${floor}/*.h")
   foreach(file IN LISTS sources)
     check_file("${file}" "src/${floor}" ${floor})
   endforeach()
-  file(GLOB sources "${SOURCE_DIR}/tests/${floor}/*.cpp" "${SOURCE_DIR}/tests/${floor}/*.h")
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/tests/${floor}/*.cpp" "${SOURCE_DIR}/tests/${floor}/*.h")
   foreach(file IN LISTS sources)
     check_file("${file}" "tests/${floor}" ${floor})
   endforeach()

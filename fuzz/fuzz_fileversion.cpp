@@ -1,7 +1,7 @@
 // The executable version reader: any bytes give an answer, never a fault.
 #include <cstdint>
 
-#include "files/fileversion.h"
+#include "files/formats/fileversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

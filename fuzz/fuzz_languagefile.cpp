@@ -1,7 +1,7 @@
 // Language files: any bytes read as a language file give texts or defaults.
 #include <cstdint>
 
-#include "files/languagefile.h"
+#include "files/formats/languagefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "files/linelist.h"
-#include "files/streamedlines.h"
-#include "files/textcodec.h"
+#include "files/text/linelist.h"
+#include "files/text/streamedlines.h"
+#include "files/text/systemlocale.h"
 
 using ocm::files::LineList;
 

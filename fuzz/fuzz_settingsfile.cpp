@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "files/errors.h"
-#include "files/settingsfile.h"
+#include "files/formats/settingsfile.h"
 
 using ocm::files::SettingsFile;
 

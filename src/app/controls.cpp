@@ -12,7 +12,7 @@
 #include <QStyleOptionFocusRect>
 #include <QValidator>
 
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 #include "widgets/highlight.h"
 
 namespace ocm::app {

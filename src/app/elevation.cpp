@@ -1,7 +1,7 @@
 #include "app/elevation.h"
 
-#include "files/folderprobe.h"
-#include "files/virtualstore.h"
+#include "files/install/virtualstore.h"
+#include "files/io/folderprobe.h"
 
 namespace ocm::app {
 

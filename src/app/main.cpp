@@ -5,7 +5,7 @@
 #include "app/systemfonts.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
-#include "files/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "widgets/uiseam.h"
 
 int main(int argc, char *argv[])

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "files/errors.h"
-#include "files/fileio.h"
-#include "files/settingsfile.h"
-#include "files/snapshots.h"
+#include "files/formats/settingsfile.h"
+#include "files/io/fileio.h"
 #include "files/timing.h"
+#include "files/undo/snapshots.h"
 #include "model/addontable.h"
 #include "model/luavariants.h"
 #include "model/settingsmap.h"

@@ -9,12 +9,12 @@
 #include "app/actionlock.h"
 #include "app/elevation.h"
 #include "files/errors.h"
-#include "files/fileio.h"
-#include "files/holders.h"
-#include "files/pathcase.h"
-#include "files/snapshots.h"
+#include "files/install/virtualstore.h"
+#include "files/io/fileio.h"
+#include "files/io/holders.h"
+#include "files/io/pathcase.h"
 #include "files/timing.h"
-#include "files/virtualstore.h"
+#include "files/undo/snapshots.h"
 
 namespace ocm::app {
 

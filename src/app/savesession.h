@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "files/changeset.h"
 #include "files/errors.h"
-#include "files/snapshots.h"
+#include "files/undo/changeset.h"
+#include "files/undo/snapshots.h"
 #include "widgets/tabcontext.h"
 
 namespace ocm::app {

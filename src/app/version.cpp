@@ -1,6 +1,6 @@
 #include "app/version.h"
 
-#include "files/fileversion.h"
+#include "files/formats/fileversion.h"
 #include "model/messagetable.h"
 
 namespace ocm::app {

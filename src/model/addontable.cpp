@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "files/pathcase.h"
-#include "files/virtualstore.h"
+#include "files/install/virtualstore.h"
+#include "files/io/pathcase.h"
 
 namespace ocm::model {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 #include "model/messagetable.h"
 
 namespace ocm::model {

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 
 // The rules by which lines of a configuration file are found, read and
 // rewritten. Keys are fixed texts with exact spaces, compared case-sensitively;

@@ -1,7 +1,8 @@
 #include "model/luarules.h"
 
 #include "files/errors.h"
-#include "files/fileio.h"
+#include "files/io/fileio.h"
+#include "files/text/streamedlines.h"
 #include "model/linerules.h"
 #include "model/messagetable.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 
 // The lines of config.lua the Lua tab reads and writes, and the visibility
 // switch of the asteroid belt catalogue. config.lua goes through the same line

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 #include "model/luavariants.h"
 #include "model/refusal.h"
 

@@ -1,8 +1,8 @@
 #include "model/luavariants.h"
 
-#include "files/fileio.h"
-#include "files/pathcase.h"
-#include "files/virtualstore.h"
+#include "files/install/virtualstore.h"
+#include "files/io/fileio.h"
+#include "files/io/pathcase.h"
 
 namespace ocm::model {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 #include "model/refusal.h"
 
 namespace ocm::model {

@@ -1,6 +1,6 @@
 #include "model/messagetable.h"
 
-#include "files/languagefile.h"
+#include "files/formats/languagefile.h"
 
 namespace ocm::model {
 

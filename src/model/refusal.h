@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "files/changeset.h"
+#include "files/undo/changeset.h"
 #include "model/messagetable.h"
 
 namespace ocm::model {

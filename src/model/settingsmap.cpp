@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "files/settingsfile.h"
+#include "files/formats/settingsfile.h"
 
 namespace ocm::model {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 #include "files/timing.h"
 
 namespace ocm::model {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "files/changeset.h"
-#include "files/linelist.h"
+#include "files/text/linelist.h"
+#include "files/undo/changeset.h"
 #include "model/addontable.h"
 
 namespace ocm::model {

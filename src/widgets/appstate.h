@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "files/languagefile.h"
+#include "files/formats/languagefile.h"
 #include "model/installaccess.h"
 #include "model/messagetable.h"
 

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "files/languagefile.h"
+#include "files/formats/languagefile.h"
 #include "widgets/radiogroup.h"
 
 namespace ocm::widgets {

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 
 #include "files/errors.h"
-#include "files/pathcase.h"
+#include "files/io/pathcase.h"
 #include "model/luarules.h"
 #include "widgets/highlight.h"
 #include "widgets/radiogroup.h"

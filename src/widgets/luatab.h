@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/changeset.h"
+#include "files/undo/changeset.h"
 #include "model/luasettings.h"
 #include "model/luavariants.h"
 #include "widgets/tabcontext.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "files/errors.h"
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 #include "widgets/highlight.h"
 
 namespace ocm::widgets {

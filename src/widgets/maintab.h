@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/changeset.h"
+#include "files/undo/changeset.h"
 #include "model/mainsettings.h"
 #include "widgets/tabcontext.h"
 

@@ -6,8 +6,8 @@
 #include <QMap>
 
 #include "files/errors.h"
-#include "files/fileio.h"
-#include "files/pathcase.h"
+#include "files/io/fileio.h"
+#include "files/io/pathcase.h"
 #include "files/timing.h"
 #include "model/addontable.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "files/changeset.h"
+#include "files/undo/changeset.h"
 #include "model/objects.h"
 #include "model/refusal.h"
 #include "model/switching.h"

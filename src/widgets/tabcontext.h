@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/pathcase.h"
-#include "files/virtualstore.h"
+#include "files/install/virtualstore.h"
+#include "files/io/pathcase.h"
 #include "widgets/appstate.h"
 #include "widgets/uiseam.h"
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/sample.h"

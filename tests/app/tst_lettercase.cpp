@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "files/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"
 #include "support/sample.h"

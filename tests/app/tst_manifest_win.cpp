@@ -1,7 +1,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "files/peimage.h"
+#include "files/formats/peimage.h"
 
 using ocm::files::PeFacts;
 

@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "files/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "model/addontable.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"

@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/changeset.h"
-#include "files/snapshots.h"
-#include "files/textcodec.h"
+#include "files/text/systemlocale.h"
+#include "files/undo/changeset.h"
+#include "files/undo/snapshots.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/httpsserver.h"

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-#include "files/fileio.h"
+#include "files/io/fileio.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
 #include "support/sample.h"

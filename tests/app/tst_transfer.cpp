@@ -8,8 +8,8 @@
 #include <QtWidgets>
 
 #include "files/errors.h"
-#include "files/settingsfile.h"
-#include "files/textcodec.h"
+#include "files/formats/settingsfile.h"
+#include "files/text/systemlocale.h"
 #include "model/addontable.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"

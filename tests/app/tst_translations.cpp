@@ -23,9 +23,9 @@
 #include <algorithm>
 
 #include "app/qttranslations.h"
-#include "files/codepage.h"
-#include "files/languagefile.h"
-#include "files/textcodec.h"
+#include "files/formats/languagefile.h"
+#include "files/text/codepageconverter.h"
+#include "files/text/systemlocale.h"
 #include "model/messagetable.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
-        ocm::files::CodePage decode(codePage);
+        ocm::files::CodePageConverter decode(codePage);
         QVERIFY(decode.isValid());
         const QString text = decode.decode(bytes);
         QVERIFY(!text.contains(QChar::ReplacementCharacter));

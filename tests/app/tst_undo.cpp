@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "files/fileio.h"
-#include "files/textcodec.h"
+#include "files/io/fileio.h"
+#include "files/text/systemlocale.h"
 #include "model/addontable.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "files/errors.h"
-#include "files/textcodec.h"
+#include "files/text/systemlocale.h"
 #include "model/addontable.h"
 #include "model/switching.h"
 #include "support/objectnames.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "files/languagefile.h"
+#include "files/formats/languagefile.h"
 #include "model/messagetable.h"
 #include "widgets/captions.h"
 

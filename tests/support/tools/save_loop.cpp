@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "files/errors.h"
-#include "files/linelist.h"
+#include "files/text/linelist.h"
 
 using ocm::files::LineList;
 

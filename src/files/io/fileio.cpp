@@ -1,0 +1,229 @@
+#include "files/io/fileio.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+#include "files/errors.h"
+#include "files/io/fileio_p.h"
+
+namespace ocm::files {
+
+namespace detail {
+
+QString folderReason()
+{
+    return words(FileText::IsFolder);
+}
+
+QString readOnlyReason()
+{
+    return words(FileText::ReadOnly);
+}
+
+QString specialReason()
+{
+    return words(FileText::NotRegular);
+}
+
+QString tooLargeReason(qint64 limit)
+{
+    return words(FileText::TooLarge).arg(limit >> 20);
+}
+
+// Where a write to `path` really goes: a link is followed to the file it
+// names, so that the link stays.
+QString writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    return path;
+}
+
+SameBytes::SameBytes(const QString &path)
+{
+    try {
+        if (isRegularFile(path))
+            m_old = std::make_unique<InputFile>(path);
+    } catch (const FileError &) {
+        m_old.reset(); // unreadable: not the same
+    }
+}
+
+bool SameBytes::take(const QByteArray &piece)
+{
+    if (!m_old)
+        return false;
+    if (piece.isEmpty())
+        return true;
+    m_buffer.resize(0);
+    try {
+        while (m_buffer.size() < piece.size() && m_old->read(m_buffer, piece.size() - m_buffer.size()) > 0) {}
+    } catch (const FileError &) {
+        m_old.reset();
+        return false;
+    }
+    if (m_buffer != piece)
+        m_old.reset();
+    return bool(m_old);
+}
+
+bool SameBytes::same()
+{
+    if (!m_old)
+        return false;
+    QByteArray rest;
+    try {
+        const bool atEnd = m_old->read(rest, 1) == 0;
+        // Closed now: Windows cannot replace a file that is still open.
+        m_old.reset();
+        return atEnd;
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+bool writeWhenDifferent(const QString &target, const Producer &produce, bool hadFile, NewFile &file,
+                        const WriteFailure &fail)
+{
+    const auto put = [&](const QByteArray &piece) { file.write(piece.constData(), piece.size()); };
+    std::optional<SameBytes> same;
+    if (hadFile && !produce.differs())
+        same.emplace(target);
+    bool differs = !same || !same->comparing();
+    qint64 identical = 0;
+    const auto begin = [&] {
+        file.open();
+        if (identical == 0)
+            return;
+        try {
+            InputFile oldFile(target);
+            QByteArray piece;
+            for (qint64 left = identical; left > 0;) {
+                piece.resize(0);
+                const qint64 n = oldFile.read(piece, std::min(left, kChunk));
+                if (n <= 0)
+                    throw FileError::cannotOpen(displayPath(target), words(FileText::ChangedWhileReplaced));
+                put(piece);
+                left -= n;
+            }
+        } catch (const FileError &e) {
+            throw fail(e.reason().isEmpty() ? e.message() : e.reason());
+        }
+    };
+    if (differs)
+        begin();
+    QByteArray piece;
+    bool last = false;
+    while (!last) {
+        piece.resize(0);
+        last = produce(piece);
+        if (!differs) {
+            if (same->take(piece)) {
+                identical += piece.size();
+                continue;
+            }
+            differs = true;
+            same.reset();
+            begin();
+        }
+        put(piece);
+    }
+    if (!differs) {
+        if (same->same())
+            return false;
+        // The old file is longer: the new one is its beginning.
+        same.reset();
+        begin();
+    }
+    file.commit();
+    return true;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+QString displayPath(const QString &path)
+{
+    // A doubled separator (a folder ending in "/" joined to one starting
+    // with it) names the same file; the user sees it once.
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+Producer::Producer(std::shared_ptr<SplicedSource> spliced) : m_spliced(std::move(spliced)) {}
+
+Producer Producer::of(QByteArray bytes)
+{
+    return Producer([bytes = std::move(bytes)](QByteArray &piece) {
+        piece = bytes;
+        return true;
+    });
+}
+
+bool Producer::operator()(QByteArray &piece) const
+{
+    if (!m_spliced)
+        return m_fill(piece);
+    SplicedSource::Piece made;
+    const bool last = m_spliced->next(made);
+    qsizetype from = 0;
+    for (const SplicedSource::Part &part : made.parts) {
+        if (part.sourceOffset < 0) {
+            piece.append(made.bytes.constData() + from, qsizetype(part.length));
+            from += qsizetype(part.length);
+            continue;
+        }
+        for (qint64 done = 0; done < part.length;) {
+            const qint64 n = m_spliced->source().readAt(piece, part.sourceOffset + done, part.length - done);
+            if (n == 0)
+                throw FileError::cannotOpen(displayPath(m_spliced->source().path()), words(FileText::ChangedWhileRead));
+            done += n;
+        }
+    }
+    return last;
+}
+
+QByteArray readWholeFile(const QString &path, qint64 limit)
+{
+    limit = std::min(limit, kMaxFileSize);
+    InputFile file(path);
+    if (file.size() > limit)
+        throw FileError::cannotOpen(displayPath(path), tooLargeReason(limit));
+    QByteArray bytes;
+    // The size read at opening is only a hint: the file may grow or shrink.
+    bytes.reserve(qsizetype(file.size()));
+    while (file.read(bytes, kChunk) > 0) {
+        if (bytes.size() > limit)
+            throw FileError::cannotOpen(displayPath(path), tooLargeReason(limit));
+    }
+    return bytes;
+}
+
+QByteArray sha256OfFile(const QString &path)
+{
+    InputFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece;
+    for (;;) {
+        piece.resize(0);
+        if (file.read(piece, kChunk) == 0)
+            break;
+        hash.addData(piece);
+    }
+    return hash.result();
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAtomically(path, Producer::of(bytes));
+}
+
+} // namespace ocm::files

@@ -1,0 +1,387 @@
+#include "files/io/fileio.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <qt_windows.h>
+
+#include <string>
+
+#include "files/errors.h"
+#include "files/io/fileio_p.h"
+#include "files/io/syscall_p.h"
+
+namespace ocm::files {
+
+using namespace detail;
+
+QString detail::systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+namespace {
+
+// How long a replace waits for another program (a virus scanner, an indexer,
+// a backup tool) that has the file open for a moment, as Windows programs do.
+constexpr int kSharingWaitMs = 1000;
+constexpr int kSharingRetryMs = 50;
+
+QString lastReason()
+{
+    return systemReason(int(::GetLastError()));
+}
+
+QString inUseReason()
+{
+    return words(FileText::InUse);
+}
+
+// The attributes of what is at `path`; INVALID_FILE_ATTRIBUTES when nothing is.
+DWORD attributesOf(const QString &path)
+{
+    return ::GetFileAttributesW(longPath(path).c_str());
+}
+
+// Whether ReplaceFileW puts the new file in the old one's place in one step,
+// as Windows does. Wine's moves the old file aside (through a file of its
+// own), then moves the new one in: a program killed between the two leaves
+// no file and Wine's behind, and one held open leaves Wine's file too. Under
+// Wine the move, which is one step there, is used instead.
+bool replacesInOneStep()
+{
+    static const bool wine = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return !wine;
+}
+
+// The attributes a file keeps when it is replaced (but read-only): the
+// temporary file is made with them, so that a move keeps them too where the
+// replace is not used.
+DWORD keptAttributes(const QString &target)
+{
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = attributesOf(target);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !(attributes & kKept))
+        return FILE_ATTRIBUTE_NORMAL;
+    return attributes & kKept;
+}
+
+// The temporary file a new version of a file is written to: a hidden name
+// beside the target, never shared with another program while it is written.
+// It is flushed, closed and put in the target's place; whatever is not committed
+// is removed by the destructor.
+class Temporary : public NewFile
+{
+public:
+    Temporary(const QString &target, const WriteFailure &fail) : m_target(target), m_fail(fail) {}
+    ~Temporary() override
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_handle);
+        if (!m_name.empty())
+            ::DeleteFileW(m_name.c_str());
+    }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
+
+    // A file that must be closed before the target can be replaced: the
+    // source of a spliced file is the target itself.
+    void closeBeforeReplace(InputFile *file) { m_closeFirst = file; }
+
+    void open() override
+    {
+        const QFileInfo info(m_target);
+        const DWORD attributes = keptAttributes(m_target);
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString suffix;
+            for (int i = 0; i < 6; ++i)
+                suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+            const std::wstring name =
+                longPath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + suffix);
+            if (failed())
+                throw m_fail(lastReason());
+            m_handle =
+                ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+            if (m_handle != INVALID_HANDLE_VALUE) {
+                m_name = name;
+                return;
+            }
+            if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+                throw m_fail(lastReason());
+        }
+        throw m_fail(systemReason(ERROR_FILE_EXISTS));
+    }
+
+    void write(const char *data, qsizetype size) override
+    {
+        while (size > 0) {
+            const DWORD piece = DWORD(std::min<qsizetype>(size, qsizetype(1) << 30));
+            DWORD n = 0;
+            if (failed() || !::WriteFile(m_handle, data, piece, &n, nullptr))
+                throw m_fail(lastReason());
+            if (n == 0)
+                throw m_fail(systemReason(ERROR_DISK_FULL));
+            data += n;
+            size -= qsizetype(n);
+        }
+    }
+
+    // True when the bytes written so far are exactly those of `target`;
+    // false too when either cannot be read.
+    bool sameAs(const QString &target)
+    {
+        LARGE_INTEGER start = {};
+        if (failed() || !::SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
+            return false;
+        SameBytes compare(target);
+        QByteArray chunk;
+        for (;;) {
+            chunk.resize(qsizetype(kChunk));
+            DWORD n = 0;
+            if (failed() || !::ReadFile(m_handle, chunk.data(), DWORD(chunk.size()), &n, nullptr))
+                return false;
+            chunk.resize(qsizetype(n));
+            if (n == 0)
+                return compare.same();
+            if (!compare.take(chunk))
+                return false;
+        }
+    }
+
+    void commit() override
+    {
+        if (failed() || !::FlushFileBuffers(m_handle))
+            throw m_fail(lastReason());
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        if (failed()) {
+            ::CloseHandle(handle);
+            throw m_fail(lastReason());
+        }
+        if (!::CloseHandle(handle))
+            throw m_fail(lastReason());
+        if (m_closeFirst)
+            m_closeFirst->close();
+        const std::wstring target = longPath(m_target);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const DWORD error = replace(target);
+            if (error == ERROR_SUCCESS) {
+                m_name.clear();
+                return;
+            }
+            if (!sharingError(error))
+                throw m_fail(systemReason(error));
+            if (waited.elapsed() >= kSharingWaitMs) {
+                FileError held = m_fail(inUseReason());
+                held.setHeldPath(m_target);
+                throw held;
+            }
+            QThread::msleep(kSharingRetryMs);
+        }
+    }
+
+private:
+    // Puts the temporary file in the target's place; the error, or
+    // ERROR_SUCCESS. An existing target is replaced by ReplaceFileW, which
+    // gives the new file the old one's creation time, attributes, security
+    // and alternate streams, as a save in place would keep them; a move
+    // would give it the temporary's. A new file, and a target that
+    // ReplaceFileW cannot replace (a file system without the call, or a
+    // target gone meanwhile), is moved into place, as is every file under
+    // Wine.
+    DWORD replace(const std::wstring &target)
+    {
+        if (failed())
+            return ::GetLastError();
+        if (replacesInOneStep() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
+            if (::ReplaceFileW(target.c_str(), m_name.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+                return ERROR_SUCCESS;
+            const DWORD error = ::GetLastError();
+            switch (error) {
+            case ERROR_UNABLE_TO_REMOVE_REPLACED:
+                // Both files are as they were: something holds the target.
+                return ERROR_SHARING_VIOLATION;
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_NOT_SUPPORTED:
+            case ERROR_INVALID_FUNCTION:
+            case ERROR_INVALID_PARAMETER:
+                break;
+            default:
+                return error;
+            }
+        }
+        if (::MoveFileExW(m_name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        return ::GetLastError();
+    }
+
+    QString m_target;
+    const WriteFailure &m_fail;
+    std::wstring m_name; // empty until made, and again once committed
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    InputFile *m_closeFirst = nullptr;
+};
+
+} // namespace
+
+bool isRegularFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool pathOccupied(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+InputFile::InputFile(const QString &path) : m_path(path)
+{
+    const auto fail = [&](const QString &reason) { return FileError::cannotOpen(displayPath(path), reason); };
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw fail(folderReason());
+    if (info.exists() && !info.isFile())
+        throw fail(specialReason());
+    // Others may go on reading, writing, renaming and replacing the file
+    // while it is read here, as they may on other systems.
+    if (failed())
+        throw fail(lastReason());
+    HANDLE handle =
+        ::CreateFileW(longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw fail(lastReason());
+    // Only disk files: no pipes, consoles or devices.
+    LARGE_INTEGER size;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {
+        ::CloseHandle(handle);
+        throw fail(specialReason());
+    }
+    if (size.QuadPart > kMaxFileSize) {
+        ::CloseHandle(handle);
+        throw fail(tooLargeReason());
+    }
+    m_descriptor = qintptr(handle);
+    m_size = size.QuadPart;
+}
+
+InputFile::~InputFile()
+{
+    close();
+}
+
+void InputFile::close()
+{
+    if (m_descriptor != -1)
+        ::CloseHandle(HANDLE(m_descriptor));
+    m_descriptor = -1;
+}
+
+qint64 InputFile::read(QByteArray &out, qint64 max)
+{
+    const auto fail = [&] { return FileError::cannotOpen(displayPath(m_path), lastReason()); };
+    if (m_descriptor == -1) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        throw fail();
+    }
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+    DWORD n = 0;
+    if (failed() || !::ReadFile(HANDLE(m_descriptor), out.data() + old, DWORD(max), &n, nullptr)) {
+        out.resize(old);
+        throw fail();
+    }
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
+{
+    const auto fail = [&] { return FileError::cannotOpen(displayPath(m_path), lastReason()); };
+    if (m_descriptor == -1) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        throw fail();
+    }
+    const qsizetype old = out.size();
+    out.resize(old + qsizetype(max));
+    OVERLAPPED at = {};
+    at.Offset = DWORD(quint64(offset));
+    at.OffsetHigh = DWORD(quint64(offset) >> 32);
+    LARGE_INTEGER place = {}, here = {};
+    DWORD n = 0;
+    // A positioned read moves the file's place on Windows: it is put back.
+    ::SetFilePointerEx(HANDLE(m_descriptor), place, &here, FILE_CURRENT);
+    const bool ok = !failed()
+        && (::ReadFile(HANDLE(m_descriptor), out.data() + old, DWORD(max), &n, &at)
+            || ::GetLastError() == ERROR_HANDLE_EOF);
+    const DWORD error = ::GetLastError();
+    ::SetFilePointerEx(HANDLE(m_descriptor), here, nullptr, FILE_BEGIN);
+    if (!ok) {
+        out.resize(old);
+        ::SetLastError(error);
+        throw fail();
+    }
+    out.resize(old + qsizetype(n));
+    return qint64(n);
+}
+
+void checkWritable(const QString &path)
+{
+    const QString target = writeTarget(path);
+    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    const QFileInfo info(target);
+    if (info.isDir())
+        throw fail(folderReason());
+    if (info.exists() && !info.isFile())
+        throw fail(specialReason());
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw fail(words(FileText::NoFolder).arg(displayPath(info.absolutePath())));
+    // Replacing would drop the attribute the user set to keep the file as it is.
+    const DWORD attributes = attributesOf(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        throw fail(readOnlyReason());
+}
+
+bool writeFileAtomically(const QString &path, const Producer &produce)
+{
+    const WriteFailure fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    checkWritable(path);
+    const QString target = writeTarget(path);
+    const bool hadFile = isRegularFile(target);
+    Temporary file(target, fail);
+    SplicedSource *const spliced = produce.spliced();
+    if (!spliced)
+        return writeWhenDifferent(target, produce, hadFile, file, fail);
+    // A spliced file's source is read through the plain pieces. It is often
+    // the target itself, and Windows cannot replace a file that is open.
+    file.closeBeforeReplace(&spliced->source());
+    if (!hadFile || QFileInfo(spliced->source().path()).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+        return writeWhenDifferent(target, produce, hadFile, file, fail);
+    // The file made from the target itself knows whether it holds other
+    // bytes: the target is not read a second time while it is made.
+    file.open();
+    QByteArray piece;
+    for (bool last = false; !last;) {
+        piece.resize(0);
+        last = produce(piece);
+        file.write(piece.constData(), piece.size());
+    }
+    const SplicedSource::Outcome outcome = spliced->outcome();
+    if (outcome == SplicedSource::Outcome::Same || (outcome == SplicedSource::Outcome::Unknown && file.sameAs(target)))
+        return false;
+    file.commit();
+    return true;
+}
+
+} // namespace ocm::files

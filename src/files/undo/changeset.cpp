@@ -1,0 +1,235 @@
+#include "files/undo/changeset.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "files/errors.h"
+#include "files/faults.h"
+#include "files/io/fileio_p.h"
+#include "files/timing.h"
+#include "files/undo/changeset_p.h"
+
+namespace ocm::files {
+
+void ChangeSet::writeFile(const QString &path, QByteArray bytes)
+{
+    m_changes.push_back(FileWrite{path, Producer::of(std::move(bytes)), std::nullopt});
+}
+
+void ChangeSet::writeFile(const QString &path, Producer produce)
+{
+    m_changes.push_back(FileWrite{path, std::move(produce), std::nullopt});
+}
+
+void ChangeSet::writeFile(const QString &path, Producer produce, const FileState &readAs)
+{
+    m_changes.push_back(FileWrite{path, std::move(produce), readAs});
+}
+
+void ChangeSet::moveFolder(const QString &from, const QString &to, const QString &name)
+{
+    m_changes.push_back(FolderMove{from, to, name});
+}
+
+void ChangeSet::removeFile(const QString &path)
+{
+    m_changes.push_back(FileWrite{path, Producer(), std::nullopt});
+}
+
+void ChangeSet::expect(const QString &path, const FileState &seen)
+{
+    m_expected.push_back(Expectation{path, seen});
+}
+
+QStringList ChangeSet::changedSinceLoad() const
+{
+    QStringList changed;
+    for (const Expectation &e : m_expected) {
+        if (e.seen.matches(e.path))
+            continue;
+        const QString shown = displayPath(e.path);
+        if (!changed.contains(shown))
+            changed.append(shown);
+    }
+    return changed;
+}
+
+void ChangeSet::append(ChangeSet &&other)
+{
+    for (Change &change : other.m_changes)
+        m_changes.push_back(std::move(change));
+    for (Expectation &e : other.m_expected)
+        m_expected.push_back(std::move(e));
+    other.m_changes.clear();
+    other.m_expected.clear();
+}
+
+void ChangeSet::rewriteWrites(const std::function<bool(FileWrite &write)> &rewrite)
+{
+    std::erase_if(m_changes, [&](Change &change) {
+        auto *write = std::get_if<FileWrite>(&change);
+        return write && write->produce && !rewrite(*write);
+    });
+}
+
+void SavePlan::append(SavePlan &&next)
+{
+    changes.append(std::move(next.changes));
+    complete = complete && next.complete;
+    if (!failure)
+        failure = next.failure;
+    const auto chain = []<typename... Args>(std::function<void(Args...)> &first, std::function<void(Args...)> second) {
+        if (!second)
+            return;
+        if (!first) {
+            first = std::move(second);
+            return;
+        }
+        first = [a = std::move(first), b = std::move(second)](Args... args) {
+            a(args...);
+            b(args...);
+        };
+    };
+    chain(applied, std::move(next.applied));
+    chain(restamp, std::move(next.restamp));
+    chain(reload, std::move(next.reload));
+}
+
+void SeenFiles::see(const QString &path)
+{
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true)});
+}
+
+QByteArray SeenFiles::read(const QString &path, FileState *stamp)
+{
+    QByteArray bytes;
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes)});
+    if (stamp)
+        *stamp = m_seen.back().seen;
+    return bytes;
+}
+
+void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
+{
+    for (const ChangeSet::Expectation &e : m_seen)
+        plan.changes.expect(e.path, e.seen);
+    // The program's own writes are not read back to be hashed.
+    plan.restamp = [this] {
+        for (ChangeSet::Expectation &e : m_seen)
+            e.seen = FileState::of(e.path, false);
+    };
+    // A file the action wrote is what the write left: it is not looked at again.
+    plan.applied = [this](const ApplyResult &result) {
+        for (ChangeSet::Expectation &e : m_seen) {
+            const auto written = result.written.constFind(e.path);
+            e.seen = written != result.written.cend() ? *written : FileState::of(e.path, false);
+        }
+    };
+    plan.reload = std::move(reload);
+}
+
+namespace {
+
+// The reason a move failed, in words a user can act on.
+QString moveFailure(const QString &to, int error)
+{
+    const QFileInfo target(to);
+    const QString folder = target.dir().dirName();
+    if (pathOccupied(to))
+        return words(FileText::FolderNameTaken).arg(folder);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return words(FileText::NoParkingFolder).arg(folder);
+    return detail::systemReason(error);
+}
+
+// moveFolder(), and whether another program held the folder when it did not
+// move.
+bool tryMove(const QString &from, const QString &to, QString *reason, bool *held)
+{
+    int error = 0;
+    if (detail::renameNoReplace(from, to, error))
+        return true;
+    if (reason)
+        *reason = moveFailure(to, error);
+    if (held)
+        *held = detail::heldError(error);
+    return false;
+}
+
+} // namespace
+
+bool moveFolder(const QString &from, const QString &to, QString *reason)
+{
+    return tryMove(from, to, reason, nullptr);
+}
+
+ApplyResult apply(const ChangeSet &changes)
+{
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change); write && write->produce)
+            checkWritable(write->path);
+    }
+    ApplyResult result;
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
+            const timing::Stretch t("changes applied: files written");
+            if (!write->produce) {
+                if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
+                    throw FileError(words(FileText::CannotDelete).arg(displayPath(write->path)));
+                result.written.insert(write->path, FileState::of(write->path, false));
+                continue;
+            }
+            if (write->produce.spliced()) {
+                writeFileAtomically(write->path, write->produce);
+                result.written.insert(write->path, FileState::of(write->path, false));
+                continue;
+            }
+            // The pieces are hashed on their way to the writer, so that what
+            // the write left is known without reading the file back.
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            qint64 size = 0;
+            const Producer &produce = write->produce;
+            writeFileAtomically(write->path, Producer([&](QByteArray &piece) {
+                                                 const qsizetype from = piece.size();
+                                                 const bool last = produce(piece);
+                                                 size += piece.size() - from;
+                                                 if (size <= kLargestHashedFile)
+                                                     hash.addData(QByteArrayView(piece).sliced(from));
+                                                 return last;
+                                             }).markDiffers(produce.differs()));
+            FileState after = FileState::of(write->path, false);
+            if (after.isFile() && after.size == size && size <= kLargestHashedFile)
+                after.hash = hash.result();
+            result.written.insert(write->path, after);
+            continue;
+        }
+        const auto &move = std::get<ChangeSet::FolderMove>(change);
+        const timing::Stretch t("changes applied: folders moved");
+        // Nothing to move is the usual case: the add-on is already where
+        // the switch wants it.
+        if (!pathOccupied(move.from))
+            continue;
+        QString reason;
+        bool held = false;
+        if (tryMove(move.from, move.to, &reason, &held))
+            continue;
+        // A folder of that name in the way, or no parking folder: the add-on
+        // is not switched, and the rest of the action goes on. Anything else
+        // (a failing disk) stops the action.
+        if (pathOccupied(move.to) || !QFileInfo(QFileInfo(move.to).absolutePath()).isDir()) {
+            result.failedMoves.push_back(FailedMove{move.name, reason});
+            continue;
+        }
+        FileError error(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
+                        reason);
+        if (held)
+            error.setHeldPath(move.from);
+        throw error;
+    }
+    return result;
+}
+
+} // namespace ocm::files

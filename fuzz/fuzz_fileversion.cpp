@@ -1,7 +1,10 @@
-// The executable version reader: any bytes give an answer, never a fault.
+// The executable readers: the version resource, and what an image says of
+// itself (its machine, its manifest and the execution level that asks for).
+// Any bytes give an answer, never a fault.
 #include <cstdint>
 
 #include "files/formats/fileversion.h"
+#include "files/formats/peimage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -13,5 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto info = ocm::files::readVersionResource(bytes, userLanguage);
     if (info.status != ocm::files::VersionInfo::Status::Found && (info.major || info.minor))
         __builtin_trap();
+
+    const ocm::files::PeFacts facts = ocm::files::readPeFacts(bytes, userLanguage);
+    if (facts.machine == ocm::files::PeFacts::Machine::NotAnImage && facts.manifest)
+        __builtin_trap();
+    // The manifest as found, and the bytes themselves as one.
+    ocm::files::requestedExecutionLevel(facts.manifest.value_or(bytes));
     return 0;
 }

@@ -7,12 +7,14 @@ namespace ocm::app {
 
 model::InstallationAccess probeInstallation(const QString &folder)
 {
+    // Where Windows virtualizes the simulator, the store has probed the
+    // folder already: a folder that takes no file has the simulator's files
+    // read and written in its VirtualStore, which this user may change, and
+    // the add-on folders that cannot go there are refused by the store.
+    if (files::VirtualStore::current().virtualized())
+        return {};
     const files::FolderProbe probe = files::probeFolder(folder);
-    // Where Windows virtualizes the simulator, its files are read and
-    // written in its VirtualStore, which this user may change; the add-on
-    // folders that cannot go there are refused by the store itself.
-    const files::VirtualStore &store = files::VirtualStore::current();
-    if (probe.writable || (store.virtualized() && !store.folderWritable()))
+    if (probe.writable)
         return {};
     return model::InstallationAccess::refused(folder, probe.reason,
                                               administratorStartOffered()

@@ -4,20 +4,10 @@
 #include <QFontDatabase>
 #include <QList>
 #include <QStringList>
-#include <qt_windows.h>
+
+#include "files/io/wine.h"
 
 namespace ocm::app {
-
-namespace {
-
-// Wine's ntdll exports wine_get_version; Windows' own has no such function.
-bool runningUnderWine()
-{
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
-} // namespace
 
 // Wine names Tahoma for every interface font when its prefix holds Wine's
 // own Tahoma, and otherwise the alias "MS Shell Dlg", which its registry maps
@@ -32,7 +22,7 @@ bool runningUnderWine()
 // is left alone, so that the program looks there as it always has.
 void fitSystemFonts()
 {
-    if (!runningUnderWine())
+    if (!files::runningUnderWine())
         return;
     const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).families().value(0);
     if (family.isEmpty())

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "files/io/fileio.h"
+#include "files/io/folderprobe.h"
 #include "files/undo/changeset.h"
 
 namespace ocm::files {
@@ -37,7 +38,7 @@ VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bo
       m_virtualized(virtualized && !storeFolder.isEmpty())
 {
     if (m_virtualized)
-        m_folderWritable = canCreateFileIn(m_folder);
+        m_folderWritable = probeFolder(m_folder).writable;
 }
 
 QString VirtualStore::counterpart(const QString &root, const QString &folder)

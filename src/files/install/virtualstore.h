@@ -18,11 +18,6 @@ namespace ocm::files {
 // execution level, or that has no manifest. A 64-bit program never is.
 bool runsVirtualized(const PeFacts &facts);
 
-// Whether this process can create a file in `dir`: one is made there and
-// removed again (by the system, should the program end meanwhile). A folder
-// that is not there cannot take one.
-bool canCreateFileIn(const QString &dir);
-
 class ChangeSet;
 
 // The VirtualStore counterpart of one installation folder, and whether the

@@ -11,6 +11,7 @@
 #include "files/errors.h"
 #include "files/io/fileio_p.h"
 #include "files/io/syscall_p.h"
+#include "files/io/wine.h"
 
 namespace ocm::files {
 
@@ -51,11 +52,7 @@ DWORD attributesOf(const QString &path)
 // Wine the move, which is one step there, is used instead.
 bool replacesInOneStep()
 {
-    static const bool wine = [] {
-        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-    }();
-    return !wine;
+    return !runningUnderWine();
 }
 
 // The attributes a file keeps when it is replaced (but read-only): the

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "files/install/virtualstore.h"
+#include "files/io/folderprobe.h"
 #include "files/undo/changeset.h"
 #include "support/hostile.h"
 
@@ -204,10 +205,10 @@ void TestVirtualStore::probeLeavesNothing()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(ocm::files::canCreateFileIn(dir.path()));
+    QVERIFY(ocm::files::probeFolder(dir.path()).writable);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
-    QVERIFY(!ocm::files::canCreateFileIn(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!ocm::files::probeFolder(dir.filePath(QStringLiteral("missing"))).writable);
 }
 
 QTEST_GUILESS_MAIN(TestVirtualStore)

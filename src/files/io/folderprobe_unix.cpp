@@ -1,0 +1,27 @@
+#include "files/io/folderprobe.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "files/io/fileio_p.h"
+
+namespace ocm::files {
+
+FolderProbe probeFolder(const QString &folder)
+{
+    // A name of its own each time, so that two copies of the program probing
+    // at once do not take each other's file for a refusal.
+    QByteArray name = QFile::encodeName(QDir::cleanPath(folder) + QStringLiteral("/.ocm-probe-XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return {false, detail::systemReason(errno)};
+    ::unlink(name.constData());
+    ::close(fd);
+    return {};
+}
+
+} // namespace ocm::files

@@ -13,7 +13,7 @@ model::InstallationAccess probeInstallation(const QString &folder)
     // the add-on folders that cannot go there are refused by the store.
     if (files::VirtualStore::current().virtualized())
         return {};
-    const files::FolderProbe probe = files::probeFolder(folder);
+    const files::FolderAccess probe = files::folderAccess(folder);
     if (probe.writable)
         return {};
     return model::InstallationAccess::refused(folder, probe.reason,

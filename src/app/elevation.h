@@ -19,7 +19,7 @@ struct ElevatedStart
 bool administratorStartOffered();
 
 // What this user may change of the installation in `folder`, asked of the
-// folder itself (files::probeFolder); what to do about a refusal is this
+// folder itself (files::folderAccess); what to do about a refusal is this
 // system's remedy.
 model::InstallationAccess probeInstallation(const QString &folder);
 

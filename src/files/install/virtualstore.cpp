@@ -38,7 +38,7 @@ VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bo
       m_virtualized(virtualized && !storeFolder.isEmpty())
 {
     if (m_virtualized)
-        m_folderWritable = probeFolder(m_folder).writable;
+        m_folderWritable = folderAccess(m_folder).writable;
 }
 
 QString VirtualStore::counterpart(const QString &root, const QString &folder)

@@ -4,19 +4,28 @@
 
 namespace ocm::files {
 
-// Whether this user may make files in a folder, as the system decides it.
-struct FolderProbe
+// What this process may do in a folder, as the system decides it.
+struct FolderAccess
 {
+    // Entries may be made, replaced and removed in the folder.
     bool writable = true;
     // The system's reason when not ("Permission denied").
     QString reason;
+    // When not writable: whether the same user started as administrator
+    // would be let in (Windows, where the folder's access list grants the
+    // administrators what this token lacks). Never for read-only media, a
+    // share, or a folder that refuses administrators too.
+    bool administratorMayChange = false;
 };
 
-// Makes an empty file in `folder` and removes it again (on Windows the system
-// removes it, should the program end meanwhile). Only the system knows
-// whether the folder may be changed (its owner and mode, its access list, a
-// read-only disk), so the folder is asked rather than its path or this
-// process's rights. A folder that is not there takes no file.
-FolderProbe probeFolder(const QString &folder);
+// Whether this process may change `folder`. Only the system knows (its owner
+// and mode, its access list, a read-only disk), so the folder is asked rather
+// than its path or this process's rights. A folder that is not there takes no
+// file.
+FolderAccess folderAccess(const QString &folder);
+
+// Whether this process runs with an administrator's elevated rights
+// (Windows); false on other systems.
+bool runsElevated();
 
 } // namespace ocm::files

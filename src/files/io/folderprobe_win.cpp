@@ -8,7 +8,7 @@
 
 namespace ocm::files {
 
-FolderProbe probeFolder(const QString &folder)
+FolderAccess folderAccess(const QString &folder)
 {
     // A name of its own each time, so that two copies of the program probing
     // at once do not take each other's file; Windows deletes it when its
@@ -19,9 +19,14 @@ FolderProbe probeFolder(const QString &folder)
         ::CreateFileW(reinterpret_cast<const wchar_t *>(name.utf16()), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return {false, detail::systemReason(int(::GetLastError()))};
+        return {false, detail::systemReason(int(::GetLastError())), true};
     ::CloseHandle(file);
     return {};
+}
+
+bool runsElevated()
+{
+    return false;
 }
 
 } // namespace ocm::files

@@ -205,10 +205,10 @@ void TestVirtualStore::probeLeavesNothing()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(ocm::files::probeFolder(dir.path()).writable);
+    QVERIFY(ocm::files::folderAccess(dir.path()).writable);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
-    QVERIFY(!ocm::files::probeFolder(dir.filePath(QStringLiteral("missing"))).writable);
+    QVERIFY(!ocm::files::folderAccess(dir.filePath(QStringLiteral("missing"))).writable);
 }
 
 QTEST_GUILESS_MAIN(TestVirtualStore)

@@ -59,9 +59,10 @@ QStringList hiddenEntries(const QString &dir);
 // While it lives, no file can be created in the folder `dir`, not even by an
 // administrator: the folder of an installation its user may not change. On
 // Linux it is made immutable (chattr +i) when the test runs as root, and
-// read-only otherwise; under Wine the same is done to the folder Wine maps
-// it to (Wine has no access control lists). Where neither can be done (real
-// Windows, or no chattr) made() is false and the folder is as it was.
+// read-only otherwise; under Wine the folder Wine maps it to loses its write
+// permission and is made immutable (Wine's access lists are made of the
+// Unix owner and mode). Where neither can be done (real Windows, or no
+// chattr) made() is false and the folder is as it was.
 class UnwritableFolder
 {
 public:

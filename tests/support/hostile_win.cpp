@@ -114,9 +114,9 @@ bool makeFifo(const QString &)
 
 namespace {
 
-// Runs chattr on the Linux folder Wine maps `dir` to; false where that
-// cannot be done.
-bool wineChattr(const QString &dir, const char *change)
+// Runs a Linux program on the Linux folder Wine maps `dir` to; false where
+// that cannot be done.
+bool onWineFolder(const QString &dir, const QString &program, const QString &change)
 {
     if (!runningUnderWine())
         return false;
@@ -134,22 +134,31 @@ bool wineChattr(const QString &dir, const char *change)
     // start.exe runs a Linux program given by its Linux path; /wait gives its
     // exit code.
     return QProcess::execute(QStringLiteral("start.exe"),
-                             {QStringLiteral("/wait"), QStringLiteral("/unix"), QStringLiteral("/usr/bin/chattr"),
-                              QString::fromLatin1(change), unixDir})
+                             {QStringLiteral("/wait"), QStringLiteral("/unix"), program, change, unixDir})
         == 0;
 }
 
 } // namespace
 
+// Wine's access list of a folder is made of its Unix owner and mode, and
+// the program reads that list rather than try a write: the folder loses its
+// write permission first, which Wine run by root shows without refusing,
+// then becomes immutable, which refuses root's writes.
 UnwritableFolder::UnwritableFolder(const QString &dir) : m_dir(dir)
 {
-    m_made = wineChattr(dir, "+i");
+    const QString chmod = QStringLiteral("/bin/chmod");
+    const QString chattr = QStringLiteral("/usr/bin/chattr");
+    if (!onWineFolder(dir, chmod, QStringLiteral("a-w")))
+        return;
+    m_made = onWineFolder(dir, chattr, QStringLiteral("+i"));
+    if (!m_made)
+        onWineFolder(dir, chmod, QStringLiteral("u+w"));
 }
 
 UnwritableFolder::~UnwritableFolder()
 {
-    if (m_made)
-        wineChattr(m_dir, "-i");
+    if (m_made && onWineFolder(m_dir, QStringLiteral("/usr/bin/chattr"), QStringLiteral("-i")))
+        onWineFolder(m_dir, QStringLiteral("/bin/chmod"), QStringLiteral("u+w"));
 }
 
 } // namespace ocm::testsupport

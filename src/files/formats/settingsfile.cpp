@@ -303,15 +303,6 @@ QString SettingsFile::path() const
     return m_path;
 }
 
-void SettingsFile::checkReadable() const
-{
-    if (!QFileInfo::exists(m_path))
-        throw FileError::cannotOpen(m_path, words(FileText::DoesNotExist));
-    QString reason;
-    if (!contents(&reason))
-        throw FileError::cannotOpen(m_path, reason);
-}
-
 QString SettingsFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     const std::optional<QByteArray> bytes = contents();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,26 +46,43 @@ QString typeReason(mode_t mode)
     return S_ISDIR(mode) ? folderReason() : specialReason();
 }
 
+// Makes a call to the system behind its fault point (a fault reads as the
+// call's own failure), again for as long as a signal interrupts it: its
+// result, -1 with errno set on failure.
+template<typename Call> ssize_t uninterrupted(Call call)
+{
+    for (;;) {
+        const ssize_t n = faults::fail() ? -1 : call();
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Moves `length` bytes a piece at a time until all are moved: `step(done)`
+// moves some of those after the first `done` and returns how many, or -1
+// with errno set (made again when a signal interrupts it). A step that moves
+// none fails with `none` (a full disk, a source cut short). False with errno
+// set on failure; `done` then says how many bytes were moved.
+template<typename Step> bool moveAll(qint64 length, qint64 &done, int none, Step step)
+{
+    for (done = 0; done < length;) {
+        const ssize_t n = uninterrupted([&] { return step(done); });
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = none;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 // write(2) until every byte is out; false with errno set on failure.
 bool writeAll(int fd, const char *data, qsizetype size)
 {
-    while (size > 0) {
-        if (faults::fail())
-            return false;
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
+    qint64 written = 0;
+    return moveAll(size, written, ENOSPC, [&](qint64 done) { return ::write(fd, data + done, size_t(size - done)); });
 }
 
 // Asks the disk to start on a large new file while the rest of it is still
@@ -209,52 +225,31 @@ private:
 // written. False with errno set on failure; a source cut short is EIO.
 bool copySpan(int fd, InputFile &source, qint64 offset, qint64 length, bool &kernelCopies)
 {
+    const int from = int(source.descriptor());
 #if defined(Q_OS_LINUX)
-    while (length > 0 && kernelCopies) {
-        if (faults::fail())
+    if (kernelCopies) {
+        qint64 copied = 0;
+        if (moveAll(length, copied, EIO, [&](qint64 done) {
+                loff_t in = loff_t(offset + done);
+                return ::copy_file_range(from, &in, fd, nullptr, size_t(length - done), 0);
+            }))
+            return true;
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
             return false;
-        loff_t in = loff_t(offset);
-        const ssize_t n = ::copy_file_range(int(source.descriptor()), &in, fd, nullptr, size_t(length), 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
-                kernelCopies = false;
-                break;
-            }
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        offset += n;
-        length -= n;
+        kernelCopies = false;
+        offset += copied;
+        length -= copied;
     }
 #else
     kernelCopies = false;
 #endif
     QByteArray buffer;
-    while (length > 0) {
-        buffer.resize(qsizetype(std::min(kChunk, length)));
-        if (faults::fail())
-            return false;
-        const ssize_t n = ::pread(int(source.descriptor()), buffer.data(), size_t(buffer.size()), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        if (!writeAll(fd, buffer.constData(), qsizetype(n)))
-            return false;
-        offset += n;
-        length -= n;
-    }
-    return true;
+    qint64 copied = 0;
+    return moveAll(length, copied, EIO, [&](qint64 done) {
+        buffer.resize(qsizetype(std::min(kChunk, length - done)));
+        const ssize_t n = ::pread(from, buffer.data(), size_t(buffer.size()), off_t(offset + done));
+        return n > 0 && !writeAll(fd, buffer.constData(), qsizetype(n)) ? -1 : n;
+    });
 }
 
 mode_t currentUmask()
@@ -323,39 +318,37 @@ void InputFile::close()
     m_descriptor = -1;
 }
 
-qint64 InputFile::read(QByteArray &out, qint64 max)
+namespace {
+
+// Appends up to `max` bytes that `read(into)` reads to `out`; returns how
+// many. Throws the FileError of reading `path`.
+template<typename Read> qint64 appendRead(const QString &path, QByteArray &out, qint64 max, Read read)
 {
     const qsizetype old = out.size();
     out.resize(old + qsizetype(max));
-    ssize_t n = 0;
-    do {
-        n = faults::fail() ? -1 : ::read(int(m_descriptor), out.data() + old, size_t(max));
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = uninterrupted([&] { return read(out.data() + old); });
     if (n < 0) {
         const int error = errno;
         out.resize(old);
-        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
+        throw FileError::cannotOpen(displayPath(path), systemReason(error));
     }
     out.resize(old + qsizetype(n));
     return qint64(n);
 }
 
+} // namespace
+
+qint64 InputFile::read(QByteArray &out, qint64 max)
+{
+    return appendRead(m_path, out, max, [&](char *into) { return ::read(int(m_descriptor), into, size_t(max)); });
+}
+
 qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
 {
-    const qsizetype old = out.size();
-    out.resize(old + qsizetype(max));
-    ssize_t n = 0;
-    do {
-        n = faults::fail() ? -1 : ::pread(int(m_descriptor), out.data() + old, size_t(max), off_t(offset));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        const int error = errno;
-        out.resize(old);
-        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
-    }
-    out.resize(old + qsizetype(n));
-    return qint64(n);
+    return appendRead(m_path, out, max,
+                      [&](char *into) { return ::pread(int(m_descriptor), into, size_t(max), off_t(offset)); });
 }
+
 namespace {
 
 // What checking a target for a write found: where the write really goes and
@@ -417,12 +410,8 @@ class Temporary
 {
 public:
     explicit Temporary(const QString &target)
-    {
-        const QFileInfo info(target);
-        m_folder = QFile::encodeName(info.absolutePath());
-        m_pattern =
-            QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    }
+        : m_target(target), m_folder(QFile::encodeName(QFileInfo(target).absolutePath()))
+    {}
     ~Temporary() { discard(); }
     Temporary(const Temporary &) = delete;
     Temporary &operator=(const Temporary &) = delete;
@@ -440,7 +429,7 @@ public:
                 return false;
         }
 #endif
-        m_name = m_pattern;
+        m_name = QFile::encodeName(temporaryName(m_target, QString(kSuffixLength, QLatin1Char('X'))));
         m_fd = faults::fail() ? -1 : ::mkostemp(m_name.data(), O_CLOEXEC);
         if (m_fd < 0)
             m_name.clear();
@@ -518,11 +507,8 @@ private:
             return false;
 #if defined(O_TMPFILE)
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QByteArray name = m_pattern;
-            for (qsizetype i = name.size() - 6; i < name.size(); ++i)
-                name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            const QByteArray name = QFile::encodeName(temporaryName(m_target, randomSuffix()));
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
                 m_name = name;
                 return true;
@@ -537,8 +523,8 @@ private:
         return false;
     }
 
+    QString m_target;
     QByteArray m_folder;
-    QByteArray m_pattern;
     QByteArray m_name; // empty while the file has no name
     int m_fd = -1;
 };
@@ -547,25 +533,13 @@ private:
 // false too when either cannot be read.
 bool sameAsTarget(int fd, const QString &target)
 {
-    SameBytes compare(target);
-    QByteArray chunk;
-    for (off_t offset = 0;;) {
-        chunk.resize(qsizetype(kChunk));
-        if (faults::fail())
-            return false;
-        const ssize_t n = ::pread(fd, chunk.data(), size_t(chunk.size()), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        chunk.resize(qsizetype(n));
-        if (n == 0)
-            return compare.same();
-        if (!compare.take(chunk))
-            return false;
-        offset += n;
-    }
+    off_t offset = 0;
+    return sameAsFile(target, [&](char *data, qint64 max) -> qint64 {
+        const ssize_t n = uninterrupted([&] { return ::pread(fd, data, size_t(max), offset); });
+        if (n > 0)
+            offset += n;
+        return n;
+    });
 }
 
 // The temporary file of the plain pieces' writer.

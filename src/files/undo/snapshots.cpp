@@ -382,12 +382,14 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
     if (snapshot.folder.isEmpty())
         return false;
     // A write cut off with the program leaves its temporary file beside the
-    // file it was to replace (".<name>.XXXXXX"): it is removed too.
+    // file it was to replace (detail::temporaryName): it is removed too.
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (!entry.isFile)
             continue;
         const QFileInfo file(absolute(entry.path));
-        const QString pattern = QLatin1Char('.') + file.fileName() + QStringLiteral(".??????");
+        const QString pattern =
+            QFileInfo(detail::temporaryName(file.filePath(), QString(detail::kSuffixLength, QLatin1Char('?'))))
+                .fileName();
         for (const QString &name : QDir(file.absolutePath()).entryList({pattern}, QDir::Files | QDir::Hidden))
             removeName(file.absolutePath() + QLatin1Char('/') + name, false);
     }

@@ -571,85 +571,101 @@ private:
     WriteBehind m_behind;
 };
 
+// Writes one piece of a spliced file to `fd`: its own bytes and its spans of
+// the source, in order. Returns its size; throws the write's FileError.
+qint64 writePiece(int fd, const SplicedSource::Piece &piece, InputFile &source, bool &kernelCopies,
+                  const WriteFailure &fail)
+{
+    qint64 size = 0;
+    qsizetype from = 0;
+    for (const SplicedSource::Part &part : piece.parts) {
+        if (part.sourceOffset < 0) {
+            if (!writeAll(fd, piece.bytes.constData() + from, qsizetype(part.length)))
+                throw fail(systemReason(errno));
+            from += qsizetype(part.length);
+        } else if (!copySpan(fd, source, part.sourceOffset, part.length, kernelCopies)) {
+            throw fail(systemReason(errno));
+        }
+        size += part.length;
+    }
+    return size;
+}
+
+// Writes every piece of `spliced` to `fd`, those of a large source made on a
+// second thread meanwhile. Returns how many bytes it wrote; throws the
+// write's FileError.
+qint64 writePieces(int fd, SplicedSource &spliced, const WriteFailure &fail)
+{
+    WriteBehind behind;
+    bool kernelCopies = true;
+    SplicedSource::Piece made;
+    std::optional<PieceMaker> maker;
+    if (spliced.source().size() >= kMadeAlongside)
+        maker.emplace(spliced);
+    qint64 written = 0;
+    for (bool last = false; !last;) {
+        if (maker) {
+            last = maker->take(made);
+        } else {
+            made.bytes.resize(0);
+            made.parts.clear();
+            last = spliced.next(made);
+        }
+        const qint64 size = writePiece(fd, made, spliced.source(), kernelCopies, fail);
+        behind.wrote(fd, size);
+        written += size;
+    }
+    return written;
+}
+
+// Whether the spliced file written to `fd` holds exactly the bytes of the
+// file it replaces. When its source is that file, the source's own outcome
+// says so where it knows; otherwise the new bytes are compared with the old.
+bool holdsOldBytes(int fd, SplicedSource &spliced, const CheckedTarget &checked)
+{
+    struct stat source;
+    const bool sourceIsTarget = ::fstat(int(spliced.source().descriptor()), &source) == 0
+        && source.st_dev == checked.old.st_dev && source.st_ino == checked.old.st_ino;
+    const SplicedSource::Outcome outcome = sourceIsTarget ? spliced.outcome() : SplicedSource::Outcome::Unknown;
+    if (outcome == SplicedSource::Outcome::Unknown)
+        return sameAsTarget(fd, checked.target);
+    return outcome == SplicedSource::Outcome::Same;
+}
+
+// Writes a spliced file to a temporary file, its blocks reserved first, and
+// puts it in the target's place unless it holds exactly the old file's bytes
+// (then false, the old file untouched). Throws the write's FileError.
+bool writeSpliced(const CheckedTarget &checked, SplicedSource &spliced, const WriteFailure &fail)
+{
+    // Every failure from here on removes the temporary file (in `temp`'s
+    // destructor) and leaves the target as it was.
+    Temporary temp(checked.target);
+    if (!temp.open())
+        throw fail(systemReason(errno));
+    const int fd = temp.fd();
+    // The new file is about as large as its source.
+    const qint64 reserved = reserveBlocks(fd, spliced.source().size());
+    const qint64 written = writePieces(fd, spliced, fail);
+    if (checked.hadFile && holdsOldBytes(fd, spliced, checked))
+        return false;
+    // Blocks reserved beyond the end of what was written would stay with the
+    // file until it is cut.
+    if (reserved > written && (faults::fail() || ::ftruncate(fd, off_t(written)) != 0))
+        throw fail(systemReason(errno));
+    temp.commit(QFile::encodeName(checked.target), checked.hadFile, checked.old, fail);
+    return true;
+}
+
 } // namespace
 
 bool writeFileAtomically(const QString &path, const Producer &produce)
 {
     const WriteFailure fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     const CheckedTarget checked = checkTarget(path);
-    const QString &target = checked.target;
-    const QByteArray nativeTarget = QFile::encodeName(target);
-    const bool hadFile = checked.hadFile;
-    const struct stat &old = checked.old;
-    SplicedSource *const spliced = produce.spliced();
-    if (!spliced) {
-        StreamedFile file(target, hadFile, old, fail);
-        return writeWhenDifferent(target, produce, hadFile, file, fail);
-    }
-
-    // Every failure from here on removes the temporary file (in `temp`'s
-    // destructor) and leaves the target as it was.
-    Temporary temp(target);
-    if (!temp.open())
-        throw fail(systemReason(errno));
-    const int fd = temp.fd();
-    // The new file is about as large as its source.
-    const qint64 reserved = reserveBlocks(fd, spliced->source().size());
-    qint64 written = 0;
-    {
-        WriteBehind behind;
-        bool kernelCopies = true;
-        SplicedSource::Piece made;
-        std::optional<PieceMaker> maker;
-        if (spliced->source().size() >= kMadeAlongside)
-            maker.emplace(*spliced);
-        for (bool last = false; !last;) {
-            if (maker) {
-                last = maker->take(made);
-            } else {
-                made.bytes.resize(0);
-                made.parts.clear();
-                last = spliced->next(made);
-            }
-            qint64 size = 0;
-            qsizetype from = 0;
-            for (const SplicedSource::Part &part : made.parts) {
-                if (part.sourceOffset < 0) {
-                    if (!writeAll(fd, made.bytes.constData() + from, qsizetype(part.length)))
-                        throw fail(systemReason(errno));
-                    from += qsizetype(part.length);
-                } else if (!copySpan(fd, spliced->source(), part.sourceOffset, part.length, kernelCopies)) {
-                    throw fail(systemReason(errno));
-                }
-                size += part.length;
-            }
-            behind.wrote(fd, size);
-            written += size;
-        }
-    }
-
-    // A file that already holds exactly the new bytes is left as it is. When
-    // the source is the old file, the source's own outcome is used; otherwise
-    // the new bytes are compared with the old file's.
-    bool unchanged = false;
-    if (hadFile) {
-        struct stat source;
-        const bool sourceIsTarget = ::fstat(int(spliced->source().descriptor()), &source) == 0
-            && source.st_dev == old.st_dev && source.st_ino == old.st_ino;
-        const SplicedSource::Outcome outcome = sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
-        if (outcome == SplicedSource::Outcome::Unknown)
-            unchanged = sameAsTarget(fd, target);
-        else
-            unchanged = outcome == SplicedSource::Outcome::Same;
-    }
-    if (unchanged)
-        return false;
-    // Blocks reserved beyond the end of what was written would stay with the
-    // file until it is cut.
-    if (reserved > written && (faults::fail() || ::ftruncate(fd, off_t(written)) != 0))
-        throw fail(systemReason(errno));
-    temp.commit(nativeTarget, hadFile, old, fail);
-    return true;
+    if (SplicedSource *const spliced = produce.spliced())
+        return writeSpliced(checked, *spliced, fail);
+    StreamedFile file(checked.target, checked.hadFile, checked.old, fail);
+    return writeWhenDifferent(checked.target, produce, checked.hadFile, file, fail);
 }
 
 } // namespace ocm::files

@@ -30,7 +30,7 @@
 #include "benchutil.h"
 #include "files/errors.h"
 #include "leanswap.h"
-#include "model/luarules.h"
+#include "support/sample_lua.h"
 
 using namespace ocm::bench;
 
@@ -57,7 +57,7 @@ int child(const QString &path, bool on)
         // Its own time for the swap, without the process's start and exit.
         QElapsedTimer timer;
         timer.start();
-        ocm::model::writeAsteroidBelt(path, on);
+        ocm::testsupport::writeAsteroidBelt(path, on);
         std::printf("swap-ms %.3f\n", double(timer.nsecsElapsed()) / 1e6);
     } catch (const ocm::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -101,6 +101,8 @@ int rewrite(Ring &ring, int in, const char *from, const char *to, const char **w
                 *what = ring.what;
                 return ring.error;
             }
+            // A window of at most kWindow + n - 1 bytes, every `from` in it
+            // become a `to` of at most twice its length (leanSwap checks it).
             std::unique_ptr<char[]> &slot = ring.buffers[piece % kSlots];
             if (!slot)
                 slot.reset(new char[2 * (kWindow + n) + m]);
@@ -154,6 +156,11 @@ int leanSwap(const char *path, const char *from, const char *to, bool reserve, c
             ::close(fd2);
         return error;
     };
+    // The bound the writer's buffers are sized for (leanswap.h).
+    if (std::strlen(from) == 0 || std::strlen(to) > 2 * std::strlen(from)) {
+        *what = "leanSwap";
+        return EINVAL;
+    }
     const int in = ::open(path, O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return fail("open");

@@ -117,16 +117,11 @@ private:
     QString m_heldPath;
 };
 
-// A text that should be a whole number and is not.
+// A text that should be a whole number and is not (files/text/number.h).
 class ConvertError : public Error
 {
 public:
     explicit ConvertError(const QString &text) : Error(files::words(files::FileText::NotAnInteger).arg(text)) {}
 };
-
-// Reads a decimal whole number the way the save checks do: optional leading
-// spaces, an optional sign, decimal digits, nothing after them, within 32 bits.
-// Anything else throws ConvertError naming the text.
-int strToInt(const QString &text);
 
 } // namespace ocm

@@ -162,9 +162,4 @@ files::Producer asteroidBeltWriter(const QString &path, bool on)
     return files::replaceInLines(path, from, to);
 }
 
-void writeAsteroidBelt(const QString &path, bool on)
-{
-    files::writeFileAtomically(path, asteroidBeltWriter(path, on));
-}
-
 } // namespace ocm::model

@@ -86,8 +86,5 @@ bool readAsteroidBelt(const QString &path);
 // and produced a window at a time. Opens the file at once (throws FileError);
 // writes nothing itself.
 files::Producer asteroidBeltWriter(const QString &path, bool on);
-// Swaps the markers and saves the catalogue; a catalogue with nothing to swap
-// is left untouched, its time too.
-void writeAsteroidBelt(const QString &path, bool on);
 
 } // namespace ocm::model

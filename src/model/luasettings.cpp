@@ -1,6 +1,6 @@
 #include "model/luasettings.h"
 
-#include "files/errors.h"
+#include "files/text/number.h"
 #include "model/luarules.h"
 
 namespace ocm::model {
@@ -81,7 +81,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
         // The goto duration: 0 to 20. A text that is not a number at all
         // throws ConvertError; an empty or out-of-range one is refused.
         const bool valid = !s.gotoDuration.isEmpty() && [&] {
-            const int seconds = strToInt(s.gotoDuration);
+            const int seconds = files::strToInt(s.gotoDuration);
             return seconds >= 0 && seconds <= 20;
         }();
         if (!valid) {

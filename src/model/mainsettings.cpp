@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "files/errors.h"
+#include "files/text/number.h"
 #include "model/cfgkeys.h"
 #include "model/linerules.h"
 
@@ -31,7 +31,7 @@ bool inRange(const QString &value, int low, int high)
 {
     if (value.isEmpty())
         return false;
-    const int number = strToInt(value);
+    const int number = files::strToInt(value);
     return number >= low && number <= high;
 }
 

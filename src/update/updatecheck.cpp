@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "files/errors.h"
+#include "files/text/number.h"
 #include "update/tlsbackend.h"
 
 #ifndef OCM_PROJECT_HOST
@@ -63,7 +64,7 @@ QUrl downloadTopicUrl(const Settings &settings)
 std::optional<qint32> parseBuildNumber(const QString &text)
 {
     try {
-        return ocm::strToInt(text);
+        return ocm::files::strToInt(text);
     } catch (const ocm::ConvertError &) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 
 #include "files/errors.h"
 #include "files/text/linelist.h"
+#include "files/text/number.h"
 #include "widgets/highlight.h"
 
 namespace ocm::widgets {
@@ -90,7 +91,7 @@ void MainTab::takeRotation()
     // lines collected) leaves the scroll bar where it is.
     int value = 0;
     try {
-        value = strToInt(m_controls.rotation->text());
+        value = files::strToInt(m_controls.rotation->text());
     } catch (const ConvertError &) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "files/io/fileio.h"
+#include "model/luarules.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 
@@ -130,6 +132,11 @@ void makeWholeInstallation(const QString &dir)
     makeInstallation(dir);
     makeDemoAddons(dir);
     makeLuaTools(dir, 2);
+}
+
+void writeAsteroidBelt(const QString &path, bool on)
+{
+    files::writeFileAtomically(path, model::asteroidBeltWriter(path, on));
 }
 
 } // namespace ocm::testsupport

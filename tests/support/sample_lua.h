@@ -35,6 +35,13 @@ QString makeLuaTools(const QString &dir, int variantNumber, const LuaToolsOption
 QString configLuaFile(const QString &dir, int variantNumber);
 QString asteroidBeltFile(const QString &dir, int variantNumber);
 
+// Swaps the markers of the catalogue at `path` as the Lua tab's save does
+// (model::asteroidBeltWriter) and writes it at once through the checked write
+// path: no save plan, no snapshot, no check for outside changes, which is why
+// the program itself never writes it this way. A catalogue with nothing to
+// swap is left untouched, its time too. Throws FileError.
+void writeAsteroidBelt(const QString &path, bool on);
+
 // For the demo installation: lays out variant `variant` (1 to 4) with its
 // sample files; 0 lays out none.
 void makeDemoLuaTools(const QString &dir, int variant);

@@ -287,6 +287,106 @@ FileError cannotWrite(const QString &path, const QString &reason)
     return FileError(message);
 }
 
+// The text a write changes: `pending`, the bytes of an update already
+// read, else the file's own (none when there is no file). Throws as a write
+// does when the file cannot be read.
+RawText textToChange(const QString &path, const QByteArray *pending)
+{
+    if (pending)
+        return makeRawText(*pending);
+    if (!QFileInfo::exists(path))
+        return {};
+    QString reason;
+    std::optional<QByteArray> bytes = readBytes(path, &reason);
+    if (!bytes)
+        throw cannotWrite(path, reason);
+    return makeRawText(std::move(*bytes));
+}
+
+// A change of the text: bytes [from, to) become `insert`, encoded.
+struct Edit
+{
+    QString insert;
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+// Where "key=value" goes: over the key's own line (keeping the key as the
+// file spells it), after the last non-blank line of its section, or in a new
+// section at the end of the text, each after a line break when the line
+// before it has none.
+Edit placeKey(const RawText &text, const QString &section, const QString &key, const QString &value)
+{
+    const Location loc = locate(text, section, key);
+    const QString keyName = trimmed(key).toString();
+    Edit edit;
+    if (loc.keyFound) {
+        edit.insert = loc.keyInFile + QLatin1Char('=') + value + crlf;
+        edit.from = loc.keyLine.start;
+        edit.to = loc.keyLine.next;
+    } else if (loc.sectionFound) {
+        if (!loc.lastLine.hasBreak())
+            edit.insert = crlf;
+        edit.insert += keyName + QLatin1Char('=') + value + crlf;
+        edit.from = edit.to = loc.lastLine.next;
+    } else {
+        const qsizetype unit = text.unitSize();
+        const qsizetype size = text.bytes.size() - (text.bytes.size() - text.bodyStart) % unit;
+        const bool endsWithBreak =
+            size == text.bodyStart || text.unitAt(size - unit) == u'\n' || text.unitAt(size - unit) == u'\r';
+        if (!endsWithBreak)
+            edit.insert = crlf;
+        edit.insert += QLatin1Char('[') + trimmed(section).toString() + QLatin1Char(']') + crlf + keyName
+            + QLatin1Char('=') + value + crlf;
+        edit.from = edit.to = size;
+    }
+
+    // A dangling odd byte at the end of a UTF-16 file stays the file's last
+    // byte: text inserted after it would be read out of step.
+    const qsizetype alignedEnd = text.bytes.size() - (text.bytes.size() - text.bodyStart) % text.unitSize();
+    edit.from = std::min(edit.from, alignedEnd);
+    edit.to = std::min(edit.to, alignedEnd);
+    return edit;
+}
+
+// `insert` in the text's encoding. UTF-8 and UTF-16 store every character.
+// In the ANSI code page a character the code page lacks would reach the file
+// as a different one and come back wrong at import: it is refused instead
+// (naming `key`), and so is a code page without a converter.
+QByteArray encodeForFile(const QString &path, TextEncoding encoding, const QString &insert, const QString &key)
+{
+    TextCodec codec(encoding, ansiCodePageName());
+    if (encoding == TextEncoding::Ansi && !codec.isValid())
+        throw cannotWrite(path, words(FileText::NoCodePage).arg(QString::fromLatin1(ansiCodePageName())));
+    const QByteArray encoded = codec.encode(insert);
+    if (encoding == TextEncoding::Ansi && codec.lostCharacters())
+        throw cannotWrite(
+            path, words(FileText::CodePageLoses).arg(trimmed(key).toString(), QString::fromLatin1(ansiCodePageName())));
+    return encoded;
+}
+
+// The text's bytes with the edit made.
+QByteArray edited(const QByteArray &bytes, const Edit &edit, const QByteArray &encoded)
+{
+    QByteArray result;
+    result.reserve(bytes.size() - (edit.to - edit.from) + encoded.size());
+    result.append(QByteArrayView(bytes).first(edit.from));
+    result.append(encoded);
+    result.append(QByteArrayView(bytes).sliced(edit.to));
+    return result;
+}
+
+// Replaces the file with `bytes` through the checked write path; throws as a
+// write does.
+void replaceFile(const QString &path, const QByteArray &bytes)
+{
+    try {
+        files::writeFileAtomically(path, bytes);
+    } catch (const FileError &e) {
+        throw cannotWrite(path, e.reason());
+    }
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
@@ -301,15 +401,6 @@ std::optional<QByteArray> SettingsFile::contents(QString *reason) const
 QString SettingsFile::path() const
 {
     return m_path;
-}
-
-void SettingsFile::checkReadable() const
-{
-    if (!QFileInfo::exists(m_path))
-        throw FileError::cannotOpen(m_path, words(FileText::DoesNotExist));
-    QString reason;
-    if (!contents(&reason))
-        throw FileError::cannotOpen(m_path, reason);
 }
 
 QString SettingsFile::readString(const QString &section, const QString &key, const QString &def) const
@@ -345,77 +436,16 @@ bool SettingsFile::readBool(const QString &section, const QString &key, bool def
 
 void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    RawText text;
-    if (m_pending && m_pendingRead) {
-        text = makeRawText(*m_pending);
-    } else if (QFileInfo::exists(m_path)) {
-        QString reason;
-        std::optional<QByteArray> bytes = readBytes(m_path, &reason);
-        if (!bytes)
-            throw cannotWrite(m_path, reason);
-        text = makeRawText(std::move(*bytes));
-    }
-
-    const Location loc = locate(text, section, key);
-    const QString keyName = trimmed(key).toString();
-    QString insert;
-    qsizetype from = 0; // bytes [from, to) are replaced by the encoded insert
-    qsizetype to = 0;
-    if (loc.keyFound) {
-        insert = loc.keyInFile + QLatin1Char('=') + value + crlf;
-        from = loc.keyLine.start;
-        to = loc.keyLine.next;
-    } else if (loc.sectionFound) {
-        if (!loc.lastLine.hasBreak())
-            insert = crlf;
-        insert += keyName + QLatin1Char('=') + value + crlf;
-        from = to = loc.lastLine.next;
-    } else {
-        const qsizetype unit = text.unitSize();
-        const qsizetype size = text.bytes.size() - (text.bytes.size() - text.bodyStart) % unit;
-        const bool endsWithBreak =
-            size == text.bodyStart || text.unitAt(size - unit) == u'\n' || text.unitAt(size - unit) == u'\r';
-        if (!endsWithBreak)
-            insert = crlf;
-        insert += QLatin1Char('[') + trimmed(section).toString() + QLatin1Char(']') + crlf + keyName + QLatin1Char('=')
-            + value + crlf;
-        from = to = size;
-    }
-
-    // A dangling odd byte at the end of a UTF-16 file stays the file's last
-    // byte: text inserted after it would be read out of step.
-    const qsizetype alignedEnd = text.bytes.size() - (text.bytes.size() - text.bodyStart) % text.unitSize();
-    from = std::min(from, alignedEnd);
-    to = std::min(to, alignedEnd);
-
-    // UTF-8 and UTF-16 store every character. In the ANSI code page a
-    // character the code page lacks would reach the file as a different one
-    // and come back wrong at import: it is refused instead, and so is a code
-    // page without a converter.
-    TextCodec codec(text.encoding, ansiCodePageName());
-    if (text.encoding == TextEncoding::Ansi && !codec.isValid())
-        throw cannotWrite(m_path, words(FileText::NoCodePage).arg(QString::fromLatin1(ansiCodePageName())));
-    const QByteArray encoded = codec.encode(insert);
-    if (text.encoding == TextEncoding::Ansi && codec.lostCharacters())
-        throw cannotWrite(m_path, words(FileText::CodePageLoses).arg(keyName, QString::fromLatin1(ansiCodePageName())));
-
-    QByteArray result;
-    result.reserve(text.bytes.size() - (to - from) + encoded.size());
-    result.append(QByteArrayView(text.bytes).first(from));
-    result.append(encoded);
-    result.append(QByteArrayView(text.bytes).sliced(to));
-
+    const RawText text = textToChange(m_path, m_pending && m_pendingRead ? &*m_pending : nullptr);
+    const Edit edit = placeKey(text, section, key, value);
+    QByteArray result = edited(text.bytes, edit, encodeForFile(m_path, text.encoding, edit.insert, key));
     if (m_pending) {
         // One update: the file is written once, by commit().
         m_pending = std::move(result);
         m_pendingRead = true;
         return;
     }
-    try {
-        files::writeFileAtomically(m_path, result);
-    } catch (const FileError &e) {
-        throw cannotWrite(m_path, e.reason());
-    }
+    replaceFile(m_path, result);
 }
 
 void SettingsFile::beginUpdate()
@@ -434,11 +464,7 @@ void SettingsFile::commit()
     m_pendingRead = false;
     if (!any)
         return;
-    try {
-        files::writeFileAtomically(m_path, bytes);
-    } catch (const FileError &e) {
-        throw cannotWrite(m_path, e.reason());
-    }
+    replaceFile(m_path, bytes);
 }
 
 void SettingsFile::writeInteger(const QString &section, const QString &key, int value)

@@ -34,10 +34,6 @@ public:
 
     QString path() const;
 
-    // Throws FileError::cannotOpen when the path does not exist, is a folder,
-    // or cannot be read.
-    void checkReadable() const;
-
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
     // Decimal with an optional sign, or hexadecimal after "0x"/"0X"; a value
     // that is missing or not such a number gives def.

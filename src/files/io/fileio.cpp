@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <optional>
@@ -47,6 +48,21 @@ QString writeTarget(const QString &path)
     return path;
 }
 
+QString temporaryName(const QString &target, const QString &suffix)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + suffix;
+}
+
+QString randomSuffix()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix(kSuffixLength, Qt::Uninitialized);
+    for (QChar &c : suffix)
+        c = QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+    return suffix;
+}
+
 SameBytes::SameBytes(const QString &path)
 {
     try {
@@ -87,6 +103,23 @@ bool SameBytes::same()
         return atEnd;
     } catch (const FileError &) {
         return false;
+    }
+}
+
+bool sameAsFile(const QString &target, const std::function<qint64(char *data, qint64 max)> &readNext)
+{
+    SameBytes compare(target);
+    QByteArray chunk;
+    for (;;) {
+        chunk.resize(qsizetype(kChunk));
+        const qint64 n = readNext(chunk.data(), qint64(chunk.size()));
+        if (n < 0)
+            return false;
+        chunk.resize(qsizetype(n));
+        if (n == 0)
+            return compare.same();
+        if (!compare.take(chunk))
+            return false;
     }
 }
 

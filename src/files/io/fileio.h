@@ -18,7 +18,11 @@
 // group and mode, and only then renamed over the target. When anything fails
 // the temporary file is removed, the old file stays as it was, and a FileError
 // names the file and the system's reason ("No space left on device"). A
-// symbolic link stays a link: the file it points to is replaced.
+// symbolic link stays a link: the file it points to is replaced. A read-only
+// file is refused before anything is written, although renaming over it needs
+// only its folder: on Windows one with the read-only attribute, elsewhere one
+// this user may not write, or one no one may write (no write bit in its mode),
+// which is refused to root too.
 namespace ocm::files {
 
 // Files larger than this are refused when read.
@@ -153,8 +157,8 @@ private:
 };
 
 // Checks that `path` can be replaced by the writer: nothing is there, or a
-// regular file (or a link to one); and its folder exists. Throws FileError
-// naming the file otherwise. Nothing is changed.
+// regular file (or a link to one) that is not read-only; and its folder
+// exists. Throws FileError naming the file otherwise. Nothing is changed.
 void checkWritable(const QString &path);
 
 // Writes the pieces to `path`, replacing the file atomically; throws

@@ -31,6 +31,15 @@ QString tooLargeReason(qint64 limit = kMaxFileSize);
 // names, so that the link stays.
 QString writeTarget(const QString &path);
 
+// The name of the temporary file that a new version of `target` is written
+// to: hidden beside it, ".<name>.<suffix>". The suffix is randomSuffix(), or
+// a pattern of kSuffixLength characters (mkstemp's "XXXXXX", a wildcard's
+// "??????").
+inline constexpr qsizetype kSuffixLength = 6;
+QString temporaryName(const QString &target, const QString &suffix);
+// kSuffixLength random letters and digits, as mkstemp picks them.
+QString randomSuffix();
+
 // Makes the FileError of a write to one file from the system's reason.
 using WriteFailure = std::function<FileError(const QString &reason)>;
 
@@ -56,6 +65,12 @@ public:
 // file once they differ.
 bool writeWhenDifferent(const QString &target, const Producer &produce, bool hadFile, NewFile &file,
                         const WriteFailure &fail);
+
+// True when the new file that `readNext` reads, from its start, holds exactly
+// the bytes of `target`; false too when either cannot be read. `readNext`
+// reads up to `max` bytes into `data` and returns how many, 0 at the end, -1
+// when it cannot read.
+bool sameAsFile(const QString &target, const std::function<qint64(char *data, qint64 max)> &readNext);
 
 // Compares what is written with the bytes of the file it replaces, a piece
 // at a time, while both last.

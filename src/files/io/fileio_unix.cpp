@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,26 +46,43 @@ QString typeReason(mode_t mode)
     return S_ISDIR(mode) ? folderReason() : specialReason();
 }
 
+// Makes a call to the system behind its fault point (a fault reads as the
+// call's own failure), again for as long as a signal interrupts it: its
+// result, -1 with errno set on failure.
+template<typename Call> ssize_t uninterrupted(Call call)
+{
+    for (;;) {
+        const ssize_t n = faults::fail() ? -1 : call();
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Moves `length` bytes a piece at a time until all are moved: `step(done)`
+// moves some of those after the first `done` and returns how many, or -1
+// with errno set (made again when a signal interrupts it). A step that moves
+// none fails with `none` (a full disk, a source cut short). False with errno
+// set on failure; `done` then says how many bytes were moved.
+template<typename Step> bool moveAll(qint64 length, qint64 &done, int none, Step step)
+{
+    for (done = 0; done < length;) {
+        const ssize_t n = uninterrupted([&] { return step(done); });
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = none;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 // write(2) until every byte is out; false with errno set on failure.
 bool writeAll(int fd, const char *data, qsizetype size)
 {
-    while (size > 0) {
-        if (faults::fail())
-            return false;
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
+    qint64 written = 0;
+    return moveAll(size, written, ENOSPC, [&](qint64 done) { return ::write(fd, data + done, size_t(size - done)); });
 }
 
 // Asks the disk to start on a large new file while the rest of it is still
@@ -209,52 +225,31 @@ private:
 // written. False with errno set on failure; a source cut short is EIO.
 bool copySpan(int fd, InputFile &source, qint64 offset, qint64 length, bool &kernelCopies)
 {
+    const int from = int(source.descriptor());
 #if defined(Q_OS_LINUX)
-    while (length > 0 && kernelCopies) {
-        if (faults::fail())
+    if (kernelCopies) {
+        qint64 copied = 0;
+        if (moveAll(length, copied, EIO, [&](qint64 done) {
+                loff_t in = loff_t(offset + done);
+                return ::copy_file_range(from, &in, fd, nullptr, size_t(length - done), 0);
+            }))
+            return true;
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
             return false;
-        loff_t in = loff_t(offset);
-        const ssize_t n = ::copy_file_range(int(source.descriptor()), &in, fd, nullptr, size_t(length), 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
-                kernelCopies = false;
-                break;
-            }
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        offset += n;
-        length -= n;
+        kernelCopies = false;
+        offset += copied;
+        length -= copied;
     }
 #else
     kernelCopies = false;
 #endif
     QByteArray buffer;
-    while (length > 0) {
-        buffer.resize(qsizetype(std::min(kChunk, length)));
-        if (faults::fail())
-            return false;
-        const ssize_t n = ::pread(int(source.descriptor()), buffer.data(), size_t(buffer.size()), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        if (!writeAll(fd, buffer.constData(), qsizetype(n)))
-            return false;
-        offset += n;
-        length -= n;
-    }
-    return true;
+    qint64 copied = 0;
+    return moveAll(length, copied, EIO, [&](qint64 done) {
+        buffer.resize(qsizetype(std::min(kChunk, length - done)));
+        const ssize_t n = ::pread(from, buffer.data(), size_t(buffer.size()), off_t(offset + done));
+        return n > 0 && !writeAll(fd, buffer.constData(), qsizetype(n)) ? -1 : n;
+    });
 }
 
 mode_t currentUmask()
@@ -323,39 +318,37 @@ void InputFile::close()
     m_descriptor = -1;
 }
 
-qint64 InputFile::read(QByteArray &out, qint64 max)
+namespace {
+
+// Appends up to `max` bytes that `read(into)` reads to `out`; returns how
+// many. Throws the FileError of reading `path`.
+template<typename Read> qint64 appendRead(const QString &path, QByteArray &out, qint64 max, Read read)
 {
     const qsizetype old = out.size();
     out.resize(old + qsizetype(max));
-    ssize_t n = 0;
-    do {
-        n = faults::fail() ? -1 : ::read(int(m_descriptor), out.data() + old, size_t(max));
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = uninterrupted([&] { return read(out.data() + old); });
     if (n < 0) {
         const int error = errno;
         out.resize(old);
-        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
+        throw FileError::cannotOpen(displayPath(path), systemReason(error));
     }
     out.resize(old + qsizetype(n));
     return qint64(n);
 }
 
+} // namespace
+
+qint64 InputFile::read(QByteArray &out, qint64 max)
+{
+    return appendRead(m_path, out, max, [&](char *into) { return ::read(int(m_descriptor), into, size_t(max)); });
+}
+
 qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
 {
-    const qsizetype old = out.size();
-    out.resize(old + qsizetype(max));
-    ssize_t n = 0;
-    do {
-        n = faults::fail() ? -1 : ::pread(int(m_descriptor), out.data() + old, size_t(max), off_t(offset));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        const int error = errno;
-        out.resize(old);
-        throw FileError::cannotOpen(displayPath(m_path), systemReason(error));
-    }
-    out.resize(old + qsizetype(n));
-    return qint64(n);
+    return appendRead(m_path, out, max,
+                      [&](char *into) { return ::pread(int(m_descriptor), into, size_t(max), off_t(offset)); });
 }
+
 namespace {
 
 // What checking a target for a write found: where the write really goes and
@@ -417,12 +410,8 @@ class Temporary
 {
 public:
     explicit Temporary(const QString &target)
-    {
-        const QFileInfo info(target);
-        m_folder = QFile::encodeName(info.absolutePath());
-        m_pattern =
-            QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    }
+        : m_target(target), m_folder(QFile::encodeName(QFileInfo(target).absolutePath()))
+    {}
     ~Temporary() { discard(); }
     Temporary(const Temporary &) = delete;
     Temporary &operator=(const Temporary &) = delete;
@@ -440,7 +429,7 @@ public:
                 return false;
         }
 #endif
-        m_name = m_pattern;
+        m_name = QFile::encodeName(temporaryName(m_target, QString(kSuffixLength, QLatin1Char('X'))));
         m_fd = faults::fail() ? -1 : ::mkostemp(m_name.data(), O_CLOEXEC);
         if (m_fd < 0)
             m_name.clear();
@@ -518,11 +507,8 @@ private:
             return false;
 #if defined(O_TMPFILE)
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QByteArray name = m_pattern;
-            for (qsizetype i = name.size() - 6; i < name.size(); ++i)
-                name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            const QByteArray name = QFile::encodeName(temporaryName(m_target, randomSuffix()));
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
                 m_name = name;
                 return true;
@@ -537,8 +523,8 @@ private:
         return false;
     }
 
+    QString m_target;
     QByteArray m_folder;
-    QByteArray m_pattern;
     QByteArray m_name; // empty while the file has no name
     int m_fd = -1;
 };
@@ -547,25 +533,13 @@ private:
 // false too when either cannot be read.
 bool sameAsTarget(int fd, const QString &target)
 {
-    SameBytes compare(target);
-    QByteArray chunk;
-    for (off_t offset = 0;;) {
-        chunk.resize(qsizetype(kChunk));
-        if (faults::fail())
-            return false;
-        const ssize_t n = ::pread(fd, chunk.data(), size_t(chunk.size()), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        chunk.resize(qsizetype(n));
-        if (n == 0)
-            return compare.same();
-        if (!compare.take(chunk))
-            return false;
-        offset += n;
-    }
+    off_t offset = 0;
+    return sameAsFile(target, [&](char *data, qint64 max) -> qint64 {
+        const ssize_t n = uninterrupted([&] { return ::pread(fd, data, size_t(max), offset); });
+        if (n > 0)
+            offset += n;
+        return n;
+    });
 }
 
 // The temporary file of the plain pieces' writer.
@@ -597,85 +571,101 @@ private:
     WriteBehind m_behind;
 };
 
+// Writes one piece of a spliced file to `fd`: its own bytes and its spans of
+// the source, in order. Returns its size; throws the write's FileError.
+qint64 writePiece(int fd, const SplicedSource::Piece &piece, InputFile &source, bool &kernelCopies,
+                  const WriteFailure &fail)
+{
+    qint64 size = 0;
+    qsizetype from = 0;
+    for (const SplicedSource::Part &part : piece.parts) {
+        if (part.sourceOffset < 0) {
+            if (!writeAll(fd, piece.bytes.constData() + from, qsizetype(part.length)))
+                throw fail(systemReason(errno));
+            from += qsizetype(part.length);
+        } else if (!copySpan(fd, source, part.sourceOffset, part.length, kernelCopies)) {
+            throw fail(systemReason(errno));
+        }
+        size += part.length;
+    }
+    return size;
+}
+
+// Writes every piece of `spliced` to `fd`, those of a large source made on a
+// second thread meanwhile. Returns how many bytes it wrote; throws the
+// write's FileError.
+qint64 writePieces(int fd, SplicedSource &spliced, const WriteFailure &fail)
+{
+    WriteBehind behind;
+    bool kernelCopies = true;
+    SplicedSource::Piece made;
+    std::optional<PieceMaker> maker;
+    if (spliced.source().size() >= kMadeAlongside)
+        maker.emplace(spliced);
+    qint64 written = 0;
+    for (bool last = false; !last;) {
+        if (maker) {
+            last = maker->take(made);
+        } else {
+            made.bytes.resize(0);
+            made.parts.clear();
+            last = spliced.next(made);
+        }
+        const qint64 size = writePiece(fd, made, spliced.source(), kernelCopies, fail);
+        behind.wrote(fd, size);
+        written += size;
+    }
+    return written;
+}
+
+// Whether the spliced file written to `fd` holds exactly the bytes of the
+// file it replaces. When its source is that file, the source's own outcome
+// says so where it knows; otherwise the new bytes are compared with the old.
+bool holdsOldBytes(int fd, SplicedSource &spliced, const CheckedTarget &checked)
+{
+    struct stat source;
+    const bool sourceIsTarget = ::fstat(int(spliced.source().descriptor()), &source) == 0
+        && source.st_dev == checked.old.st_dev && source.st_ino == checked.old.st_ino;
+    const SplicedSource::Outcome outcome = sourceIsTarget ? spliced.outcome() : SplicedSource::Outcome::Unknown;
+    if (outcome == SplicedSource::Outcome::Unknown)
+        return sameAsTarget(fd, checked.target);
+    return outcome == SplicedSource::Outcome::Same;
+}
+
+// Writes a spliced file to a temporary file, its blocks reserved first, and
+// puts it in the target's place unless it holds exactly the old file's bytes
+// (then false, the old file untouched). Throws the write's FileError.
+bool writeSpliced(const CheckedTarget &checked, SplicedSource &spliced, const WriteFailure &fail)
+{
+    // Every failure from here on removes the temporary file (in `temp`'s
+    // destructor) and leaves the target as it was.
+    Temporary temp(checked.target);
+    if (!temp.open())
+        throw fail(systemReason(errno));
+    const int fd = temp.fd();
+    // The new file is about as large as its source.
+    const qint64 reserved = reserveBlocks(fd, spliced.source().size());
+    const qint64 written = writePieces(fd, spliced, fail);
+    if (checked.hadFile && holdsOldBytes(fd, spliced, checked))
+        return false;
+    // Blocks reserved beyond the end of what was written would stay with the
+    // file until it is cut.
+    if (reserved > written && (faults::fail() || ::ftruncate(fd, off_t(written)) != 0))
+        throw fail(systemReason(errno));
+    temp.commit(QFile::encodeName(checked.target), checked.hadFile, checked.old, fail);
+    return true;
+}
+
 } // namespace
 
 bool writeFileAtomically(const QString &path, const Producer &produce)
 {
     const WriteFailure fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     const CheckedTarget checked = checkTarget(path);
-    const QString &target = checked.target;
-    const QByteArray nativeTarget = QFile::encodeName(target);
-    const bool hadFile = checked.hadFile;
-    const struct stat &old = checked.old;
-    SplicedSource *const spliced = produce.spliced();
-    if (!spliced) {
-        StreamedFile file(target, hadFile, old, fail);
-        return writeWhenDifferent(target, produce, hadFile, file, fail);
-    }
-
-    // Every failure from here on removes the temporary file (in `temp`'s
-    // destructor) and leaves the target as it was.
-    Temporary temp(target);
-    if (!temp.open())
-        throw fail(systemReason(errno));
-    const int fd = temp.fd();
-    // The new file is about as large as its source.
-    const qint64 reserved = reserveBlocks(fd, spliced->source().size());
-    qint64 written = 0;
-    {
-        WriteBehind behind;
-        bool kernelCopies = true;
-        SplicedSource::Piece made;
-        std::optional<PieceMaker> maker;
-        if (spliced->source().size() >= kMadeAlongside)
-            maker.emplace(*spliced);
-        for (bool last = false; !last;) {
-            if (maker) {
-                last = maker->take(made);
-            } else {
-                made.bytes.resize(0);
-                made.parts.clear();
-                last = spliced->next(made);
-            }
-            qint64 size = 0;
-            qsizetype from = 0;
-            for (const SplicedSource::Part &part : made.parts) {
-                if (part.sourceOffset < 0) {
-                    if (!writeAll(fd, made.bytes.constData() + from, qsizetype(part.length)))
-                        throw fail(systemReason(errno));
-                    from += qsizetype(part.length);
-                } else if (!copySpan(fd, spliced->source(), part.sourceOffset, part.length, kernelCopies)) {
-                    throw fail(systemReason(errno));
-                }
-                size += part.length;
-            }
-            behind.wrote(fd, size);
-            written += size;
-        }
-    }
-
-    // A file that already holds exactly the new bytes is left as it is. When
-    // the source is the old file, the source's own outcome is used; otherwise
-    // the new bytes are compared with the old file's.
-    bool unchanged = false;
-    if (hadFile) {
-        struct stat source;
-        const bool sourceIsTarget = ::fstat(int(spliced->source().descriptor()), &source) == 0
-            && source.st_dev == old.st_dev && source.st_ino == old.st_ino;
-        const SplicedSource::Outcome outcome = sourceIsTarget ? spliced->outcome() : SplicedSource::Outcome::Unknown;
-        if (outcome == SplicedSource::Outcome::Unknown)
-            unchanged = sameAsTarget(fd, target);
-        else
-            unchanged = outcome == SplicedSource::Outcome::Same;
-    }
-    if (unchanged)
-        return false;
-    // Blocks reserved beyond the end of what was written would stay with the
-    // file until it is cut.
-    if (reserved > written && (faults::fail() || ::ftruncate(fd, off_t(written)) != 0))
-        throw fail(systemReason(errno));
-    temp.commit(nativeTarget, hadFile, old, fail);
-    return true;
+    if (SplicedSource *const spliced = produce.spliced())
+        return writeSpliced(checked, *spliced, fail);
+    StreamedFile file(checked.target, checked.hadFile, checked.old, fail);
+    return writeWhenDifferent(checked.target, produce, checked.hadFile, file, fail);
 }
 
 } // namespace ocm::files

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QThread>
 #include <qt_windows.h>
 
@@ -92,15 +91,9 @@ public:
 
     void open() override
     {
-        const QFileInfo info(m_target);
         const DWORD attributes = keptAttributes(m_target);
-        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QString suffix;
-            for (int i = 0; i < 6; ++i)
-                suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
-            const std::wstring name =
-                longPath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + suffix);
+            const std::wstring name = longPath(temporaryName(m_target, randomSuffix()));
             if (failed())
                 throw m_fail(lastReason());
             m_handle =
@@ -136,19 +129,12 @@ public:
         LARGE_INTEGER start = {};
         if (failed() || !::SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
             return false;
-        SameBytes compare(target);
-        QByteArray chunk;
-        for (;;) {
-            chunk.resize(qsizetype(kChunk));
+        return sameAsFile(target, [&](char *data, qint64 max) -> qint64 {
             DWORD n = 0;
-            if (failed() || !::ReadFile(m_handle, chunk.data(), DWORD(chunk.size()), &n, nullptr))
-                return false;
-            chunk.resize(qsizetype(n));
-            if (n == 0)
-                return compare.same();
-            if (!compare.take(chunk))
-                return false;
-        }
+            if (failed() || !::ReadFile(m_handle, data, DWORD(max), &n, nullptr))
+                return -1;
+            return qint64(n);
+        });
     }
 
     void commit() override

@@ -72,7 +72,8 @@ private:
     std::vector<Expectation> m_expected;
 };
 
-// A folder that could not be moved, with the reason in words.
+// A folder move that was passed over, with the reason in words: a folder of
+// that name stood in the way, or the folder it was to go into was missing.
 struct FailedMove
 {
     QString name;
@@ -143,7 +144,11 @@ private:
 // written through writeFileAtomically; an error part-way (a disk filling up)
 // throws FileError naming the file, and the files written before it stay
 // written, each whole. A folder move whose source is not there is skipped
-// silently; any other move that fails is listed in the result.
+// silently. A move that finds its name taken, or no folder to go into, is
+// listed in the result (failedMoves) and the rest goes on. Any other move that
+// fails throws FileError naming both folders and the reason (the folder as
+// heldPath() when another program held it); what was written and moved before
+// it stays so.
 ApplyResult apply(const ChangeSet &changes);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an

@@ -234,23 +234,69 @@ QStringList SnapshotStore::folders() const
     return names;
 }
 
-Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) const
-{
-    Snapshot snapshot;
-    snapshot.action = action;
-    snapshot.time = QDateTime::currentDateTime();
+namespace {
 
-    // A name that sorts after every snapshot there is, even when the clock
-    // was set back or two actions fall in one second.
+// The entry of a file the action writes, at `path` below the installation,
+// its old bytes kept in the snapshot's `folder` as the `number`-th file: by a
+// hard link where one can be made, else by a copy.
+Snapshot::Entry keepFile(const QString &folder, const ChangeSet::FileWrite &write, const QString &path, int number)
+{
+    Snapshot::Entry entry;
+    entry.path = path;
+    entry.target = write.path;
+    {
+        // The bytes the planner read are known: they are not read again
+        // while the file keeps its size and time.
+        const timing::Stretch t("snapshot taken: states before");
+        entry.before = write.readAs ? write.readAs->refreshed(write.path) : fileState(write.path);
+    }
+    if (entry.before.isFile()) {
+        const timing::Stretch t("snapshot taken: kept");
+        // Beside the manifest, numbered: "3 Hubble.ssc".
+        entry.kept = QString::number(number) + QLatin1Char(' ') + QFileInfo(entry.path).fileName();
+        const QString kept = folder + entry.kept;
+        if (faults::fail() || !detail::hardLink(write.path, kept))
+            writeFileAtomically(kept, copyOf(write.path));
+    }
+    return entry;
+}
+
+// The entry of a folder move that can happen: its folder is there (or is
+// brought there by an earlier move of the action, in `arriving`) and its
+// place is free. The applier never replaces, so a folder already at the
+// place is not the one moved. None for any other move.
+std::optional<Snapshot::Entry> possibleMove(const QDir &installation, const ChangeSet::FolderMove &move,
+                                            QSet<QString> &arriving)
+{
+    const bool there = pathOccupied(move.from) || arriving.contains(move.from);
+    if (!there || pathOccupied(move.to))
+        return std::nullopt;
+    arriving.insert(move.to);
+    Snapshot::Entry entry;
+    entry.isFile = false;
+    entry.path = installation.relativeFilePath(move.from);
+    entry.to = installation.relativeFilePath(move.to);
+    return entry;
+}
+
+} // namespace
+
+QString SnapshotStore::freshFolderName(const QDateTime &time) const
+{
+    // After every snapshot there is, even when the clock was set back or two
+    // actions fall in one second.
     const QStringList existing = folders();
-    QString base = snapshot.time.toString(kStampFormat);
+    QString base = time.toString(kStampFormat);
     if (!existing.isEmpty() && existing.last().left(15) >= base)
         base = existing.last().left(15);
     QString name = base;
     for (int n = 2; (!existing.isEmpty() && name <= existing.last()) || pathOccupied(m_root + name); ++n)
         name = base + QStringLiteral("-%1").arg(n, 2, 10, QLatin1Char('0'));
-    snapshot.folder = m_root + name + QLatin1Char('/');
+    return name;
+}
 
+void SnapshotStore::makeFolder(Snapshot &snapshot) const
+{
     // The store's own folders (manager/, manager/backups/) are made as
     // needed and removed again with a snapshot that keeps nothing.
     for (QString folder = QFileInfo(QDir::cleanPath(m_root)).absoluteFilePath();
@@ -262,48 +308,37 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
         drop(snapshot);
         throw FileError(cannotWrite(snapshot.folder, cannotCreate), cannotCreate);
     }
-    try {
-        QSet<QString> seen;
-        QSet<QString> arriving;
-        for (const ChangeSet::Change &change : changes.changes()) {
-            Snapshot::Entry entry;
-            if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
-                entry.path = QDir(m_installation).relativeFilePath(write->path);
-                // Written twice in one action: what was there before the first write counts.
-                if (seen.contains(entry.path))
-                    continue;
-                seen.insert(entry.path);
-                entry.target = write->path;
-                {
-                    // The bytes the planner read are known: they are not
-                    // read again while the file keeps its size and time.
-                    const timing::Stretch t("snapshot taken: states before");
-                    entry.before = write->readAs ? write->readAs->refreshed(write->path) : fileState(write->path);
-                }
-                if (entry.before.isFile()) {
-                    const timing::Stretch t("snapshot taken: kept");
-                    // Beside the manifest, numbered: "3 Hubble.ssc".
-                    entry.kept = QString::number(seen.size()) + QLatin1Char(' ') + QFileInfo(entry.path).fileName();
-                    const QString kept = snapshot.folder + entry.kept;
-                    if (faults::fail() || !detail::hardLink(write->path, kept))
-                        writeFileAtomically(kept, copyOf(write->path));
-                }
-            } else {
-                // Only a move that can happen is kept: one whose folder is
-                // there (or is brought there by an earlier move of the action)
-                // and whose place is free. The applier never replaces, so a
-                // folder already at the place is not the one moved.
-                const auto &move = std::get<ChangeSet::FolderMove>(change);
-                const bool there = pathOccupied(move.from) || arriving.contains(move.from);
-                if (!there || pathOccupied(move.to))
-                    continue;
-                arriving.insert(move.to);
-                entry.isFile = false;
-                entry.path = QDir(m_installation).relativeFilePath(move.from);
-                entry.to = QDir(m_installation).relativeFilePath(move.to);
-            }
-            snapshot.entries.push_back(std::move(entry));
+}
+
+void SnapshotStore::keepChanges(Snapshot &snapshot, const ChangeSet &changes) const
+{
+    const QDir installation(m_installation);
+    QSet<QString> seen;
+    QSet<QString> arriving;
+    for (const ChangeSet::Change &change : changes.changes()) {
+        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change)) {
+            const QString path = installation.relativeFilePath(write->path);
+            // Written twice in one action: what was there before the first write counts.
+            if (seen.contains(path))
+                continue;
+            seen.insert(path);
+            snapshot.entries.push_back(keepFile(snapshot.folder, *write, path, int(seen.size())));
+        } else if (std::optional<Snapshot::Entry> move =
+                       possibleMove(installation, std::get<ChangeSet::FolderMove>(change), arriving)) {
+            snapshot.entries.push_back(std::move(*move));
         }
+    }
+}
+
+Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) const
+{
+    Snapshot snapshot;
+    snapshot.action = action;
+    snapshot.time = QDateTime::currentDateTime();
+    snapshot.folder = m_root + freshFolderName(snapshot.time) + QLatin1Char('/');
+    makeFolder(snapshot);
+    try {
+        keepChanges(snapshot, changes);
         // Nothing the action does can change anything: no snapshot.
         if (snapshot.entries.empty()) {
             drop(snapshot);
@@ -382,12 +417,14 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
     if (snapshot.folder.isEmpty())
         return false;
     // A write cut off with the program leaves its temporary file beside the
-    // file it was to replace (".<name>.XXXXXX"): it is removed too.
+    // file it was to replace (detail::temporaryName): it is removed too.
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (!entry.isFile)
             continue;
         const QFileInfo file(absolute(entry.path));
-        const QString pattern = QLatin1Char('.') + file.fileName() + QStringLiteral(".??????");
+        const QString pattern =
+            QFileInfo(detail::temporaryName(file.filePath(), QString(detail::kSuffixLength, QLatin1Char('?'))))
+                .fileName();
         for (const QString &name : QDir(file.absolutePath()).entryList({pattern}, QDir::Files | QDir::Hidden))
             removeName(file.absolutePath() + QLatin1Char('/') + name, false);
     }

@@ -120,6 +120,14 @@ public:
 
 private:
     QString absolute(const QString &relative) const { return m_installation + relative; }
+    // The steps of take(): a name for the new snapshot's folder that sorts
+    // after every snapshot there is; the folder made (with the store's own
+    // folders above it, recorded in madeFolders), or FileError naming it;
+    // an entry for each change that can change anything, the old bytes of
+    // each file kept in the folder.
+    QString freshFolderName(const QDateTime &time) const;
+    void makeFolder(Snapshot &snapshot) const;
+    void keepChanges(Snapshot &snapshot, const ChangeSet &changes) const;
     void writeManifest(const Snapshot &snapshot) const;
     std::optional<Snapshot> readManifest(const QString &folder) const;
     // The same, shared with the store's memory of manifests rather than copied.

@@ -7,6 +7,7 @@
 #include "files/errors.h"
 #include "files/formats/settingsfile.h"
 #include "files/text/systemlocale.h"
+#include "support/readable.h"
 #include "support/sample.h"
 
 using ocm::FileError;
@@ -245,12 +246,12 @@ void TestSettingsFile::checkReadable()
     const QString empty = dir.filePath("empty.cfg");
     writeFile(present, "[S]\r\nk=1\r\n");
     writeFile(empty, QByteArray());
-    SettingsFile(present).checkReadable();
-    SettingsFile(empty).checkReadable();
+    ocm::testsupport::checkReadable(SettingsFile(present));
+    ocm::testsupport::checkReadable(SettingsFile(empty));
 
     for (const QString &path : {dir.filePath("missing.cfg"), dir.path(), present + "/below.cfg"}) {
         try {
-            SettingsFile(path).checkReadable();
+            ocm::testsupport::checkReadable(SettingsFile(path));
             QFAIL(qPrintable("no error for " + path));
         } catch (const FileError &e) {
             QVERIFY2(e.message().startsWith("Cannot open file \"" + path + "\". "), qPrintable(e.message()));

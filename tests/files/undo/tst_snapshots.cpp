@@ -12,11 +12,6 @@
 #include "files/undo/snapshots.h"
 #include "support/sample.h"
 
-#if !defined(Q_OS_WIN)
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
-
 using namespace ocm::files;
 using namespace ocm::testsupport;
 
@@ -248,8 +243,8 @@ void TestSnapshots::knownStatesTakenWhileUnchanged()
 }
 
 // The store remembers the manifests it wrote and read, but one changed since
-// by another hand is read again: here rewritten in place with the same size,
-// its time of modification then set back to the very nanosecond.
+// by another hand is read again: here rewritten in place with the same size
+// (tst_snapshots_unix.cpp sets its time back as well).
 void TestSnapshots::manifestChangedInPlaceReadAgain()
 {
     const QString file = m_installation + QStringLiteral("orrerium.cfg");
@@ -263,19 +258,11 @@ void TestSnapshots::manifestChangedInPlaceReadAgain()
     const QString manifest = newest->folder + QStringLiteral("manifest.txt");
     const QByteArray bytes = readFile(manifest);
     QVERIFY(bytes.contains("action\tfirst\n"));
-#if !defined(Q_OS_WIN)
-    struct stat before;
-    QCOMPARE(::stat(QFile::encodeName(manifest).constData(), &before), 0);
-#endif
-    QThread::msleep(30); // a later time of change, however coarse the clock of the file system
+    QThread::msleep(30); // a later time of modification, however coarse the clock of the file system
     QFile inPlace(manifest);
     QVERIFY(inPlace.open(QIODevice::ReadWrite));
     QVERIFY(inPlace.write(QByteArray(bytes).replace("action\tfirst", "action\tother")) == bytes.size());
     inPlace.close();
-#if !defined(Q_OS_WIN)
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(manifest).constData(), times, 0), 0);
-#endif
 
     newest = store.newest();
     QVERIFY(newest);

@@ -103,7 +103,7 @@ QString SaveSession::explained(const Error &error) const
         return error.message();
     const QStringList simulator{m_context.path(QStringLiteral("orrerium.exe")),
                                 m_context.path(QStringLiteral("orrerium161-ED.exe"))};
-    if (!files::heldByOneOf(file->heldPath(), simulator))
+    if (!files::heldByOneOf(*file, simulator))
         return error.message();
     return file->withReason(m_context.state->messages.str("SimulatorRunning")).message();
 }

@@ -46,6 +46,11 @@ QString missingFileReason()
     return qt_error_string(ERROR_FILE_NOT_FOUND);
 }
 
+QString refusedReason()
+{
+    return qt_error_string(ERROR_ACCESS_DENIED);
+}
+
 namespace {
 
 // Hands folders to root (`on`) or back, through the requests that
@@ -114,8 +119,8 @@ bool makeFifo(const QString &)
 
 namespace {
 
-// Runs chattr on the Linux folder Wine maps `dir` to; false where that
-// cannot be done.
+// Runs chattr on the Linux file or folder Wine maps `dir` to; false where
+// that cannot be done.
 bool wineChattr(const QString &dir, const char *change)
 {
     if (!runningUnderWine())
@@ -150,6 +155,17 @@ UnwritableFolder::~UnwritableFolder()
 {
     if (m_made)
         wineChattr(m_dir, "-i");
+}
+
+UnchangeableFile::UnchangeableFile(const QString &path) : m_path(path)
+{
+    m_made = wineChattr(path, "+i");
+}
+
+UnchangeableFile::~UnchangeableFile()
+{
+    if (m_made)
+        wineChattr(m_path, "-i");
 }
 
 } // namespace ocm::testsupport

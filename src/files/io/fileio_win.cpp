@@ -10,6 +10,7 @@
 
 #include "files/errors.h"
 #include "files/io/fileio_p.h"
+#include "files/io/holders.h"
 #include "files/io/syscall_p.h"
 #include "files/io/wine.h"
 
@@ -174,11 +175,14 @@ public:
                 m_name.clear();
                 return;
             }
-            if (!sharingError(error))
-                throw m_fail(systemReason(error));
-            if (waited.elapsed() >= kSharingWaitMs) {
+            if (!passingError(error) || waited.elapsed() >= kSharingWaitMs) {
+                // Only another program that holds the file is said to; a
+                // permission refused keeps the system's reason.
+                QStringList holders;
+                if (!heldOpen(m_target, error, holders))
+                    throw m_fail(systemReason(error));
                 FileError held = m_fail(inUseReason());
-                held.setHeldPath(m_target);
+                held.setHeld(m_target, holders);
                 throw held;
             }
             QThread::msleep(kSharingRetryMs);
@@ -205,8 +209,10 @@ private:
             const DWORD error = ::GetLastError();
             switch (error) {
             case ERROR_UNABLE_TO_REMOVE_REPLACED:
-                // Both files are as they were: something holds the target.
-                return ERROR_SHARING_VIOLATION;
+                // Both files are as they were: the old one could not be moved
+                // aside, because another program holds it or because this
+                // user may not.
+                return ERROR_ACCESS_DENIED;
             case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
             case ERROR_FILE_NOT_FOUND:
             case ERROR_NOT_SUPPORTED:

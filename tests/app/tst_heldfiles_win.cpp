@@ -3,13 +3,16 @@
 // installation, the error says that it must be closed first; any other
 // program is "another program". A file or folder this user may not change is
 // not held by anyone: the error gives the system's reason, whether or not
-// the simulator runs.
+// the simulator runs. A file another program has open without letting it be
+// read is waited for a moment before the save reads it.
 #include "ui_tmainform.h"
 
 #include <QtTest>
 #include <QtWidgets>
+#include <qt_windows.h>
 
 #include <optional>
+#include <thread>
 
 #include "model/addontable.h"
 #include "support/formharness.h"
@@ -30,6 +33,8 @@ private slots:
     void heldSaveNamesTheSimulator();
     void refusedPermissionIsNotHeld_data();
     void refusedPermissionIsNotHeld();
+    void readOfAHeldFileWaits_data();
+    void readOfAHeldFileWaits();
 };
 
 void TestHeldFiles::heldSaveNamesTheSimulator_data()
@@ -144,6 +149,58 @@ void TestHeldFiles::refusedPermissionIsNotHeld()
     QVERIFY2(log[0].endsWith(QLatin1Char(' ') + refusedReason()), qPrintable(log[0]));
     QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
     QVERIFY(QFileInfo(model::activeFolderPath(dir, addonRow("CheckBox1"))).isDir());
+}
+
+void TestHeldFiles::readOfAHeldFileWaits_data()
+{
+    QTest::addColumn<bool>("letsGo");
+    QTest::newRow("let go in a moment") << true;
+    QTest::newRow("held throughout") << false;
+}
+
+// The main tab's save reads orrerium.cfg afresh before it writes it. Another
+// program that has it open without sharing it at all, for a moment (a virus
+// scanner), is waited for and the save goes through; one that holds it
+// throughout makes the save fail, naming the file as in use, with nothing
+// changed.
+void TestHeldFiles::readOfAHeldFileWaits()
+{
+    QFETCH(bool, letsGo);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    makeInstallation(dir);
+    const QString cfg = dir + QStringLiteral("/orrerium.cfg");
+    const QByteArray before = readFile(cfg);
+    FormHarness h(dir);
+    h.show();
+    h.seam.clear();
+    h.ui()->Edit2->setText(QStringLiteral("300"));
+
+    const HANDLE held = ::CreateFileW(QDir::toNativeSeparators(cfg).toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    std::thread scanner([held, letsGo] {
+        if (letsGo) {
+            ::Sleep(300);
+            ::CloseHandle(held);
+        }
+    });
+    h.form->BitBtn1Click();
+    scanner.join();
+    if (!letsGo)
+        ::CloseHandle(held);
+
+    const QStringList log = h.seam.log();
+    QCOMPARE(log.size(), 1);
+    if (letsGo) {
+        QCOMPARE(log[0], QStringLiteral("Information: Settings were saved successfully!"));
+        QVERIFY(readFile(cfg).contains("OrbitPathSamplePoints  300"));
+    } else {
+        QCOMPARE(log[0],
+                 QStringLiteral("Exception: Cannot open file \"%1\". The file is in use by another program.")
+                     .arg(QDir::toNativeSeparators(cfg)));
+        QCOMPARE(readFile(cfg), before);
+    }
 }
 
 QTEST_MAIN(TestHeldFiles)

@@ -25,8 +25,9 @@ QString detail::systemReason(int error)
 
 namespace {
 
-// How long a replace waits for another program (a virus scanner, an indexer,
-// a backup tool) that has the file open for a moment, as Windows programs do.
+// How long a replace or a read waits for another program (a virus scanner,
+// an indexer, a backup tool) that has the file open for a moment, as Windows
+// programs do.
 constexpr int kSharingWaitMs = 1000;
 constexpr int kSharingRetryMs = 50;
 
@@ -257,14 +258,30 @@ InputFile::InputFile(const QString &path) : m_path(path)
     if (info.exists() && !info.isFile())
         throw fail(specialReason());
     // Others may go on reading, writing, renaming and replacing the file
-    // while it is read here, as they may on other systems.
-    if (failed())
-        throw fail(lastReason());
-    HANDLE handle =
-        ::CreateFileW(longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        throw fail(lastReason());
+    // while it is read here, as they may on other systems. A program that
+    // has it open without letting others read it is waited for a moment, as
+    // a replace waits.
+    const std::wstring name = longPath(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (failed())
+            throw fail(lastReason());
+        handle = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            break;
+        const DWORD error = ::GetLastError();
+        if (!sharingError(error))
+            throw fail(systemReason(error));
+        if (waited.elapsed() >= kSharingWaitMs) {
+            FileError held = fail(inUseReason());
+            held.setHeld(path, holdersOf(path));
+            throw held;
+        }
+        QThread::msleep(kSharingRetryMs);
+    }
     // Only disk files: no pipes, consoles or devices.
     LARGE_INTEGER size;
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {

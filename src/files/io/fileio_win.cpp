@@ -84,6 +84,11 @@ public:
             ::CloseHandle(m_handle);
         if (!m_name.empty())
             ::DeleteFileW(m_name.c_str());
+        // The old file, moved aside by a replace that then failed and not
+        // yet back: it goes back where nothing took its place, else it stays
+        // beside it rather than be lost.
+        if (!m_oldKept.empty())
+            ::MoveFileExW(m_oldKept.c_str(), longPath(m_target).c_str(), MOVEFILE_WRITE_THROUGH);
     }
     Temporary(const Temporary &) = delete;
     Temporary &operator=(const Temporary &) = delete;
@@ -174,6 +179,9 @@ public:
             const DWORD error = replace(target);
             if (error == ERROR_SUCCESS) {
                 m_name.clear();
+                if (!m_oldKept.empty())
+                    ::DeleteFileW(m_oldKept.c_str());
+                m_oldKept.clear();
                 return;
             }
             if (!passingError(error) || waited.elapsed() >= kSharingWaitMs) {
@@ -199,14 +207,25 @@ private:
     // ReplaceFileW cannot replace (a file system without the call, or a
     // target gone meanwhile), is moved into place, as is every file under
     // Wine.
+    //
+    // ReplaceFileW is given a name of the temporary's to keep the old file
+    // under while the new one takes its place. Without one, a replace that
+    // cannot move the new file in has already deleted the old one (or left
+    // it under a name of the system's), and the target would be missing
+    // until the journal puts it back; with one, the old file is where it was,
+    // or under that name, from where it goes back at once.
     DWORD replace(const std::wstring &target)
     {
         if (failed())
             return ::GetLastError();
-        if (replacesInOneStep() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
-            if (::ReplaceFileW(target.c_str(), m_name.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        // While the old file is aside, its name is not given again.
+        if (replacesInOneStep() && m_oldKept.empty() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
+            const std::wstring old = m_name + L"-old";
+            if (::ReplaceFileW(target.c_str(), m_name.c_str(), old.c_str(),
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+                m_oldKept = old;
                 return ERROR_SUCCESS;
+            }
             const DWORD error = ::GetLastError();
             switch (error) {
             case ERROR_UNABLE_TO_REMOVE_REPLACED:
@@ -214,7 +233,13 @@ private:
                 // aside, because another program holds it or because this
                 // user may not.
                 return ERROR_ACCESS_DENIED;
-            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+                // The old file is under the name it was given, the new one
+                // not in place: the old one goes back first.
+                if (!::MoveFileExW(old.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+                    m_oldKept = old;
+                break;
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // both files as they were, a name for the old one being given
             case ERROR_FILE_NOT_FOUND:
             case ERROR_NOT_SUPPORTED:
             case ERROR_INVALID_FUNCTION:
@@ -231,7 +256,8 @@ private:
 
     QString m_target;
     const WriteFailure &m_fail;
-    std::wstring m_name; // empty until made, and again once committed
+    std::wstring m_name;    // empty until made, and again once committed
+    std::wstring m_oldKept; // where the old file is while a replace has it aside
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     InputFile *m_closeFirst = nullptr;
 };

@@ -162,12 +162,12 @@ public:
     {
         if (failed() || !::FlushFileBuffers(m_handle))
             throw m_fail(lastReason());
+        // A close that is to fail is left to the destructor, which closes
+        // the file and removes it, however the fault point ends.
+        if (failed())
+            throw m_fail(lastReason());
         const HANDLE handle = m_handle;
         m_handle = INVALID_HANDLE_VALUE;
-        if (failed()) {
-            ::CloseHandle(handle);
-            throw m_fail(lastReason());
-        }
         if (!::CloseHandle(handle))
             throw m_fail(lastReason());
         if (m_closeFirst)

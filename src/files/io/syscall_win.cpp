@@ -66,8 +66,9 @@ bool heldOpen(const QString &path, unsigned long error, QStringList &holders)
     holders = holdersOf(path);
     if (sharingError(error) || !holders.isEmpty())
         return true;
-    // Opened for nothing but its deletion, which a program that holds it
-    // without sharing that refuses; nothing is changed.
+    // Opened for deletion alone, and closed again without deleting: where a
+    // program holds it without sharing its deletion, that is refused as a
+    // sharing violation.
     const HANDLE handle =
         ::CreateFileW(longPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -103,7 +103,7 @@ QString SaveSession::explained(const Error &error) const
         return error.message();
     const QStringList simulator{m_context.path(QStringLiteral("orrerium.exe")),
                                 m_context.path(QStringLiteral("orrerium161-ED.exe"))};
-    if (!files::heldByOneOf(file->heldPath(), simulator))
+    if (!files::heldByOneOf(*file, simulator))
         return error.message();
     return file->withReason(m_context.state->messages.str("SimulatorRunning")).message();
 }
@@ -246,6 +246,29 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
         if (restamp)
             restamp();
         throw Error(text);
+    } catch (...) {
+        // Anything else that stops the action (memory running out) stops it
+        // as an error does: what it changed goes back at once, not at the
+        // next start, and what stopped it is thrown on as it was, unless
+        // putting back failed too, which the user must hear of.
+        const std::exception_ptr stopped = std::current_exception();
+        QString why;
+        try {
+            std::rethrow_exception(stopped);
+        } catch (const std::exception &e) {
+            why = QString::fromLocal8Bit(e.what());
+        } catch (...) {}
+        std::optional<Error> partly;
+        try {
+            putBack(store, journal, why);
+        } catch (const Error &back) {
+            partly = back;
+        }
+        if (restamp)
+            restamp();
+        if (partly)
+            throw *partly;
+        std::rethrow_exception(stopped);
     }
     if (whenDone == Journal::Discarded)
         store.discard(journal);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <vector>
@@ -96,10 +97,17 @@ public:
     const QString &reason() const noexcept { return m_reason; }
 
     // The file or folder that another program kept open (and so from being
-    // replaced or moved) for as long as the write or move waited; empty for
-    // any other error.
+    // replaced, moved or read) for as long as the write, move or read
+    // waited; empty for any other error, a refused permission among them.
     const QString &heldPath() const noexcept { return m_heldPath; }
-    void setHeldPath(const QString &path) { m_heldPath = path; }
+    // The executables of the programs the system named as holding it; empty
+    // where it named none, and the system said only that it was in use.
+    const QStringList &holders() const noexcept { return m_holders; }
+    void setHeld(const QString &path, QStringList holders = {})
+    {
+        m_heldPath = path;
+        m_holders = std::move(holders);
+    }
     // The same error with `reason` in place of its own, for a caller that
     // knows better why it failed.
     FileError withReason(const QString &reason) const
@@ -109,12 +117,14 @@ public:
             message.chop(m_reason.size());
         FileError changed(message + reason, reason);
         changed.m_heldPath = m_heldPath;
+        changed.m_holders = m_holders;
         return changed;
     }
 
 private:
     QString m_reason;
     QString m_heldPath;
+    QStringList m_holders;
 };
 
 // A text that should be a whole number and is not (files/text/number.h).

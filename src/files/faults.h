@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <exception>
+
 // A fault point in every call the file layer makes to the file system that
 // reads, writes, syncs, renames, links or removes: tests arm it to make one
 // of those calls fail with a chosen error, and count the calls an action
@@ -11,12 +13,16 @@ namespace ocm::files::faults {
 // The `n`-th call from now on (1 the next one) fails with `error` (an errno
 // value such as EIO or ENOSPC); 0 fails none. Resets the count.
 void arm(qint64 n, int error);
+// The `n`-th call from now on throws `thrown` instead of being made (a
+// std::bad_alloc: memory running out part-way). Resets the count.
+void armThrow(qint64 n, std::exception_ptr thrown);
 // Fails none and resets the count.
 void disarm();
 // The calls counted since the last arm or disarm.
 qint64 calls();
 
-// Counts one call; true, with errno set, when it is the one that must fail.
+// Counts one call; true, with errno set, when it is the one that must fail,
+// or throws when it is the one that must throw.
 bool fail();
 
 } // namespace ocm::files::faults

@@ -1,5 +1,6 @@
 // Every file-system call of each action failed in turn, with an I/O error and
-// with a full disk: the installation is wholly as before the action or wholly
+// with a full disk, and made to throw std::bad_alloc as memory running out
+// there would: the installation is wholly as before the action or wholly
 // as after it, success is shown only with the second, no temporary file is
 // left, and the same action then succeeds once nothing fails.
 #include "ui_tmainform.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <new>
 
 #include "files/faults.h"
 #include "support/formharness.h"
@@ -208,17 +210,19 @@ void TestFaults::everyCallFails()
     const Tree after = snapshot(clean->dir.path());
     QVERIFY(after != clean->before);
     QVERIFY(calls > 0);
-    qInfo("%s: %lld file-system calls, %lld runs", qPrintable(name), calls, 2 * calls);
+    qInfo("%s: %lld file-system calls, %lld runs", qPrintable(name), calls, 3 * calls);
 
-    for (const int error : {EIO, ENOSPC}) {
+    const QList<std::pair<QString, std::function<void(qint64)>>> failures{
+        {QStringLiteral("failing with EIO"), [](qint64 n) { faults::arm(n, EIO); }},
+        {QStringLiteral("failing with ENOSPC"), [](qint64 n) { faults::arm(n, ENOSPC); }},
+        {QStringLiteral("throwing std::bad_alloc"),
+         [](qint64 n) { faults::armThrow(n, std::make_exception_ptr(std::bad_alloc())); }},
+    };
+    for (const auto &[how, arm] : failures) {
         for (qint64 n = 1; n <= calls; ++n) {
-            const QString where = QStringLiteral("%1, call %2 of %3 failing with %4")
-                                      .arg(name)
-                                      .arg(n)
-                                      .arg(calls)
-                                      .arg(error == EIO ? QStringLiteral("EIO") : QStringLiteral("ENOSPC"));
+            const QString where = QStringLiteral("%1, call %2 of %3 %4").arg(name).arg(n).arg(calls).arg(how);
             std::unique_ptr<Run> run = start(action);
-            faults::arm(n, error);
+            arm(n);
             action.run(*run->h, run->dir.path());
             faults::disarm();
 

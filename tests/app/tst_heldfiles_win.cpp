@@ -1,15 +1,23 @@
 // A save that another program keeps from replacing a file or moving an
 // add-on folder: when that program is the simulator running from this
 // installation, the error says that it must be closed first; any other
-// program is "another program".
+// program is "another program". A file or folder this user may not change is
+// not held by anyone: the error gives the system's reason, whether or not
+// the simulator runs. A file another program has open without letting it be
+// read is waited for a moment before the save reads it.
 #include "ui_tmainform.h"
 
 #include <QtTest>
 #include <QtWidgets>
+#include <qt_windows.h>
+
+#include <optional>
+#include <thread>
 
 #include "model/addontable.h"
 #include "support/formharness.h"
 #include "support/holder.h"
+#include "support/hostile.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 
@@ -23,6 +31,10 @@ class TestHeldFiles : public QObject
 private slots:
     void heldSaveNamesTheSimulator_data();
     void heldSaveNamesTheSimulator();
+    void refusedPermissionIsNotHeld_data();
+    void refusedPermissionIsNotHeld();
+    void readOfAHeldFileWaits_data();
+    void readOfAHeldFileWaits();
 };
 
 void TestHeldFiles::heldSaveNamesTheSimulator_data()
@@ -81,6 +93,114 @@ void TestHeldFiles::heldSaveNamesTheSimulator()
     QVERIFY2(log[0].endsWith(QLatin1Char(' ') + reason), qPrintable(log[0]));
     QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
     QVERIFY(QFileInfo(model::activeFolderPath(dir, addonRow("CheckBox1"))).isDir());
+}
+
+void TestHeldFiles::refusedPermissionIsNotHeld_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("orrerium.cfg") << "orrerium.cfg";
+    QTest::newRow("add-on folder") << "extras/sun_flares";
+}
+
+// The main tab's save (orrerium.cfg) or the objects tab's (an add-on folder
+// moved to temp) where the system refuses this user the change, while the
+// simulator of this installation runs (holding a file of its own): nothing
+// changes, and the error names the file or folder with the system's reason,
+// neither "in use" nor the simulator.
+void TestHeldFiles::refusedPermissionIsNotHeld()
+{
+    QFETCH(QString, refused);
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("sim"));
+    QVERIFY(QDir().mkpath(dir));
+    makeInstallation(dir);
+    layOutFolderAddon(dir, "CheckBox1", AddonPlace::Extras);
+    writeFile(dir + QStringLiteral("/orrerium.log"), "started\r\n");
+    const QByteArray cfg = readFile(dir + QStringLiteral("/orrerium.cfg"));
+    FormHarness h(dir);
+    h.show();
+    h.seam.clear();
+
+    const QString path = dir + QLatin1Char('/') + refused;
+    {
+        const HeldOpen simulator(QStringLiteral(OCM_HOLD_FILE), dir + QStringLiteral("/orrerium.exe"),
+                                 dir + QStringLiteral("/orrerium.log"));
+        QVERIFY(simulator.holding());
+        std::optional<UnchangeableFile> file;
+        std::optional<UnwritableFolder> folder;
+        if (QFileInfo(path).isDir())
+            folder.emplace(path);
+        else
+            file.emplace(path);
+        if (!(file ? file->made() : folder->made()))
+            QSKIP("This system cannot refuse the change to an administrator (only Wine's Linux side can).");
+        if (file) {
+            h.ui()->Edit2->setText(QStringLiteral("300"));
+            h.form->BitBtn1Click();
+        } else {
+            h.ui()->CheckBox1->setChecked(false);
+            h.form->BitBtn2Click();
+        }
+    }
+    const QStringList log = h.seam.log();
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log[0].startsWith(QStringLiteral("Exception: The settings were not changed.\n")), qPrintable(log[0]));
+    QVERIFY2(log[0].contains(QDir::toNativeSeparators(path)), qPrintable(log[0]));
+    QVERIFY2(log[0].endsWith(QLatin1Char(' ') + refusedReason()), qPrintable(log[0]));
+    QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
+    QVERIFY(QFileInfo(model::activeFolderPath(dir, addonRow("CheckBox1"))).isDir());
+}
+
+void TestHeldFiles::readOfAHeldFileWaits_data()
+{
+    QTest::addColumn<bool>("letsGo");
+    QTest::newRow("let go in a moment") << true;
+    QTest::newRow("held throughout") << false;
+}
+
+// The main tab's save reads orrerium.cfg afresh before it writes it. Another
+// program that has it open without sharing it at all, for a moment (a virus
+// scanner), is waited for and the save goes through; one that holds it
+// throughout makes the save fail, naming the file as in use, with nothing
+// changed.
+void TestHeldFiles::readOfAHeldFileWaits()
+{
+    QFETCH(bool, letsGo);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    makeInstallation(dir);
+    const QString cfg = dir + QStringLiteral("/orrerium.cfg");
+    const QByteArray before = readFile(cfg);
+    FormHarness h(dir);
+    h.show();
+    h.seam.clear();
+    h.ui()->Edit2->setText(QStringLiteral("300"));
+
+    const HANDLE held = ::CreateFileW(QDir::toNativeSeparators(cfg).toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    std::thread scanner([held, letsGo] {
+        if (letsGo) {
+            ::Sleep(300);
+            ::CloseHandle(held);
+        }
+    });
+    h.form->BitBtn1Click();
+    scanner.join();
+    if (!letsGo)
+        ::CloseHandle(held);
+
+    const QStringList log = h.seam.log();
+    QCOMPARE(log.size(), 1);
+    if (letsGo) {
+        QCOMPARE(log[0], QStringLiteral("Information: Settings were saved successfully!"));
+        QVERIFY(readFile(cfg).contains("OrbitPathSamplePoints  300"));
+    } else {
+        QCOMPARE(log[0],
+                 QStringLiteral("Exception: Cannot open file \"%1\". The file is in use by another program.")
+                     .arg(QDir::toNativeSeparators(cfg)));
+        QCOMPARE(readFile(cfg), before);
+    }
 }
 
 QTEST_MAIN(TestHeldFiles)

@@ -41,6 +41,10 @@ QByteArray fileIdentity(const QString &path);
 // ("No such file or directory").
 QString missingFileReason();
 
+// The system's reason for a permission refused ("Permission denied", "Access
+// denied").
+QString refusedReason();
+
 // Makes files and folders read-only as their owner would (`on`), or gives
 // them back: no write permission on Unix (0444 or 0555, else 0644 or 0755),
 // the read-only attribute on Windows. Root may still write them, and Windows
@@ -75,6 +79,27 @@ public:
 
 private:
     QString m_dir;
+    bool m_made = false;
+};
+
+// While it lives, the file `path` cannot be replaced, renamed or removed,
+// not even by an administrator, though nothing marks it read-only: a file
+// whose permissions refuse this user. On Linux as root, and under Wine on
+// the file Wine maps it to, it is made immutable (chattr +i). Where that
+// cannot be done (real Windows, an ordinary user, no chattr) made() is false
+// and the file is as it was.
+class UnchangeableFile
+{
+public:
+    explicit UnchangeableFile(const QString &path);
+    ~UnchangeableFile();
+    UnchangeableFile(const UnchangeableFile &) = delete;
+    UnchangeableFile &operator=(const UnchangeableFile &) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
     bool m_made = false;
 };
 

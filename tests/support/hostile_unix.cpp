@@ -57,6 +57,11 @@ QString missingFileReason()
     return QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
+QString refusedReason()
+{
+    return QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
 bool setReadOnly(const QStringList &paths, bool on)
 {
     for (const QString &path : paths) {
@@ -97,6 +102,17 @@ UnwritableFolder::~UnwritableFolder()
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_dir});
     else
         ::chmod(QFile::encodeName(m_dir).constData(), 0755);
+}
+
+UnchangeableFile::UnchangeableFile(const QString &path) : m_path(path)
+{
+    m_made = geteuid() == 0 && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+}
+
+UnchangeableFile::~UnchangeableFile()
+{
+    if (m_made)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
 }
 
 } // namespace ocm::testsupport

@@ -46,6 +46,11 @@ QString missingFileReason()
     return qt_error_string(ERROR_FILE_NOT_FOUND);
 }
 
+QString refusedReason()
+{
+    return qt_error_string(ERROR_ACCESS_DENIED);
+}
+
 namespace {
 
 // Hands folders to root (`on`) or back, through the requests that
@@ -114,9 +119,9 @@ bool makeFifo(const QString &)
 
 namespace {
 
-// Runs a Linux program on the Linux folder Wine maps `dir` to; false where
+// Runs a Linux program on the Linux file or folder Wine maps `dir` to; false where
 // that cannot be done.
-bool onWineFolder(const QString &dir, const QString &program, const QString &change)
+bool onWinePath(const QString &dir, const QString &program, const QString &change)
 {
     if (!runningUnderWine())
         return false;
@@ -148,17 +153,28 @@ UnwritableFolder::UnwritableFolder(const QString &dir) : m_dir(dir)
 {
     const QString chmod = QStringLiteral("/bin/chmod");
     const QString chattr = QStringLiteral("/usr/bin/chattr");
-    if (!onWineFolder(dir, chmod, QStringLiteral("a-w")))
+    if (!onWinePath(dir, chmod, QStringLiteral("a-w")))
         return;
-    m_made = onWineFolder(dir, chattr, QStringLiteral("+i"));
+    m_made = onWinePath(dir, chattr, QStringLiteral("+i"));
     if (!m_made)
-        onWineFolder(dir, chmod, QStringLiteral("u+w"));
+        onWinePath(dir, chmod, QStringLiteral("u+w"));
 }
 
 UnwritableFolder::~UnwritableFolder()
 {
-    if (m_made && onWineFolder(m_dir, QStringLiteral("/usr/bin/chattr"), QStringLiteral("-i")))
-        onWineFolder(m_dir, QStringLiteral("/bin/chmod"), QStringLiteral("u+w"));
+    if (m_made && onWinePath(m_dir, QStringLiteral("/usr/bin/chattr"), QStringLiteral("-i")))
+        onWinePath(m_dir, QStringLiteral("/bin/chmod"), QStringLiteral("u+w"));
+}
+
+UnchangeableFile::UnchangeableFile(const QString &path) : m_path(path)
+{
+    m_made = onWinePath(path, QStringLiteral("/usr/bin/chattr"), QStringLiteral("+i"));
+}
+
+UnchangeableFile::~UnchangeableFile()
+{
+    if (m_made)
+        onWinePath(m_path, QStringLiteral("/usr/bin/chattr"), QStringLiteral("-i"));
 }
 
 } // namespace ocm::testsupport

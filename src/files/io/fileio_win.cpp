@@ -9,6 +9,7 @@
 
 #include "files/errors.h"
 #include "files/io/fileio_p.h"
+#include "files/io/holders.h"
 #include "files/io/syscall_p.h"
 #include "files/io/wine.h"
 
@@ -23,8 +24,9 @@ QString detail::systemReason(int error)
 
 namespace {
 
-// How long a replace waits for another program (a virus scanner, an indexer,
-// a backup tool) that has the file open for a moment, as Windows programs do.
+// How long a replace or a read waits for another program (a virus scanner,
+// an indexer, a backup tool) that has the file open for a moment, as Windows
+// programs do.
 constexpr int kSharingWaitMs = 1000;
 constexpr int kSharingRetryMs = 50;
 
@@ -81,6 +83,11 @@ public:
             ::CloseHandle(m_handle);
         if (!m_name.empty())
             ::DeleteFileW(m_name.c_str());
+        // The old file, moved aside by a replace that then failed and not
+        // yet back: it goes back where nothing took its place, else it stays
+        // beside it rather than be lost.
+        if (!m_oldKept.empty())
+            ::MoveFileExW(m_oldKept.c_str(), longPath(m_target).c_str(), MOVEFILE_WRITE_THROUGH);
     }
     Temporary(const Temporary &) = delete;
     Temporary &operator=(const Temporary &) = delete;
@@ -141,12 +148,12 @@ public:
     {
         if (failed() || !::FlushFileBuffers(m_handle))
             throw m_fail(lastReason());
+        // A close that is to fail is left to the destructor, which closes
+        // the file and removes it, however the fault point ends.
+        if (failed())
+            throw m_fail(lastReason());
         const HANDLE handle = m_handle;
         m_handle = INVALID_HANDLE_VALUE;
-        if (failed()) {
-            ::CloseHandle(handle);
-            throw m_fail(lastReason());
-        }
         if (!::CloseHandle(handle))
             throw m_fail(lastReason());
         if (m_closeFirst)
@@ -158,13 +165,19 @@ public:
             const DWORD error = replace(target);
             if (error == ERROR_SUCCESS) {
                 m_name.clear();
+                if (!m_oldKept.empty())
+                    ::DeleteFileW(m_oldKept.c_str());
+                m_oldKept.clear();
                 return;
             }
-            if (!sharingError(error))
-                throw m_fail(systemReason(error));
-            if (waited.elapsed() >= kSharingWaitMs) {
+            if (!passingError(error) || waited.elapsed() >= kSharingWaitMs) {
+                // Only another program that holds the file is said to; a
+                // permission refused keeps the system's reason.
+                QStringList holders;
+                if (!heldOpen(m_target, error, holders))
+                    throw m_fail(systemReason(error));
                 FileError held = m_fail(inUseReason());
-                held.setHeldPath(m_target);
+                held.setHeld(m_target, holders);
                 throw held;
             }
             QThread::msleep(kSharingRetryMs);
@@ -180,20 +193,39 @@ private:
     // ReplaceFileW cannot replace (a file system without the call, or a
     // target gone meanwhile), is moved into place, as is every file under
     // Wine.
+    //
+    // ReplaceFileW is given a name of the temporary's to keep the old file
+    // under while the new one takes its place. Without one, a replace that
+    // cannot move the new file in has already deleted the old one (or left
+    // it under a name of the system's), and the target would be missing
+    // until the journal puts it back; with one, the old file is where it was,
+    // or under that name, from where it goes back at once.
     DWORD replace(const std::wstring &target)
     {
         if (failed())
             return ::GetLastError();
-        if (replacesInOneStep() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
-            if (::ReplaceFileW(target.c_str(), m_name.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        // While the old file is aside, its name is not given again.
+        if (replacesInOneStep() && m_oldKept.empty() && attributesOf(m_target) != INVALID_FILE_ATTRIBUTES) {
+            const std::wstring old = m_name + L"-old";
+            if (::ReplaceFileW(target.c_str(), m_name.c_str(), old.c_str(),
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+                m_oldKept = old;
                 return ERROR_SUCCESS;
+            }
             const DWORD error = ::GetLastError();
             switch (error) {
             case ERROR_UNABLE_TO_REMOVE_REPLACED:
-                // Both files are as they were: something holds the target.
-                return ERROR_SHARING_VIOLATION;
-            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one not yet in place
+                // Both files are as they were: the old one could not be moved
+                // aside, because another program holds it or because this
+                // user may not.
+                return ERROR_ACCESS_DENIED;
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+                // The old file is under the name it was given, the new one
+                // not in place: the old one goes back first.
+                if (!::MoveFileExW(old.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+                    m_oldKept = old;
+                break;
+            case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // both files as they were, a name for the old one being given
             case ERROR_FILE_NOT_FOUND:
             case ERROR_NOT_SUPPORTED:
             case ERROR_INVALID_FUNCTION:
@@ -210,7 +242,8 @@ private:
 
     QString m_target;
     const WriteFailure &m_fail;
-    std::wstring m_name; // empty until made, and again once committed
+    std::wstring m_name;    // empty until made, and again once committed
+    std::wstring m_oldKept; // where the old file is while a replace has it aside
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     InputFile *m_closeFirst = nullptr;
 };
@@ -237,14 +270,30 @@ InputFile::InputFile(const QString &path) : m_path(path)
     if (info.exists() && !info.isFile())
         throw fail(specialReason());
     // Others may go on reading, writing, renaming and replacing the file
-    // while it is read here, as they may on other systems.
-    if (failed())
-        throw fail(lastReason());
-    HANDLE handle =
-        ::CreateFileW(longPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        throw fail(lastReason());
+    // while it is read here, as they may on other systems. A program that
+    // has it open without letting others read it is waited for a moment, as
+    // a replace waits.
+    const std::wstring name = longPath(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (failed())
+            throw fail(lastReason());
+        handle = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            break;
+        const DWORD error = ::GetLastError();
+        if (!sharingError(error))
+            throw fail(systemReason(error));
+        if (waited.elapsed() >= kSharingWaitMs) {
+            FileError held = fail(inUseReason());
+            held.setHeld(path, holdersOf(path));
+            throw held;
+        }
+        QThread::msleep(kSharingRetryMs);
+    }
     // Only disk files: no pipes, consoles or devices.
     LARGE_INTEGER size;
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size)) {

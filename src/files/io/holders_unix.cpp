@@ -2,7 +2,12 @@
 
 namespace ocm::files {
 
-bool heldByOneOf(const QString &, const QStringList &)
+QStringList holdersOf(const QString &)
+{
+    return {};
+}
+
+bool heldByOneOf(const FileError &, const QStringList &)
 {
     return false;
 }

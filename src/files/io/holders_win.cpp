@@ -1,9 +1,11 @@
 #include "files/io/holders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <qt_windows.h>
 
+#include <algorithm>
 #include <restartmanager.h>
 #include <tlhelp32.h>
 #include <vector>
@@ -44,20 +46,49 @@ QString imageOf(DWORD id, const FILETIME *started = nullptr)
     return image;
 }
 
-// The executables of the programs that hold the file `path` open, as the
-// Restart Manager names them; false when it cannot tell.
-bool restartManagerHolders(const QString &path, QStringList &images)
+// The files the Restart Manager is asked about for `path`: the file itself,
+// or the files in a folder, as many as it is sensible to ask about at once.
+QStringList filesAskedAbout(const QString &path)
 {
+    constexpr int kMostFiles = 10000;
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return info.isFile() ? QStringList{info.absoluteFilePath()} : QStringList{};
+    QStringList files;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext() && files.size() < kMostFiles)
+        files.append(it.next());
+    return files;
+}
+
+// The executables of the programs that hold one of `paths` open, as the
+// Restart Manager names them; empty when it names none.
+QStringList restartManagerHolders(const QStringList &paths)
+{
+    QStringList images;
+    if (paths.isEmpty())
+        return images;
     DWORD session = 0;
     WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
     if (::RmStartSession(&session, 0, key) != ERROR_SUCCESS)
-        return false;
-    const std::wstring file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdWString();
-    LPCWSTR files[] = {file.c_str()};
-    bool told = false;
-    if (::RmRegisterResources(session, 1, files, 0, nullptr, 0, nullptr) == ERROR_SUCCESS) {
+        return images;
+    // Registered a few hundred at a time, each call's names kept until the
+    // session ends.
+    constexpr qsizetype kPerCall = 256;
+    bool registered = true;
+    for (qsizetype from = 0; from < paths.size() && registered; from += kPerCall) {
+        std::vector<std::wstring> names;
+        for (qsizetype i = from; i < std::min(paths.size(), from + kPerCall); ++i)
+            names.push_back(QDir::toNativeSeparators(QFileInfo(paths[i]).absoluteFilePath()).toStdWString());
+        std::vector<LPCWSTR> files;
+        for (const std::wstring &name : names)
+            files.push_back(name.c_str());
+        registered =
+            ::RmRegisterResources(session, UINT(files.size()), files.data(), 0, nullptr, 0, nullptr) == ERROR_SUCCESS;
+    }
+    if (registered) {
         std::vector<RM_PROCESS_INFO> found(8);
-        for (int attempt = 0; attempt < 3 && !told; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             UINT needed = 0, count = UINT(found.size());
             DWORD reasons = 0;
             const DWORD result = ::RmGetList(session, &needed, &count, found.data(), &reasons);
@@ -65,16 +96,18 @@ bool restartManagerHolders(const QString &path, QStringList &images)
                 found.resize(needed + 4);
                 continue;
             }
-            if (result != ERROR_SUCCESS)
-                break;
-            for (UINT i = 0; i < count; ++i)
-                images.append(imageOf(found[i].Process.dwProcessId, &found[i].Process.ProcessStartTime));
-            told = count > 0;
+            if (result == ERROR_SUCCESS) {
+                for (UINT i = 0; i < count; ++i) {
+                    const QString image = imageOf(found[i].Process.dwProcessId, &found[i].Process.ProcessStartTime);
+                    if (!image.isEmpty() && !images.contains(image))
+                        images.append(image);
+                }
+            }
             break;
         }
     }
     ::RmEndSession(session);
-    return told;
+    return images;
 }
 
 // The executables of every running program this user may ask about.
@@ -94,11 +127,16 @@ QStringList runningImages()
 
 } // namespace
 
-bool heldByOneOf(const QString &path, const QStringList &programs)
+QStringList holdersOf(const QString &path)
 {
-    QStringList images;
-    if (!QFileInfo(path).isFile() || !restartManagerHolders(path, images))
-        images = runningImages();
+    return restartManagerHolders(filesAskedAbout(path));
+}
+
+bool heldByOneOf(const FileError &error, const QStringList &programs)
+{
+    if (error.heldPath().isEmpty())
+        return false;
+    const QStringList images = error.holders().isEmpty() ? runningImages() : error.holders();
     QStringList wanted;
     for (const QString &program : programs)
         wanted.append(comparable(program));

@@ -4,6 +4,7 @@
 // system. Not for use outside the file layer.
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -19,7 +20,21 @@ bool failed();
 std::wstring longPath(const QString &path);
 
 // Another program holds the file or folder open in a way that keeps it from
-// being replaced or moved (a Windows error code); it may let go in a moment.
+// being replaced, moved or read (a Windows error code: a sharing or a lock
+// violation); it may let go in a moment.
 bool sharingError(unsigned long error);
+
+// Worth trying again for a moment: a sharing error, or access denied, which
+// a virus scanner that has just opened a file causes too.
+bool passingError(unsigned long error);
+
+// Whether `error`, which a replace or move of `path` still gave when its wait
+// ended, was another program holding `path` open; `holders` are then the
+// programs the system names. A sharing error is; access denied, which is
+// most often a permission this user lacks, only where the system names a
+// holder, or where `path` opened for deletion is refused as shared out
+// (Windows says "access denied" for a folder whose files are open and Wine
+// for any file renamed over while open).
+bool heldOpen(const QString &path, unsigned long error, QStringList &holders);
 
 } // namespace ocm::files::detail

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "files/faults.h"
+#include "files/io/holders.h"
 #include "files/io/syscall_p.h"
 
 namespace ocm::files::detail {
@@ -49,7 +50,33 @@ std::wstring longPath(const QString &path)
 
 bool sharingError(unsigned long error)
 {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+bool passingError(unsigned long error)
+{
+    return sharingError(error) || error == ERROR_ACCESS_DENIED;
+}
+
+bool heldOpen(const QString &path, unsigned long error, QStringList &holders)
+{
+    holders.clear();
+    if (!passingError(error))
+        return false;
+    holders = holdersOf(path);
+    if (sharingError(error) || !holders.isEmpty())
+        return true;
+    // Opened for deletion alone, and closed again without deleting: where a
+    // program holds it without sharing its deletion, that is refused as a
+    // sharing violation.
+    const HANDLE handle =
+        ::CreateFileW(longPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    return sharingError(::GetLastError());
 }
 
 } // namespace ocm::files::detail

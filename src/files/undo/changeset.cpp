@@ -146,16 +146,21 @@ QString moveFailure(const QString &to, int error)
 }
 
 // moveFolder(), and whether another program held the folder when it did not
-// move.
-bool tryMove(const QString &from, const QString &to, QString *reason, bool *held)
+// move, with the programs the system names as holding it.
+bool tryMove(const QString &from, const QString &to, QString *reason, bool *held = nullptr,
+             QStringList *holders = nullptr)
 {
     int error = 0;
     if (detail::renameNoReplace(from, to, error))
         return true;
+    if (held) {
+        QStringList named;
+        *held = detail::heldError(from, error, named);
+        if (holders)
+            *holders = named;
+    }
     if (reason)
         *reason = moveFailure(to, error);
-    if (held)
-        *held = detail::heldError(error);
     return false;
 }
 
@@ -163,7 +168,7 @@ bool tryMove(const QString &from, const QString &to, QString *reason, bool *held
 
 bool moveFolder(const QString &from, const QString &to, QString *reason)
 {
-    return tryMove(from, to, reason, nullptr);
+    return tryMove(from, to, reason);
 }
 
 ApplyResult apply(const ChangeSet &changes)
@@ -214,7 +219,8 @@ ApplyResult apply(const ChangeSet &changes)
             continue;
         QString reason;
         bool held = false;
-        if (tryMove(move.from, move.to, &reason, &held))
+        QStringList holders;
+        if (tryMove(move.from, move.to, &reason, &held, &holders))
             continue;
         // A folder of that name in the way, or no parking folder: the add-on
         // is not switched, and the rest of the action goes on. Anything else
@@ -226,7 +232,7 @@ ApplyResult apply(const ChangeSet &changes)
         FileError error(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
                         reason);
         if (held)
-            error.setHeldPath(move.from);
+            error.setHeld(move.from, holders);
         throw error;
     }
     return result;

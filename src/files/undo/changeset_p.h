@@ -4,6 +4,7 @@
 // outside the file layer.
 
 #include <QString>
+#include <QStringList>
 
 namespace ocm::files::detail {
 
@@ -13,8 +14,10 @@ namespace ocm::files::detail {
 // move is tried again for a few seconds first.
 bool renameNoReplace(const QString &from, const QString &to, int &error);
 
-// Whether `error` of renameNoReplace() means that another program held the
-// folder (or a file in it) for as long as the move waited.
-bool heldError(int error);
+// Whether `error` of renameNoReplace() of `from` means that another program
+// held the folder (or a file in it) for as long as the move waited, rather
+// than, say, a permission this user lacks; `holders` are then the programs
+// the system names, and `error` the system's error for a file in use.
+bool heldError(const QString &from, int &error, QStringList &holders);
 
 } // namespace ocm::files::detail

@@ -38,7 +38,7 @@ bool renameNoReplace(const QString &from, const QString &to, int &error)
     return failed(errno);
 }
 
-bool heldError(int)
+bool heldError(const QString &, int &, QStringList &)
 {
     // An open file keeps nothing from being renamed here.
     return false;

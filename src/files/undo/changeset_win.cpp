@@ -3,6 +3,7 @@
 #include <qt_windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "files/io/syscall_p.h"
@@ -15,7 +16,10 @@ namespace {
 // How long a folder move waits for another program that holds the folder or
 // a file in it. A virus scanner holds a folder it has just seen for seconds:
 // the waits between the attempts grow, so that a brief hold costs little.
+// Access denied that nothing is seen to cause, most often a permission this
+// user lacks, is tried again only briefly.
 constexpr int kFolderWaitMs = 8000;
+constexpr int kDeniedWaitMs = 1000;
 constexpr int kFirstRetryMs = 20;
 constexpr int kLongestRetryMs = 1000;
 
@@ -28,19 +32,32 @@ bool renameNoReplace(const QString &from, const QString &to, int &error)
     const std::wstring target = longPath(to);
     QElapsedTimer waited;
     waited.start();
+    // Whether the first access denied came from another program holding the
+    // folder or a file in it (Windows' answer when a file in it is open).
+    std::optional<bool> deniedByHolder;
     for (int pause = kFirstRetryMs;; pause = std::min(pause * 2, kLongestRetryMs)) {
         if (!failed() && ::MoveFileExW(source.c_str(), target.c_str(), 0))
             return true;
         error = int(::GetLastError());
-        if (!sharingError(DWORD(error)) || waited.elapsed() + pause > kFolderWaitMs)
+        if (!passingError(DWORD(error)))
+            return false;
+        if (!sharingError(DWORD(error)) && !deniedByHolder) {
+            QStringList holders;
+            deniedByHolder = heldOpen(from, DWORD(error), holders);
+        }
+        const int wait = sharingError(DWORD(error)) || *deniedByHolder ? kFolderWaitMs : kDeniedWaitMs;
+        if (waited.elapsed() + pause > wait)
             return false;
         QThread::msleep(pause);
     }
 }
 
-bool heldError(int error)
+bool heldError(const QString &from, int &error, QStringList &holders)
 {
-    return sharingError(DWORD(error));
+    if (!heldOpen(from, DWORD(error), holders))
+        return false;
+    error = ERROR_SHARING_VIOLATION;
+    return true;
 }
 
 } // namespace ocm::files::detail

@@ -67,11 +67,19 @@ FileState parseState(const QString &text)
     return state;
 }
 
+// Removes one of the store's files or (empty) folders; false when it is
+// still there. Removing tidies up after what is already decided, as a
+// destructor does: whatever stops it, memory running out among them, only
+// leaves the name, and the callers sweep what is left.
 bool removeName(const QString &path, bool folder)
 {
-    if (faults::fail())
+    try {
+        if (faults::fail())
+            return false;
+        return detail::removeEntry(path, folder);
+    } catch (...) {
         return false;
-    return detail::removeEntry(path, folder);
+    }
 }
 
 // A manifest as parsed, shared by the store's cache and its readers: the

@@ -10,6 +10,7 @@
 #include "files/errors.h"
 #include "files/io/fileio.h"
 #include "files/io/holders.h"
+#include "files/undo/changeset.h"
 #include "support/holder.h"
 #include "support/hostile.h"
 #include "support/sample.h"
@@ -129,15 +130,16 @@ void TestFileIoWin::holderIsNamed_data()
     }
 }
 
-// A file that another program keeps from being replaced makes an error that
-// names it as held, and the program that holds it is told apart from others
-// by where it runs from, for a file and for a folder.
+// A file that another program keeps from being replaced, or a folder from
+// being moved, makes an error that names it as held, and the program that
+// holds it is told apart from others by where it runs from.
 void TestFileIoWin::holderIsNamed()
 {
     QFETCH(bool, folder);
     QFETCH(QString, holder);
     QFETCH(bool, simulator);
-    QVERIFY(QDir().mkpath(path(QStringLiteral("sim/extras/addon"))) && QDir().mkpath(path(QStringLiteral("other"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("sim/extras/addon"))) && QDir().mkpath(path(QStringLiteral("sim/temp")))
+            && QDir().mkpath(path(QStringLiteral("other"))));
     const QString file = path(QStringLiteral("sim/orrerium.cfg"));
     writeFile(file, "old\r\n");
     const QString held = folder ? path(QStringLiteral("sim/extras/addon")) : file;
@@ -146,17 +148,24 @@ void TestFileIoWin::holderIsNamed()
 
     const QStringList simulators{path(QStringLiteral("sim/orrerium.exe")),
                                  path(QStringLiteral("sim/orrerium161-ED.exe"))};
-    QCOMPARE(heldByOneOf(held, simulators), simulator);
-    if (folder)
-        return;
     try {
-        writeFileAtomically(file, QByteArray("new\r\n"));
-        QFAIL("the held file was replaced");
+        if (folder) {
+            ChangeSet move;
+            move.moveFolder(held, path(QStringLiteral("sim/temp/addon")), QStringLiteral("Add-on"));
+            apply(move);
+        } else {
+            writeFileAtomically(file, QByteArray("new\r\n"));
+        }
+        QFAIL("the held file or folder was changed");
     } catch (const FileError &e) {
-        QCOMPARE(e.heldPath(), file);
-        QCOMPARE(e.withReason(QStringLiteral("Close it.")).message(),
-                 QStringLiteral("Cannot create file \"%1\". Close it.").arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(e.heldPath(), held);
+        QCOMPARE(heldByOneOf(e, simulators), simulator);
+        if (!folder)
+            QCOMPARE(e.withReason(QStringLiteral("Close it.")).message(),
+                     QStringLiteral("Cannot create file \"%1\". Close it.").arg(QDir::toNativeSeparators(file)));
     }
+    QVERIFY(QFileInfo(held).exists());
+    QCOMPARE(readFile(file), QByteArray("old\r\n"));
 }
 
 void TestFileIoWin::replaceKeepsTheOldFilesAttributes_data()

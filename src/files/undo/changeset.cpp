@@ -44,11 +44,11 @@ void ChangeSet::expect(const QString &path, const FileState &seen)
     m_expected.push_back(Expectation{path, seen});
 }
 
-QStringList ChangeSet::changedSinceLoad() const
+QStringList ChangeSet::changedSinceLoad(WaitObserver *waits) const
 {
     QStringList changed;
     for (const Expectation &e : m_expected) {
-        if (e.seen.matches(e.path))
+        if (e.seen.matches(e.path, waits))
             continue;
         const QString shown = displayPath(e.path);
         if (!changed.contains(shown))
@@ -147,11 +147,11 @@ QString moveFailure(const QString &to, int error)
 
 // moveFolder(), and whether another program held the folder when it did not
 // move, with the programs the system names as holding it.
-bool tryMove(const QString &from, const QString &to, QString *reason, bool *held = nullptr,
-             QStringList *holders = nullptr)
+bool tryMove(const QString &from, const QString &to, QString *reason, WaitObserver *waits = nullptr,
+             bool *held = nullptr, QStringList *holders = nullptr)
 {
     int error = 0;
-    if (detail::renameNoReplace(from, to, error))
+    if (detail::renameNoReplace(from, to, error, waits))
         return true;
     if (held) {
         QStringList named;
@@ -171,7 +171,7 @@ bool moveFolder(const QString &from, const QString &to, QString *reason)
     return tryMove(from, to, reason);
 }
 
-ApplyResult apply(const ChangeSet &changes)
+ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
 {
     for (const ChangeSet::Change &change : changes.changes()) {
         if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change); write && write->produce)
@@ -188,7 +188,7 @@ ApplyResult apply(const ChangeSet &changes)
                 continue;
             }
             if (write->produce.spliced()) {
-                writeFileAtomically(write->path, write->produce);
+                writeFileAtomically(write->path, write->produce, waits);
                 result.written.insert(write->path, FileState::of(write->path, false));
                 continue;
             }
@@ -204,7 +204,8 @@ ApplyResult apply(const ChangeSet &changes)
                                                  if (size <= kLargestHashedFile)
                                                      hash.addData(QByteArrayView(piece).sliced(from));
                                                  return last;
-                                             }).markDiffers(produce.differs()));
+                                             }).markDiffers(produce.differs()),
+                                waits);
             FileState after = FileState::of(write->path, false);
             if (after.isFile() && after.size == size && size <= kLargestHashedFile)
                 after.hash = hash.result();
@@ -220,7 +221,7 @@ ApplyResult apply(const ChangeSet &changes)
         QString reason;
         bool held = false;
         QStringList holders;
-        if (tryMove(move.from, move.to, &reason, &held, &holders))
+        if (tryMove(move.from, move.to, &reason, waits, &held, &holders))
             continue;
         // A folder of that name in the way, or no parking folder: the add-on
         // is not switched, and the rest of the action goes on. Anything else

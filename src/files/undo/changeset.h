@@ -56,8 +56,9 @@ public:
         QString path;
         FileState seen;
     };
-    // The files and folders that changed since they were loaded.
-    QStringList changedSinceLoad() const;
+    // The files and folders that changed since they were loaded; `waits`
+    // hears of a wait for another program that holds one that is read.
+    QStringList changedSinceLoad(WaitObserver *waits = nullptr) const;
     // Appends the changes of `other` after this set's own.
     void append(ChangeSet &&other);
     // Hands each file write (not removals) to `rewrite`, which may change
@@ -148,8 +149,10 @@ private:
 // listed in the result (failedMoves) and the rest goes on. Any other move that
 // fails throws FileError naming both folders and the reason (the folder as
 // heldPath() when another program held it); what was written and moved before
-// it stays so.
-ApplyResult apply(const ChangeSet &changes);
+// it stays so. `waits` hears of every wait for another program that holds a
+// file or folder (Windows: a read or a replace waits a moment, a folder move
+// for seconds).
+ApplyResult apply(const ChangeSet &changes, WaitObserver *waits = nullptr);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an
 // existing `to`. Returns false with the reason in words when it did not move.

@@ -110,6 +110,16 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // place of the system's words, when the simulator of this
         // installation is what holds it.
         {"Strings", "SimulatorRunning", "Orrerium is running and must be closed first.", "", ""},
+        // The dialog of an action that takes a while: what it does, and
+        // while it waits for another program, what for (%1: the file or
+        // folder, below the installation folder where it is there).
+        {"Strings", "ProgressSaving", "Saving the settings\u2026", "", ""},
+        {"Strings", "ProgressImporting", "Importing the settings\u2026", "", ""},
+        {"Strings", "ProgressRestoring", "Restoring the default settings\u2026", "", ""},
+        {"Strings", "ProgressUndoing", "Undoing the last change\u2026", "", ""},
+        {"Strings", "ProgressExporting", "Exporting the settings\u2026", "", ""},
+        {"Strings", "ProgressPuttingBack", "Putting back the change that was cut off\u2026", "", ""},
+        {"Strings", "ProgressWaiting", "Waiting for another program to let go of %1\u2026", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -128,7 +128,8 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
 }
 
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
-                       QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory)
+                       QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory,
+                       files::WaitObserver *waits)
 {
     if (!box.enabled)
         return;
@@ -140,7 +141,7 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
             read = known->first;
             bytes = known->second;
         } else {
-            read = files::FileState::read(file, bytes);
+            read = files::FileState::read(file, bytes, waits);
         }
         return files::LineList::fromBytes(bytes);
     });
@@ -186,7 +187,8 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 
 files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked, const ObjectsSettings &enabled,
                                  const std::function<QString(ObjectId)> &name,
-                                 QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory)
+                                 QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory,
+                                 files::WaitObserver *waits)
 {
     files::ChangeSet changes;
     for (const AddonRow &row : addonTable()) {
@@ -194,7 +196,7 @@ files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &c
         if (row.kind == AddonKind::Folder)
             MoveFolderAddon(box, exeDir, row, name(row.id), changes);
         else
-            ApplyEndingSwitch(box, exeDir, row, changes, planned, memory);
+            ApplyEndingSwitch(box, exeDir, row, changes, planned, memory, waits);
     }
     return changes;
 }

@@ -97,8 +97,10 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
 // catalogue is not opened. Throws FileError when the catalogue cannot be read.
 // With `planned`, notes for the catalogue what it holds once written. A
 // catalogue whose bytes `memory` holds for its present look is not read.
+// `waits` hears of a wait for another program that holds the catalogue.
 void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
-                       QHash<QString, PlannedCatalogue> *planned = nullptr, const CatalogueMemory *memory = nullptr);
+                       QHash<QString, PlannedCatalogue> *planned = nullptr, const CatalogueMemory *memory = nullptr,
+                       files::WaitObserver *waits = nullptr);
 
 // What the objects tab shows of each of its checkboxes.
 struct ObjectsView
@@ -121,12 +123,12 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 // whose checkbox is not `enabled` is not opened. `name` is what the user
 // calls an add-on, for the report of a move that failed. Throws FileError
 // when a catalogue cannot be read. With `planned`, notes for each catalogue
-// written what it holds once written; `memory` spares reads as for
-// ApplyEndingSwitch.
+// written what it holds once written; `memory` spares reads and `waits`
+// hears of waits as for ApplyEndingSwitch.
 files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked, const ObjectsSettings &enabled,
                                  const std::function<QString(ObjectId)> &name,
                                  QHash<QString, PlannedCatalogue> *planned = nullptr,
-                                 const CatalogueMemory *memory = nullptr);
+                                 const CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 
 // The stock settings: every add-on and spacecraft the settings file keeps
 // set as in a new installation; the fixed entries it does not keep stay as

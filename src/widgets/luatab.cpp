@@ -134,12 +134,12 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
         state.messages.str(m_controls.altAzimuthal->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
 }
 
-model::TabSave LuaTab::planSave(const model::LuaSettings &s)
+model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver *waits)
 {
     if (toolsMissing())
         return {};
     const QString folder = toolsFolder();
-    model::TabSave save = model::planLuaSave(s, m_context.state->exeDir, folder);
+    model::TabSave save = model::planLuaSave(s, m_context.state->exeDir, folder, waits);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
         const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
         m_seen.attachTo(save.plan, [this, &variant] { readFiles(variant); });

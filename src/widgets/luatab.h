@@ -52,8 +52,11 @@ public:
     void load();
     // What a save of `settings` writes: the asteroid belt catalogue, then
     // config.lua; a refused goto duration ends the plan after the catalogue.
-    // Writes nothing and shows nothing; throws its errors.
-    model::TabSave planSave(const model::LuaSettings &settings);
+    // Writes nothing and shows nothing; throws its errors. It touches no
+    // widget, so that it may run off the window's thread while the window
+    // takes no other action; `waits` hears of a wait for another program
+    // that holds a file it reads.
+    model::TabSave planSave(const model::LuaSettings &settings, files::WaitObserver *waits = nullptr);
     // Shows why a save was refused and marks the field.
     void showRefusal(const model::Refusal &refusal) const;
 

@@ -118,11 +118,11 @@ void MainTab::takeMouseSensitivity()
     m_controls.mouseSensitivityBar->setValue(position);
 }
 
-model::TabSave MainTab::planSave(const model::MainSettings &s)
+model::TabSave MainTab::planSave(const model::MainSettings &s, files::WaitObserver *waits)
 {
     model::TabSave save;
     // The file as it is now: changes made since loading are kept.
-    model::MainSave written = model::writeMainSettings(files::LineList::load(cfgPath()), s);
+    model::MainSave written = model::writeMainSettings(files::LineList::load(cfgPath(), waits), s);
     if (written.refused) {
         save.refused = written.refused;
         save.plan.complete = false;

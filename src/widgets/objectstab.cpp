@@ -35,6 +35,13 @@ ObjectsTab::ObjectsTab(TabContext &context, ObjectsControls controls)
             throw Error(QStringLiteral("The objects tab has no checkbox for object %1.").arg(i));
     }
     setStartStates();
+    takeNames();
+}
+
+void ObjectsTab::takeNames()
+{
+    for (const ObjectsControls::Entry &entry : m_controls.entries)
+        m_names.insert(entry.id, entry.box->text());
 }
 
 QCheckBox *ObjectsTab::box(ObjectId id) const
@@ -89,6 +96,8 @@ void ObjectsTab::setStartStates()
 
 void ObjectsTab::load()
 {
+    // The captions are those of the user's language by now.
+    takeNames();
     const files::PathScan scan;
     m_seen.clear();
     model::ObjectsView start = m_view;
@@ -159,15 +168,15 @@ void ObjectsTab::reload()
     load();
 }
 
-model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
+model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s, files::WaitObserver *waits)
 {
     // Nothing on disk changes while the plan is made.
     const files::PathScan scan;
     model::TabSave save;
     QHash<QString, model::PlannedCatalogue> planned;
     save.plan.changes = model::planObjectsSave(
-        m_context.state->exeDir, s, m_view.enabled, [this](ObjectId id) { return box(id)->text(); }, &planned,
-        &m_catalogues);
+        m_context.state->exeDir, s, m_view.enabled, [this](ObjectId id) { return m_names.value(id); }, &planned,
+        &m_catalogues, waits);
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });
     // Once applied, these ticks were the user's decision; what the action

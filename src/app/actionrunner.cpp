@@ -44,6 +44,7 @@ public:
         for (QLabel *label : {m_doing, m_waiting}) {
             label->setWordWrap(true);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            label->setFocusPolicy(Qt::StrongFocus);
             layout->addWidget(label);
         }
         m_waiting->hide();
@@ -67,7 +68,6 @@ public:
     void open()
     {
         show();
-        raise();
         activateWindow();
         m_doing->setFocus(Qt::OtherFocusReason);
     }

@@ -39,7 +39,9 @@ enum class Doing {
 // calls run() and goes on with what the work returned. Everything the work
 // touches is either the file layer's or not touched by the window's thread
 // until the work has ended: it must touch no widget, and no callback of a
-// tab's.
+// tab's. Nor may it match a regular expression (a QDir name filter is one):
+// on Windows the MinGW runtime frees the matcher's per-thread stack wrongly
+// when the worker thread ends, which corrupts the heap.
 class ActionRunner : public QObject
 {
     Q_OBJECT

@@ -434,15 +434,19 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
         return false;
     // A write cut off with the program leaves its temporary file beside the
     // file it was to replace (detail::temporaryName): it is removed too.
+    // The names are compared here rather than by a name filter, which would
+    // match them through a regular expression: its matcher keeps a stack per
+    // thread, which the MinGW runtime frees wrongly when a thread other than
+    // the window's ends, and this runs on an action's worker thread.
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (!entry.isFile)
             continue;
         const QFileInfo file(absolute(entry.path));
-        const QString pattern =
-            QFileInfo(detail::temporaryName(file.filePath(), QString(detail::kSuffixLength, QLatin1Char('?'))))
-                .fileName();
-        for (const QString &name : QDir(file.absolutePath()).entryList({pattern}, QDir::Files | QDir::Hidden))
-            removeName(file.absolutePath() + QLatin1Char('/') + name, false);
+        const QString start = QFileInfo(detail::temporaryName(file.filePath(), QString())).fileName();
+        for (const QString &name : QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.size() == start.size() + detail::kSuffixLength && name.startsWith(start, detail::nameCase()))
+                removeName(file.absolutePath() + QLatin1Char('/') + name, false);
+        }
     }
     // Only what really changed is put back (undoChanges).
     const bool putBack = undo(snapshot);

@@ -28,6 +28,11 @@ bool removeEntry(const QString &path, bool folder)
     return folder ? QDir().rmdir(path) : QFile::remove(path);
 }
 
+Qt::CaseSensitivity nameCase()
+{
+    return Qt::CaseInsensitive;
+}
+
 QStringList folderNames(const QString &root, bool (*wanted)(const QString &name))
 {
     QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);

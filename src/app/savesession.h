@@ -83,12 +83,6 @@ private:
     // The folder of the lock and the undo snapshots.
     QString managerFolder() const;
     std::unique_ptr<ActionLock> lock(int waitMs) const;
-    // Throws, naming the add-on, when the simulator's VirtualStore keeps a
-    // folder move from being made (the other moves are left to the applier).
-    void refuseUnredirectedMoves(const files::ChangeSet &changes) const;
-    // The changes with each file written where the simulator reads it;
-    // throws, saying nothing changed, when a file cannot be compared.
-    files::ChangeSet redirected(const files::ChangeSet &changes) const;
     QString notChanged(const QString &reason) const;
     // The message of an error that stopped an action: a file or folder held
     // by the simulator of this installation says that it must be closed.

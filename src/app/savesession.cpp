@@ -124,21 +124,23 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     }
 
     files::ApplyResult result;
-    bool heldInStore = false;
+    bool storeHeldMoves = false;
     if (!plan.changes.isEmpty()) {
         checkMayChange();
         // Every file is written where the simulator reads it; the add-on
         // folders its VirtualStore cannot move are not switched, as any other
         // move that fails.
+        const files::Installation &installation = *m_context.installation;
         files::ChangeSet changes = plan.changes;
-        const std::vector<files::ChangeSet::FolderMove> heldBack = m_context.installation->redirect(changes);
+        const std::vector<files::ChangeSet::FolderMove> heldBack = installation.takeOutMovesHeldInStore(changes);
+        installation.redirectWrites(changes);
         // One copy of the program changes the installation at a time.
         const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
         result = runJournalled(snapshots(), changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
         for (const files::ChangeSet::FolderMove &move : heldBack)
             result.failedMoves.push_back({move.name, model::heldInStore(move.from, m_context.state->messages)});
-        heldInStore = !heldBack.empty();
+        storeHeldMoves = !heldBack.empty();
         // The tabs record what is on disk now, before everything that
         // shows the disk is notified that it changed.
         if (plan.applied) {
@@ -154,7 +156,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         QString text = m_context.state->messages.message(partlySwitchedMessage(plan.action));
         for (const files::FailedMove &move : result.failedMoves)
             text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason;
-        if (heldInStore)
+        if (storeHeldMoves)
             text += QStringLiteral("\n\n")
                 + model::switchingRemedy(m_context.installation->access(), m_context.state->messages);
         m_context.showBox(BoxKind::Warning, text);

@@ -87,16 +87,20 @@ private slots:
     void startChangesNothingOnDisk_data()
     {
         QTest::addColumn<bool>("whole");
-        QTest::addColumn<bool>("saved"); // an action ran before: its lock and snapshot folders are there
-        QTest::newRow("as unpacked, without temp") << false << false;
-        QTest::newRow("every add-on and the Lua tools") << true << false;
-        QTest::newRow("after a save") << true << true;
+        QTest::addColumn<bool>("saved");  // an action ran before: its lock and snapshot folders are there
+        QTest::addColumn<bool>("locked"); // no file can be made in the installation folder
+        QTest::newRow("as unpacked, without temp") << false << false << false;
+        QTest::newRow("every add-on and the Lua tools") << true << false << false;
+        QTest::newRow("after a save") << true << true << false;
+        QTest::newRow("protected") << true << true << true;
     }
     void startChangesNothingOnDisk()
     {
         QFETCH(bool, whole);
         QFETCH(bool, saved);
-        if (!folderAccessLeavesNoTrace())
+        QFETCH(bool, locked);
+        // A folder that takes no file cannot be left one by a probe either.
+        if (!locked && !folderAccessLeavesNoTrace())
             QSKIP("files::folderAccess still makes a file to find out what it asks");
         QTemporaryDir dir;
         if (whole)
@@ -112,13 +116,26 @@ private slots:
             QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
             QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("manager/backups"))));
         }
+        std::optional<UnwritableFolder> unwritable;
+        if (locked) {
+            unwritable.emplace(dir.path());
+            if (!unwritable->made())
+                QSKIP("no folder can be made unwritable here (real Windows, or no chattr)");
+        }
+        // What a start tells: the refusal of the protected folder, or nothing
+        // (also where Windows sends a virtualized simulator's writes to its
+        // VirtualStore); the same each time.
+        std::optional<QStringList> told;
         const auto start = [&] {
             // Anything written now has a time of its own.
             QThread::msleep(20);
             FormHarness h(dir.path());
             h.show();
             QVERIFY(h.form->isVisible());
-            QCOMPARE(h.seam.log(), QStringList());
+            if (!told)
+                told = h.seam.log();
+            QCOMPARE(h.seam.log(), *told);
+            QCOMPARE(h.seam.log().isEmpty(), h.form->installation().access().mayChange());
         };
 
         QMap<QString, QString> before = treeStamps(dir.path());

@@ -107,14 +107,12 @@ QString Installation::managerFolder() const
     return m_store.writeFolder(path(QStringLiteral("manager/")));
 }
 
-std::vector<ChangeSet::FolderMove> Installation::redirect(ChangeSet &changes) const
+std::vector<ChangeSet::FolderMove> Installation::takeOutMovesHeldInStore(ChangeSet &changes) const
 {
-    std::vector<ChangeSet::FolderMove> heldBack;
+    if (!m_store.refusesMoves())
+        return {};
     // A move whose folder is not there is skipped when applied, as anywhere.
-    if (m_store.refusesMoves())
-        heldBack = changes.takeOutMoves([](const ChangeSet::FolderMove &move) { return pathOccupied(move.from); });
-    m_store.redirectWrites(changes);
-    return heldBack;
+    return changes.takeOutMoves([](const ChangeSet::FolderMove &move) { return pathOccupied(move.from); });
 }
 
 } // namespace ocm::files

@@ -114,10 +114,13 @@ public:
     // simulator's writes go there. Ends with "/".
     QString managerFolder() const;
 
-    // Sends each file write of `changes` where writePath() says, and takes
-    // out the folder moves that cannot be made as the simulator would see
-    // them (a VirtualStore moves no folder): those are returned, in order.
-    std::vector<ChangeSet::FolderMove> redirect(ChangeSet &changes) const;
+    // Sends each file write of `changes` where writePath() says
+    // (VirtualStore::redirectWrites).
+    void redirectWrites(ChangeSet &changes) const { m_store.redirectWrites(changes); }
+    // Takes out of `changes` the folder moves that cannot be made as the
+    // simulator would see them, where its VirtualStore takes its writes (it
+    // moves no folder); returns them, in order.
+    std::vector<ChangeSet::FolderMove> takeOutMovesHeldInStore(ChangeSet &changes) const;
 
     // Asks the folders again, after one of them refused what the start found
     // allowed: from then on their answer holds.

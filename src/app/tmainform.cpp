@@ -1,14 +1,10 @@
 #include "app/tmainform.h"
 #include "ui_tmainform.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include <optional>
 #include <utility>
 
 #include "app/controls.h"
@@ -17,14 +13,9 @@
 #include "app/tabcontrols.h"
 #include "app/version.h"
 #include "files/errors.h"
-#include "files/install/virtualstore.h"
 #include "files/io/fileio.h"
 #include "files/io/pathcase.h"
-#include "files/text/systemlocale.h"
 #include "files/timing.h"
-#include "widgets/captions.h"
-#include "widgets/cursorpictures.h"
-#include "widgets/links.h"
 #include "widgets/luatab.h"
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"

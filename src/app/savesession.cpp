@@ -139,7 +139,7 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         const Changed changed{this};
         result = runJournalled(snapshots(), changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
         for (const files::ChangeSet::FolderMove &move : heldBack)
-            result.failedMoves.push_back({move.name, model::heldInStore(move.from, m_context.state->messages)});
+            result.failedMoves.push_back({move.name, model::storeMoveReason(move.from, m_context.state->messages)});
         storeHeldMoves = !heldBack.empty();
         // The tabs record what is on disk now, before everything that
         // shows the disk is notified that it changed.

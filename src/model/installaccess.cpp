@@ -26,7 +26,7 @@ void checkMayChange(const files::InstallationAccess &access, const MessageTable 
         throw Error(refusal(access, messages));
 }
 
-QString heldInStore(const QString &folder, const MessageTable &messages)
+QString storeMoveReason(const QString &folder, const MessageTable &messages)
 {
     return messages.str("VirtualStoreNoMove").arg(files::displayPath(folder));
 }

@@ -21,7 +21,7 @@ void checkMayChange(const files::InstallationAccess &access, const MessageTable 
 
 // Why the add-on folder `folder` was not moved where a VirtualStore keeps the
 // simulator's changes, for the warning that names the add-ons not switched.
-QString heldInStore(const QString &folder, const MessageTable &messages);
+QString storeMoveReason(const QString &folder, const MessageTable &messages);
 // What would let those add-ons be switched, said once after them.
 QString switchingRemedy(const files::InstallationAccess &access, const MessageTable &messages);
 

@@ -265,7 +265,7 @@ void ControlBehaviour::pickExtrasDirectory(int n)
     Ui::TMainForm *ui = m_context.ui;
     QString &entry = m_context.state->extrasDirs[size_t(n - 1)];
     // The picker always opens at the executable folder.
-    entry = QDir::toNativeSeparators(m_context.state->exeDir);
+    entry = QDir::toNativeSeparators(m_context.installation->folder());
     const QString initial = QFileInfo(entry).isDir() ? nativeFolder(entry) : QString();
     if (initial.isEmpty())
         entry.clear();
@@ -287,7 +287,7 @@ void ControlBehaviour::pickScreenshotDirectory()
     if (!workingCopy.isEmpty()) {
         // A relative folder lies below the executable folder, its names found whatever their case.
         const QString folder = QDir::fromNativeSeparators(workingCopy);
-        const QString absolute = QDir::isAbsolutePath(folder) ? folder : m_context.path(folder);
+        const QString absolute = QDir::isAbsolutePath(folder) ? folder : m_context.installation->path(folder);
         if (QFileInfo(absolute).isDir())
             initial = nativeFolder(absolute);
     }

@@ -99,7 +99,8 @@ void ManageTab::reloadAll() const
 
 QString ManageTab::dialogFolder() const
 {
-    return QDir::toNativeSeparators(m_lastFolder.isEmpty() ? QDir::cleanPath(m_context.state->exeDir) : m_lastFolder);
+    return QDir::toNativeSeparators(m_lastFolder.isEmpty() ? QDir::cleanPath(m_context.installation->folder())
+                                                           : m_lastFolder);
 }
 
 void ManageTab::chose(const QString &file)
@@ -112,16 +113,16 @@ bool ManageTab::isManagedFile(const QString &path) const
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty())
         return false; // nothing there yet
-    const AppState &state = *m_context.state;
-    QStringList managed = {m_context.path(QStringLiteral("orrerium.cfg")), state.languagePath};
+    const files::Installation &installation = *m_context.installation;
+    QStringList managed = {installation.readPath(QLatin1String(files::kConfigFile)), m_context.state->languagePath};
     for (const model::LuaVariant &variant : model::luaVariants()) {
-        managed.append(model::configLuaPath(state.exeDir, QLatin1String(variant.folder)));
-        managed.append(model::asteroidBeltPath(state.exeDir, QLatin1String(variant.folder)));
+        managed.append(model::configLuaPath(installation, QLatin1String(variant.folder)));
+        managed.append(model::asteroidBeltPath(installation, QLatin1String(variant.folder)));
     }
     for (const model::AddonRow &row : model::addonTable()) {
-        managed.append(model::activeFilePath(state.exeDir, row));
+        managed.append(model::activeFilePath(installation, row));
         if (row.kind == model::AddonKind::Folder)
-            managed.append(model::parkedFilePath(state.exeDir, row));
+            managed.append(model::parkedFilePath(installation, row));
     }
     return std::any_of(managed.cbegin(), managed.cend(),
                        [&](const QString &file) { return QFileInfo(file).canonicalFilePath() == canonical; });

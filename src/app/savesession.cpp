@@ -7,14 +7,14 @@
 #include <variant>
 
 #include "app/actionlock.h"
-#include "app/elevation.h"
 #include "files/errors.h"
-#include "files/install/virtualstore.h"
+#include "files/install/installation.h"
 #include "files/io/fileio.h"
 #include "files/io/holders.h"
 #include "files/io/pathcase.h"
 #include "files/timing.h"
 #include "files/undo/snapshots.h"
+#include "model/installaccess.h"
 
 namespace ocm::app {
 
@@ -53,12 +53,12 @@ QString SaveSession::managerFolder() const
 {
     // Where the simulator's own writes go, the program's go too: a folder
     // that takes no new file has its counterpart in VirtualStore.
-    return files::VirtualStore::current().writeFolder(m_context.path(QStringLiteral("manager/")));
+    return m_context.installation->managerFolder();
 }
 
 files::SnapshotStore SaveSession::snapshots() const
 {
-    return files::SnapshotStore(m_context.state->exeDir,
+    return files::SnapshotStore(m_context.installation->folder(),
                                 files::resolvePath(managerFolder(), QStringLiteral("backups/")));
 }
 
@@ -74,11 +74,9 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
         // The lock file is the program's own: the error names the folder the
         // user knows. An installation that became protected since the start
         // is refused from now on as one found so at the start.
-        widgets::AppState &state = *m_context.state;
-        if (model::InstallationAccess access = probeInstallation(state.exeDir); access.refusesFiles()) {
-            state.access = access;
-            checkMayChange();
-        }
+        const widgets::AppState &state = *m_context.state;
+        m_context.installation->judgeAccessAgain();
+        checkMayChange();
         throw Error(notChanged(state.messages.str("FolderCannotChange")
                                    .arg(files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
     }
@@ -88,7 +86,7 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
 
 void SaveSession::checkMayChange() const
 {
-    m_context.state->access.checkFiles(m_context.state->messages);
+    model::checkMayChange(m_context.installation->access(), m_context.state->messages);
 }
 
 QString SaveSession::notChanged(const QString &reason) const
@@ -101,8 +99,7 @@ QString SaveSession::explained(const Error &error) const
     const auto *file = dynamic_cast<const FileError *>(&error);
     if (!file || file->heldPath().isEmpty())
         return error.message();
-    const QStringList simulator{m_context.path(QStringLiteral("orrerium.exe")),
-                                m_context.path(QStringLiteral("orrerium161-ED.exe"))};
+    const QStringList simulator = m_context.installation->simulatorPrograms();
     if (!files::heldByOneOf(*file, simulator))
         return error.message();
     return file->withReason(m_context.state->messages.str("SimulatorRunning")).message();
@@ -127,14 +124,23 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     }
 
     files::ApplyResult result;
+    bool storeHeldMoves = false;
     if (!plan.changes.isEmpty()) {
         checkMayChange();
-        refuseUnredirectedMoves(plan.changes);
+        // Every file is written where the simulator reads it; the add-on
+        // folders its VirtualStore cannot move are not switched, as any other
+        // move that fails.
+        const files::Installation &installation = *m_context.installation;
+        files::ChangeSet changes = plan.changes;
+        const std::vector<files::ChangeSet::FolderMove> heldBack = installation.takeOutMovesHeldInStore(changes);
+        installation.redirectWrites(changes);
         // One copy of the program changes the installation at a time.
         const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         const Changed changed{this};
-        result = runJournalled(snapshots(), redirected(plan.changes), plan.action, files::apply, Journal::KeptForUndo,
-                               plan.restamp);
+        result = runJournalled(snapshots(), changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
+        for (const files::ChangeSet::FolderMove &move : heldBack)
+            result.failedMoves.push_back({move.name, model::storeMoveReason(move.from, m_context.state->messages)});
+        storeHeldMoves = !heldBack.empty();
         // The tabs record what is on disk now, before everything that
         // shows the disk is notified that it changed.
         if (plan.applied) {
@@ -150,34 +156,14 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         QString text = m_context.state->messages.message(partlySwitchedMessage(plan.action));
         for (const files::FailedMove &move : result.failedMoves)
             text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason;
+        if (storeHeldMoves)
+            text += QStringLiteral("\n\n")
+                + model::switchingRemedy(m_context.installation->access(), m_context.state->messages);
         m_context.showBox(BoxKind::Warning, text);
         return;
     }
     if (plan.complete)
         m_context.showMessage(BoxKind::Information, success);
-}
-
-void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
-{
-    const files::VirtualStore &store = files::VirtualStore::current();
-    for (const files::ChangeSet::Change &change : changes.changes()) {
-        const auto *move = std::get_if<files::ChangeSet::FolderMove>(&change);
-        // A move whose folder is not there is skipped when applied.
-        if (move && store.refusesMoves() && QFileInfo::exists(move->from))
-            throw Error(notChanged(m_context.state->messages.str("VirtualStoreMoveRefused")
-                                       .arg(move->name, files::displayPath(store.folder()))));
-    }
-}
-
-files::ChangeSet SaveSession::redirected(const files::ChangeSet &changes) const
-{
-    files::ChangeSet sent = changes;
-    try {
-        files::VirtualStore::current().redirectWrites(sent);
-    } catch (const Error &e) {
-        throw Error(notChanged(e.message()));
-    }
-    return sent;
 }
 
 void SaveSession::undo(const files::Snapshot &snapshot)
@@ -194,14 +180,19 @@ void SaveSession::undo(const files::Snapshot &snapshot)
 
 QStringList SaveSession::recoverCutOffAction()
 {
-    // Only when no other copy is in the middle of an action of its own, and
-    // when this user may change the installation at all.
-    if (m_context.state->access.refusesFiles())
+    // Only when this user may change the installation at all, and when no
+    // other copy is in the middle of an action of its own. The lock is taken
+    // only when there is something to put back, or the lock file a copy that
+    // was ended left behind (which taking it tidies away): otherwise a start
+    // changes nothing.
+    if (!m_context.installation->access().mayChange())
+        return {};
+    const files::SnapshotStore store = snapshots();
+    if (!store.interrupted() && !ActionLock::fileIn(managerFolder()))
         return {};
     ActionLock held(managerFolder(), 0);
     if (held.state() != ActionLock::State::Held)
         return {};
-    const files::SnapshotStore store = snapshots();
     const std::optional<files::Snapshot> cut = store.interrupted();
     if (!cut)
         return {};

@@ -52,7 +52,7 @@ void readLuaConfig(const files::LineList &config, const std::function<bool()> &b
     s.colourScheme = readColourScheme(config).value_or(-1);
 }
 
-TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &folder)
+TabSave planLuaSave(const LuaSettings &s, const files::Installation &installation, const QString &folder)
 {
     TabSave save;
     files::SavePlan &plan = save.plan;
@@ -60,7 +60,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
     // A folder that was never detected is an empty one: the files are looked
     // for there, and the error names them.
     const std::optional<int> variant = variantOfFolder(folder);
-    const QString configPath = configLuaPath(exeDir, folder);
+    const QString configPath = configLuaPath(installation, folder);
 
     files::LineList config = files::LineList::load(configPath);
     if (variant)
@@ -70,7 +70,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
 
     // The catalogue is written before the goto duration is checked, so a
     // refused duration, and any error after this point, leaves it saved.
-    const QString beltPath = asteroidBeltPath(exeDir, folder);
+    const QString beltPath = asteroidBeltPath(installation, folder);
     plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, s.asteroidBelt));
 
     try {

@@ -74,13 +74,21 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
          "policy to \"Allow\", with the init script \"%1\" and the demonstration script \"%2\". Import the policy "
          "too? Choose No to import everything else and keep the current policy.",
          "", ""},
-        // An installation this account may not change: this line, the
-        // folder and the system's reason, an empty line, then what to do
-        // (as administrator on Windows, with write permission elsewhere).
+        // An installation this account may not change: this line (or, for
+        // one of the folders below it that the actions write in, the next),
+        // the folder and the system's reason, an empty line, then what to do:
+        // start as administrator where that helps (Windows), what helps where
+        // it does not, and with write permission on other systems.
         {"Strings", "ProtectedFolder", "This account may not change the installation folder:", "", ""},
+        {"Strings", "ProtectedSubfolder", "This account may not change this folder of the installation:", "", ""},
         {"Strings", "ProtectedAsAdministrator",
          "To change it, start the program as administrator (right-click the program and choose \"Run as "
          "administrator\").",
+         "", ""},
+        {"Strings", "ProtectedOwnerOrMove",
+         "Starting the program as administrator does not help with this folder (it may be on a read-only disk or a "
+         "network share, or refuse administrators too). To change it, have the folder's owner give this account "
+         "write permission, or move the installation to a folder this account may change.",
          "", ""},
         {"Strings", "ProtectedWritePermission",
          "To change it, start the program as a user who may write to this folder and its files (their owner, or "
@@ -95,16 +103,25 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // An action whose lock cannot be taken: %1 the folder, %2 the system's reason.
         {"Strings", "FolderCannotChange", "Cannot change the folder \"%1\". %2", "", ""},
         // The main tab's line about Windows' VirtualStore (%1: the copies'
-        // folder), one line long, and the refusal of a folder move there
-        // (%1: the add-on, %2: the installation folder).
+        // folder), one line long.
         {"Strings", "VirtualStoreEdited",
          "Orrerium reads its copies in %1: those are edited here. Run as administrator, it does not see them.", "", ""},
         {"Strings", "VirtualStoreIgnored", "Orrerium does not read the copies in %1, and they are not edited here.", "",
          ""},
-        {"Strings", "VirtualStoreMoveRefused",
-         "%1 cannot be switched: Windows keeps Orrerium's changes to %2 in its VirtualStore, where add-on folders "
-         "cannot "
-         "be moved. Start Orrerium Config Manager as administrator to switch add-ons.",
+        // Why an add-on was not switched where Windows keeps Orrerium's
+        // changes in its VirtualStore (%1: the add-on's folder), and what
+        // would switch those add-ons, said once after them.
+        {"Strings", "VirtualStoreNoMove",
+         "%1 cannot be moved: Windows keeps Orrerium's changes to this installation in its VirtualStore, which moves "
+         "no folder.",
+         "", ""},
+        {"Strings", "VirtualStoreMovesAsAdministrator",
+         "To switch them, start the program as administrator (right-click the program and choose \"Run as "
+         "administrator\").",
+         "", ""},
+        {"Strings", "VirtualStoreMovesOwnerOrMove",
+         "To switch them, have the installation folder's owner give this account write permission, or move the "
+         "installation to a folder this account may change.",
          "", ""},
         // Why a file or an add-on folder could not be replaced or moved, in
         // place of the system's words, when the simulator of this

@@ -79,7 +79,7 @@ void LuaTab::load()
     const LuaControls &ui = m_controls;
     const AppState &state = *m_context.state;
 
-    m_found = model::DetectLuaTools(state.exeDir);
+    m_found = model::DetectLuaTools(*m_context.installation);
     const model::LuaToolsDetection &found = *m_found;
 
     if (found.colourSchemesOffered) {
@@ -114,8 +114,8 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
 {
     const AppState &state = *m_context.state;
     const QString folder = toolsFolder();
-    const QString configPath = model::configLuaPath(state.exeDir, folder);
-    const QString beltPath = model::asteroidBeltPath(state.exeDir, folder);
+    const QString configPath = model::configLuaPath(*m_context.installation, folder);
+    const QString beltPath = model::asteroidBeltPath(*m_context.installation, folder);
     m_seen.clear();
     m_seen.see(beltPath);
     const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath));
@@ -139,7 +139,7 @@ model::TabSave LuaTab::planSave(const model::LuaSettings &s)
     if (toolsMissing())
         return {};
     const QString folder = toolsFolder();
-    model::TabSave save = model::planLuaSave(s, m_context.state->exeDir, folder);
+    model::TabSave save = model::planLuaSave(s, *m_context.installation, folder);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
         const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
         m_seen.attachTo(save.plan, [this, &variant] { readFiles(variant); });

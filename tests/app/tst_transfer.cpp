@@ -79,10 +79,10 @@ QString makeFixture(const QTemporaryDir &tmp, int luaVariant)
 {
     const QString dir = root(tmp.path());
     makeInstallation(dir);
-    writeFile(model::activeFilePath(dir, row("CheckBox1")), crlf({"# sun flares"}));
-    writeFile(model::parkedFilePath(dir, row("CheckBox2")), crlf({"# Jupiter rings"}));
-    writeFile(model::activeFilePath(dir, row("CheckBox9")), catalogue("Mir", false));
-    writeFile(model::activeFilePath(dir, row("CheckBox24")), catalogue("Sputnik 1", true));
+    writeFile(model::activeFilePath(files::Installation(dir), row("CheckBox1")), crlf({"# sun flares"}));
+    writeFile(model::parkedFilePath(files::Installation(dir), row("CheckBox2")), crlf({"# Jupiter rings"}));
+    writeFile(model::activeFilePath(files::Installation(dir), row("CheckBox9")), catalogue("Mir", false));
+    writeFile(model::activeFilePath(files::Installation(dir), row("CheckBox24")), catalogue("Sputnik 1", true));
     if (luaVariant > 0)
         makeLuaTools(dir, luaVariant);
     return dir;
@@ -605,9 +605,9 @@ void TestTransfer::importWithoutLuaSectionAppliesDefaults()
     QVERIFY(cfg.contains("ExtrasDirectories [ \"extras-standard\" ]"));
     QVERIFY(cfg.contains("\r\n  Cursor           \"arrow\"\r\n"));
     // Every add-on off, missing keys included.
-    QVERIFY(QFileInfo::exists(model::parkedFilePath(dir, row("CheckBox1"))));
-    QVERIFY(readFile(model::activeFilePath(dir, row("CheckBox24"))).contains("\tEnding"));
-    QVERIFY(!readFile(model::activeFilePath(dir, row("CheckBox24"))).contains("#Ending"));
+    QVERIFY(QFileInfo::exists(model::parkedFilePath(files::Installation(dir), row("CheckBox1"))));
+    QVERIFY(readFile(model::activeFilePath(files::Installation(dir), row("CheckBox24"))).contains("\tEnding"));
+    QVERIFY(!readFile(model::activeFilePath(files::Installation(dir), row("CheckBox24"))).contains("#Ending"));
 }
 
 void TestTransfer::unreadableImportChangesNothing_data()
@@ -811,14 +811,16 @@ void TestTransfer::restoreDefaults()
     QVERIFY(ui->RadioButton1->isChecked() && !ui->RadioButton3->isChecked());
 
     // Add-ons: only the Jupiter rings and clouds stay on; every ending active.
-    QVERIFY(QFileInfo::exists(model::parkedFilePath(dir, row("CheckBox1"))));
-    QVERIFY(QFileInfo::exists(model::activeFilePath(dir, row("CheckBox2"))));
-    QCOMPARE(readFile(model::activeFilePath(dir, row("CheckBox9"))), catalogue("Mir", false));
-    QCOMPARE(readFile(model::activeFilePath(dir, row("CheckBox24"))), catalogue("Sputnik 1", false));
+    QVERIFY(QFileInfo::exists(model::parkedFilePath(files::Installation(dir), row("CheckBox1"))));
+    QVERIFY(QFileInfo::exists(model::activeFilePath(files::Installation(dir), row("CheckBox2"))));
+    QCOMPARE(readFile(model::activeFilePath(files::Installation(dir), row("CheckBox9"))), catalogue("Mir", false));
+    QCOMPARE(readFile(model::activeFilePath(files::Installation(dir), row("CheckBox24"))),
+             catalogue("Sputnik 1", false));
     // Afterwards the boxes show the disk: a stock add-on that is not
     // installed stays unticked.
     QVERIFY(ui->CheckBox2->isChecked());
-    QCOMPARE(ui->CheckBox18->isChecked(), QFileInfo::exists(model::activeFilePath(dir, row("CheckBox18"))));
+    QCOMPARE(ui->CheckBox18->isChecked(),
+             QFileInfo::exists(model::activeFilePath(files::Installation(dir), row("CheckBox18"))));
     for (QCheckBox *box : {ui->CheckBox3, ui->CheckBox23, ui->CheckBox32, ui->CheckBox39, ui->CheckBox46})
         QVERIFY2(!box->isChecked() && !box->isEnabled(), qPrintable(box->objectName()));
     for (QCheckBox *box : {ui->CheckBox30, ui->CheckBox31, ui->CheckBox33, ui->CheckBox38, ui->CheckBox45,

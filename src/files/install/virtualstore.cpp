@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "files/io/fileio.h"
-#include "files/io/folderprobe.h"
 #include "files/undo/changeset.h"
 
 namespace ocm::files {
@@ -18,12 +17,6 @@ QString withSlash(QString path)
     return path;
 }
 
-VirtualStore &currentStore()
-{
-    static VirtualStore store;
-    return store;
-}
-
 } // namespace
 
 bool runsVirtualized(const PeFacts &facts)
@@ -33,13 +26,10 @@ bool runsVirtualized(const PeFacts &facts)
     return !facts.manifest || requestedExecutionLevel(*facts.manifest).isEmpty();
 }
 
-VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized)
+VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized, bool folderWritable)
     : m_folder(withSlash(QDir::cleanPath(folder))), m_storeFolder(withSlash(QDir::cleanPath(storeFolder))),
-      m_virtualized(virtualized && !storeFolder.isEmpty())
-{
-    if (m_virtualized)
-        m_folderWritable = folderAccess(m_folder).writable;
-}
+      m_virtualized(virtualized && !storeFolder.isEmpty()), m_folderWritable(folderWritable)
+{}
 
 QString VirtualStore::counterpart(const QString &root, const QString &folder)
 {
@@ -98,23 +88,6 @@ QString VirtualStore::writeFolder(const QString &dir) const
     return m_storeFolder + clean.mid(m_folder.size());
 }
 
-namespace {
-
-// All the bytes a producer gives.
-QByteArray produced(const Producer &produce)
-{
-    QByteArray all;
-    QByteArray piece;
-    for (bool last = false; !last;) {
-        piece.resize(0);
-        last = produce(piece);
-        all += piece;
-    }
-    return all;
-}
-
-} // namespace
-
 void VirtualStore::redirectWrites(ChangeSet &changes) const
 {
     if (!m_virtualized)
@@ -123,15 +96,9 @@ void VirtualStore::redirectWrites(ChangeSet &changes) const
         const QString to = writePath(write.path);
         if (to == write.path)
             return true;
-        if (!isRegularFile(to) && isRegularFile(write.path)) {
-            // The new bytes are compared with the file the simulator reads
-            // now; only other bytes make a copy.
-            QByteArray bytes = produced(write.produce);
-            if (bytes == readWholeFile(write.path))
-                return false;
-            write.produce = Producer::of(std::move(bytes));
-        }
-        QDir().mkpath(QFileInfo(to).absolutePath());
+        // The copy is compared with the file the simulator reads now.
+        if (!isRegularFile(to))
+            write.firstCopyOf = write.path;
         write.path = to;
         write.readAs.reset();
         return true;
@@ -144,16 +111,6 @@ bool VirtualStore::hasCopies() const
         return false;
     QDirIterator it(m_storeFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     return it.hasNext();
-}
-
-const VirtualStore &VirtualStore::current()
-{
-    return currentStore();
-}
-
-void VirtualStore::setCurrent(const VirtualStore &store)
-{
-    currentStore() = store;
 }
 
 } // namespace ocm::files

@@ -29,6 +29,11 @@ public:
         // (FileState::read), when it read it: the snapshot then knows the
         // file's bytes without reading them again while that still holds.
         std::optional<FileState> readAs;
+        // When set, the write makes the first copy of this file elsewhere
+        // (in the simulator's VirtualStore): it is made only when its bytes
+        // differ from the file's, which is found while they are written,
+        // and then with the folders `path` needs.
+        QString firstCopyOf;
     };
     // A folder moved in one rename that never replaces anything. `name` is
     // what the user calls it, for the report of a move that failed.
@@ -63,6 +68,9 @@ public:
     // Hands each file write (not removals) to `rewrite`, which may change
     // it, or drop it by returning false.
     void rewriteWrites(const std::function<bool(FileWrite &write)> &rewrite);
+    // Takes the folder moves `which` picks out of the set; returns them in
+    // their order.
+    std::vector<FolderMove> takeOutMoves(const std::function<bool(const FolderMove &move)> &which);
 
     bool isEmpty() const { return m_changes.empty(); }
     const std::vector<Change> &changes() const { return m_changes; }
@@ -139,16 +147,17 @@ private:
 };
 
 // Applies the changes in their order. Every file target is checked first
-// (nothing there, or a regular file in an existing, writable folder): when one
-// fails the check, FileError names it and nothing has changed. Files are then
-// written through writeFileAtomically; an error part-way (a disk filling up)
-// throws FileError naming the file, and the files written before it stay
-// written, each whole. A folder move whose source is not there is skipped
-// silently. A move that finds its name taken, or no folder to go into, is
-// listed in the result (failedMoves) and the rest goes on. Any other move that
-// fails throws FileError naming both folders and the reason (the folder as
-// heldPath() when another program held it); what was written and moved before
-// it stays so.
+// (nothing there, or a regular file in an existing, writable folder; a first
+// copy's folder may be missing still): when one fails the check, FileError
+// names it and nothing has changed. Files are then written through
+// writeFileAtomically; an error part-way (a disk filling up) throws FileError
+// naming the file, and the files written before it stay written, each whole.
+// A first copy of the same bytes as its file is not made (the result has it
+// missing). A folder move whose source is not there is skipped silently. A
+// move that finds its name taken, or no folder to go into, is listed in the
+// result (failedMoves) and the rest goes on. Any other move that fails throws
+// FileError naming both folders and the reason (the folder as heldPath() when
+// another program held it); what was written and moved before it stays so.
 ApplyResult apply(const ChangeSet &changes);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an

@@ -101,11 +101,13 @@ bool measure(int saves)
         std::fprintf(stderr, "%s is missing, disabled or off: the add-on is not installed\n", box);
         return false;
     }
+    const files::Installation installation(exeDir);
     std::vector<double> toBox, pauses;
     for (int i = 0; i < saves; ++i) {
         // The folder is held where it lies: in extras, or parked in temp.
         const bool active = checkBox->isChecked();
-        const QString folder = active ? model::activeFolderPath(exeDir, row) : model::parkedFolderPath(exeDir, row);
+        const QString folder =
+            active ? model::activeFolderPath(installation, row) : model::parkedFolderPath(installation, row);
         const Holder holder(folder, kHoldMs);
         if (!holder.holding()) {
             std::fprintf(stderr, "the holder could not hold %s\n", qPrintable(folder));
@@ -115,7 +117,7 @@ bool measure(int saves)
         const ActionTimes times = clickUntilBox(ui->BitBtn2, seam);
         toBox.push_back(times.toBoxMs);
         pauses.push_back(times.longestPauseMs);
-        if (QFileInfo(model::activeFolderPath(exeDir, row)).isDir() != checkBox->isChecked()) {
+        if (QFileInfo(model::activeFolderPath(installation, row)).isDir() != checkBox->isChecked()) {
             std::fprintf(stderr, "the folder is not where its checkbox says: %s\n", qPrintable(seam.log().join(u'\n')));
             return false;
         }

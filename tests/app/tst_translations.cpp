@@ -23,10 +23,12 @@
 #include <algorithm>
 
 #include "app/qttranslations.h"
+#include "app/texts.h"
 #include "files/formats/languagefile.h"
 #include "files/text/codepageconverter.h"
 #include "files/text/systemlocale.h"
 #include "model/messagetable.h"
+#include "support/everytext.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
 #include "support/sample.h"
@@ -232,10 +234,10 @@ private slots:
             found.sort();
             return found;
         };
-        for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
-            const QString section = QLatin1String(e.section);
-            const QString key = QLatin1String(e.key);
-            const QString englishText = QString::fromUtf8(e.englishDefault);
+        for (const files::TextKey *t : everyText()) {
+            const QString section = QLatin1String(t->section);
+            const QString key = QLatin1String(t->key);
+            const QString englishText = QString::fromUtf8(t->english);
             const QString value = file.readString(section, key, absent);
             QVERIFY2(value != absent, qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" missing")));
             QVERIFY2(placeholders(value) == placeholders(englishText),
@@ -243,8 +245,8 @@ private slots:
             // A text of placeholders and punctuation alone has no words to translate.
             if (!QString(englishText).remove(placeholder).contains(QRegularExpression(QStringLiteral("\\w"))))
                 continue;
-            const QString text = translated.form->state().messages.get(section, key);
-            QVERIFY2(text != english.form->state().messages.get(section, key),
+            const QString text = translated.form->state().messages.lookUp(*t);
+            QVERIFY2(text != english.form->state().messages.lookUp(*t),
                      qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" left in English: ") + text));
         }
         QVERIFY(translated.form->windowTitle() != english.form->windowTitle());
@@ -342,13 +344,13 @@ private slots:
         // Counts that take the other forms.
         const model::MessageTable &messages = h.form->state().messages;
         if (language == QLatin1String("Russian")) {
-            QCOMPARE(messages.counted("UndoFiles", 3), QStringLiteral("3 файла"));
-            QCOMPARE(messages.counted("UndoFolders", 21), QStringLiteral("21 папка"));
-            QCOMPARE(messages.counted("UndoFolders", 2), QStringLiteral("2 папки"));
-            QCOMPARE(messages.counted("UndoFiles", 12), QStringLiteral("12 файлов"));
+            QCOMPARE(messages.counted(app::texts::UndoFiles, 3), QStringLiteral("3 файла"));
+            QCOMPARE(messages.counted(app::texts::UndoFolders, 21), QStringLiteral("21 папка"));
+            QCOMPARE(messages.counted(app::texts::UndoFolders, 2), QStringLiteral("2 папки"));
+            QCOMPARE(messages.counted(app::texts::UndoFiles, 12), QStringLiteral("12 файлов"));
         } else if (language == QLatin1String("German")) {
-            QCOMPARE(messages.counted("UndoFiles", 2), QStringLiteral("2 Dateien"));
-            QCOMPARE(messages.counted("UndoFolders", 1), QStringLiteral("1 Ordner"));
+            QCOMPARE(messages.counted(app::texts::UndoFiles, 2), QStringLiteral("2 Dateien"));
+            QCOMPARE(messages.counted(app::texts::UndoFolders, 1), QStringLiteral("1 Ordner"));
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include "app/qttranslations.h"
 #include "app/savesession.h"
 #include "app/texts.h"
 #include "app/version.h"
@@ -74,6 +75,8 @@ void Startup::showTexts()
     ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
     state.messages.fill(state.language, model::pluralRule(state.languageName));
+    if (m_env.qtTranslations)
+        m_env.qtTranslations->fillIn(state.language);
     widgets::installLinkLabels(m_context.window, m_env.update, *m_context.seam);
     ui->Image2->setPixmap(widgets::cursorPicture(0));
     ui->Image3->setPixmap(widgets::cursorPicture(1));

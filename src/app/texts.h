@@ -85,6 +85,25 @@ inline constexpr Text<1> VirtualStoreIgnored{"Strings", "VirtualStoreIgnored",
 inline constexpr Text<0> SimulatorRunning{"Strings", "SimulatorRunning",
                                           "Orrerium is running and must be closed first."};
 
+// A text of Qt's own dialogs that Qt's translation of a language may lack
+// (Qt 6.4's Russian has none of the file type column's words, so a folder
+// there read "Folder"): Qt names it by its context and its English words,
+// the language file by its key.
+struct QtText : Text<0>
+{
+    consteval QtText(const char *key, const char *qtContext, const char *english)
+        : Text<0>("Strings", key, english), context(qtContext)
+    {}
+    const char *context;
+};
+inline constexpr QtText FileTypeDrive{"FileTypeDrive", "QAbstractFileIconProvider", "Drive"};
+inline constexpr QtText FileTypeFolder{"FileTypeFolder", "QAbstractFileIconProvider", "Folder"};
+inline constexpr QtText FileTypeFileFolder{"FileTypeFileFolder", "QAbstractFileIconProvider", "File Folder"};
+inline constexpr QtText FileTypeShortcut{"FileTypeShortcut", "QAbstractFileIconProvider", "Shortcut"};
+inline constexpr QtText FileTypeUnknown{"FileTypeUnknown", "QAbstractFileIconProvider", "Unknown"};
+inline constexpr const QtText *qtTexts[] = {&FileTypeDrive, &FileTypeFolder, &FileTypeFileFolder, &FileTypeShortcut,
+                                            &FileTypeUnknown};
+
 // Every text above, for the check that the shipped language files hold them
 // (UndoSummary is no longer shipped).
 inline constexpr const files::TextKey *all[] = {
@@ -117,6 +136,11 @@ inline constexpr const files::TextKey *all[] = {
     &VirtualStoreEdited,
     &VirtualStoreIgnored,
     &SimulatorRunning,
+    &FileTypeDrive,
+    &FileTypeFolder,
+    &FileTypeFileFolder,
+    &FileTypeShortcut,
+    &FileTypeUnknown,
 };
 
 } // namespace ocm::app::texts

@@ -223,8 +223,9 @@ private slots:
                 QVERIFY2(shown[i] != inEnglish[i], qPrintable(name + QStringLiteral(" item ") + shown[i]));
         }
         // Every text of the program's own that is not a caption, the file
-        // floor's reasons and errors among them, is in the file, with the
-        // same places for what the program fills in.
+        // floor's reasons and errors and the words Qt's dialogs may lack
+        // among them, is in the file, with the same places for what the
+        // program fills in.
         const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
         const auto placeholders = [&](const QString &text) {
             QStringList found;
@@ -357,36 +358,40 @@ private slots:
     void qtDialogsTranslated_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("folder"); // the file dialog's type of a folder
-        QTest::newRow("German") << "German"
-                                << "de"
+        QTest::newRow("German") << "German" << QByteArray("windows-1252") << "de"
                                 << "Ja"
                                 << "Nein"
                                 << "Verzeichnis";
-        QTest::newRow("Russian") << "Russian"
-                                 << "ru" << QStringLiteral("Да") << QStringLiteral("Нет") << QStringLiteral("Папка");
-        QTest::newRow("English: Qt's own") << "English"
-                                           << ""
+        QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251") << "ru" << QStringLiteral("Да")
+                                 << QStringLiteral("Нет") << QStringLiteral("Папка");
+        QTest::newRow("English: Qt's own") << "English" << QByteArray("windows-1252") << ""
                                            << "Yes"
                                            << "No"
                                            << "Folder";
     }
 
-    // With Qt's translations of the language installed, the production
-    // question box offers its buttons in that language.
+    // With Qt's translations of the language installed, and what they lack
+    // filled in from the shipped language file, the production question box
+    // offers its buttons in that language, and the file dialog's type column
+    // names a folder in it.
     void qtDialogsTranslated()
     {
         QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
         QFETCH(QString, code);
         QFETCH(QString, yes);
         QFETCH(QString, no);
         QFETCH(QString, folder);
         QCOMPARE(app::qtLanguageCode(language), code);
-        QTranslator *translator = app::installQtTranslations(language, QStringLiteral(OCM_QT_TRANSLATIONS_DIR));
+        app::QtTranslations *translator = app::installQtTranslations(language, QStringLiteral(OCM_QT_TRANSLATIONS_DIR));
         QCOMPARE(translator != nullptr, !code.isEmpty());
+        if (translator)
+            translator->fillIn(files::LanguageFile::fromBytes(shippedFile(language), codePage));
         const QString folderType =
             QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
         QStringList buttons;

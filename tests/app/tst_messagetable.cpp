@@ -1,5 +1,7 @@
 // The message table: every floor's texts from the language file, with their
 // affixes, English where the file has none, counted in the language's forms.
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "files/formats/languagefile.h"
@@ -101,6 +103,32 @@ private slots:
         table.fill(LanguageFile());
         for (const TextKey *text : testsupport::everyText())
             QVERIFY2(!table.lookUp(*text).isEmpty(), text->key);
+    }
+
+    // Every text constant of the sources is declared in a floor's texts.h
+    // and named in its list there, so that the check of the shipped
+    // language files goes through it.
+    void everyTextListed()
+    {
+        const QRegularExpression declared(
+            QStringLiteral(R"(constexpr\s+(?:files::)?(?:Text<\d+>|CountedText|QtText)\s+(\w+)\s*\{)"));
+        int found = 0;
+        QDirIterator sources(QStringLiteral(OCM_SOURCE_DIR), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                             QDir::Files, QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile file(sources.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(file.readAll());
+            const qsizetype list = source.indexOf(QLatin1String("*all[] = {"));
+            for (const QRegularExpressionMatch &m : declared.globalMatch(source)) {
+                const QString where = file.fileName() + QLatin1Char(' ') + m.captured(1);
+                QVERIFY2(file.fileName().endsWith(QLatin1String("/texts.h")), qPrintable(where));
+                QVERIFY2(list >= 0 && source.indexOf(QLatin1Char('&') + m.captured(1) + QLatin1Char(','), list) > 0,
+                         qPrintable(where + QStringLiteral(" is not in the list")));
+                ++found;
+            }
+        }
+        QCOMPARE(found, int(testsupport::everyText().size()));
     }
 };
 

@@ -45,7 +45,13 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
         .requestQuit = [this] { requestQuit(); },
         .guarded = [this](const std::function<void()> &step) { guarded(step); },
     };
-    m_handedOver = Startup(m_context, m_env, m_session, std::move(window)).run(m_installation);
+    try {
+        m_handedOver = Startup(m_context, m_env, m_session, std::move(window)).run(m_installation);
+    } catch (const Error &e) {
+        // The program entry shows what stops the start, without a language
+        // of its own: worded here, in the language the start had read.
+        throw Error(e.message(m_state.messages));
+    }
 }
 
 void TMainForm::buildWindow()

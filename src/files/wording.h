@@ -95,9 +95,7 @@ public:
     virtual QString lookUp(const TextKey &text) const;
 
     // The words of `text` with its places filled in by `fills`, in order.
-    template<int Places, typename... Fills>
-    requires(sizeof...(Fills) == Places) QString text(const Text<Places> &text, const Fills &...fills)
-    const;
+    template<int Places, typename... Fills> QString text(const Text<Places> &text, const Fills &...fills) const;
 };
 
 // What a message says, kept until it is shown and worded there, in the
@@ -112,9 +110,10 @@ public:
     // Words shown as they are.
     Phrase(QString words);
     template<int Places, typename... Fills>
-    requires(sizeof...(Fills) == Places) Phrase(const Text<Places> &text, const Fills &...fills)
-        : m_parts{Part{text, {}, {Phrase(fills)...}}}
-    {}
+    Phrase(const Text<Places> &text, const Fills &...fills) : m_parts{Part{text, {}, {Phrase(fills)...}}}
+    {
+        static_assert(sizeof...(Fills) == Places, "a text is given what fills each of its places, no more");
+    }
 
     QString in(const Words &words) const;
     QString english() const { return in(Words()); }
@@ -144,9 +143,7 @@ private:
     std::vector<Part> m_parts;
 };
 
-template<int Places, typename... Fills>
-requires(sizeof...(Fills) == Places) QString Words::text(const Text<Places> &text, const Fills &...fills)
-const
+template<int Places, typename... Fills> QString Words::text(const Text<Places> &text, const Fills &...fills) const
 {
     return Phrase(text, fills...).in(*this);
 }

@@ -167,8 +167,8 @@ private slots:
         QTest::addColumn<QStringList>("writtenAsInEnglish");
         // Names the language writes exactly as English does.
         QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251")
-                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox40",
-                                                "CheckBox44", "CheckBox46", "CheckBox49", "CheckBox50"};
+                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox44",
+                                                "CheckBox46", "CheckBox49", "CheckBox50"};
         QTest::newRow("German") << "German" << QByteArray("windows-1252")
                                 << QStringList{"CheckBox9",  "CheckBox3",  "CheckBox23", "CheckBox28", "CheckBox29",
                                                "CheckBox32", "CheckBox34", "CheckBox35", "CheckBox36", "CheckBox37",

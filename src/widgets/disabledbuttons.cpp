@@ -46,8 +46,9 @@ public:
         QStyleOptionButton local = *button;
         local.rect = QRect(QPoint(0, 0), option->rect.size());
         QImage image = bevel(baseStyle(), local, ratio);
-        const QRgb face = image.pixel(image.width() / 2, image.height() / 2);
-        const QRgb disabled = option->palette.color(QPalette::Disabled, QPalette::Button).rgba();
+        // Compared and written as stored: premultiplied.
+        const QRgb face = reinterpret_cast<const QRgb *>(image.constScanLine(image.height() / 2))[image.width() / 2];
+        const QRgb disabled = qPremultiply(option->palette.color(QPalette::Disabled, QPalette::Button).rgba());
         for (int y = 0; y < image.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "files/io/fileio_p.h"
-#include "files/io/folderprobe_p.h"
-#include "files/io/syscall_p.h"
-#include "files/io/wine.h"
+#include "files/io/folderprobe_win_p.h"
+#include "files/io/syscall_win_p.h"
+#include "files/system/wine.h"
 
 namespace ocm::files {
 namespace {

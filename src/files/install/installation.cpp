@@ -5,6 +5,7 @@
 
 #include "files/io/fileio.h"
 #include "files/io/pathcase.h"
+#include "files/system/elevation.h"
 
 namespace ocm::files {
 

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <qt_windows.h>
 
+#include "files/system/wine.h"
+
 namespace ocm::testsupport {
 
 FileSizeLimit::FileSizeLimit(qint64) {}
@@ -108,13 +110,6 @@ bool setReadOnly(const QStringList &paths, bool on)
     return !on || folders.isEmpty() || askForFolders(folders, true);
 }
 
-bool runningUnderWine()
-{
-    // Wine's ntdll exports its version; Windows' does not.
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
 bool makeFifo(const QString &)
 {
     return false;
@@ -143,7 +138,7 @@ QString unixNameOf(const QString &path)
 // waits for it to end; false where that cannot be done or the program failed.
 bool onWinePath(const QString &path, const QString &program, const QString &change)
 {
-    if (!runningUnderWine())
+    if (!files::runningUnderWine())
         return false;
     const QString target = unixNameOf(path);
     // start.exe /wait does not wait for a Linux program: it returns as soon

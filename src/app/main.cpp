@@ -6,12 +6,14 @@
 #include "app/tmainform.h"
 #include "files/errors.h"
 #include "files/text/systemlocale.h"
+#include "widgets/disabledbuttons.h"
 #include "widgets/uiseam.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ocm::app::fitSystemFonts();
+    ocm::widgets::markDisabledButtons();
     // The update check's request goes out now, on a worker thread, while the
     // window is built; the check takes its answer where it always ran.
     ocm::app::Environment environment;

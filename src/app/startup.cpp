@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "files/errors.h"
 #include "files/io/pathcase.h"
+#include "files/io/paths.h"
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"
 #include "model/texts.h"
@@ -28,9 +29,8 @@ Startup::Startup(FormContext &context, const Environment &environment, SaveSessi
 
 bool Startup::run(files::Installation &installation)
 {
-    QString folder = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder =
+        files::withTrailingSlash(m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir);
     readLanguageFile(folder);
     showTexts();
     m_window.connectControls();

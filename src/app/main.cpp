@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     // Qt's own texts (Yes and No, the file dialogs) in the language the
     // window takes its language file for.
-    ocm::app::installQtTranslations(ocm::files::systemLanguageName(),
-                                    ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
+    environment.qtTranslations = ocm::app::installQtTranslations(
+        ocm::files::systemLanguageName(), ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
 
     std::unique_ptr<ocm::app::TMainForm> form;
     try {

@@ -5,20 +5,22 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include "app/qttranslations.h"
 #include "app/savesession.h"
+#include "app/texts.h"
 #include "app/version.h"
 #include "files/errors.h"
 #include "files/io/pathcase.h"
 #include "files/io/paths.h"
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"
+#include "model/texts.h"
 #include "widgets/captions.h"
 #include "widgets/cursorpictures.h"
 #include "widgets/links.h"
 
 namespace ocm::app {
 
-using model::Message;
 using widgets::BoxKind;
 
 Startup::Startup(FormContext &context, const Environment &environment, SaveSession &session, StartupWindow window)
@@ -63,9 +65,7 @@ void Startup::showTexts()
 {
     widgets::AppState &state = *m_context.state;
     Ui::TMainForm *ui = m_context.ui;
-    state.appTitle = state.language.readString(QStringLiteral("Strings"), QStringLiteral("AppName"),
-                                               QStringLiteral("Orrerium Config Manager"))
-        + QStringLiteral(" v") + ownVersionString();
+    state.appTitle = state.language.text(texts::AppName) + QStringLiteral(" v") + ownVersionString();
     QGuiApplication::setApplicationDisplayName(QString());
     m_context.window->setWindowTitle(state.appTitle);
 
@@ -75,8 +75,8 @@ void Startup::showTexts()
     ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
     state.messages.fill(state.language, model::pluralRule(state.languageName));
-    // The file floor's reasons and errors in the same language from now on.
-    files::setWords(state.messages.wordsByKey());
+    if (m_env.qtTranslations)
+        m_env.qtTranslations->fillIn(state.language);
     widgets::installLinkLabels(m_context.window, m_env.update, *m_context.seam);
     ui->Image2->setPixmap(widgets::cursorPicture(0));
     ui->Image3->setPixmap(widgets::cursorPicture(1));
@@ -96,7 +96,7 @@ void Startup::askAboutUpdate()
                                 },
                                 [this](const QString &url) { m_context.seam->openUrl(url); }};
     const widgets::AppState &state = *m_context.state;
-    const QString question = state.messages.message(Message::UpdateAvailable);
+    const QString question = state.messages.text(model::texts::UpdateAvailable);
     const auto quit = [this] { m_window.requestQuit(); };
     if (m_env.earlyUpdate)
         update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
@@ -107,7 +107,7 @@ void Startup::askAboutUpdate()
 void Startup::runStartupCheck(const files::Installation &installation)
 {
     if (!installation.found()) {
-        m_context.showMessage(BoxKind::Warning, Message::NotInstalled);
+        m_context.showMessage(BoxKind::Warning, model::texts::NotInstalled);
         return;
     }
     m_context.state->installationFound = true;
@@ -129,12 +129,13 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     if (access.mayChange())
         return false;
     const model::MessageTable &messages = m_context.state->messages;
-    const QString text = model::refusal(access, messages) + QStringLiteral("\n\n") + messages.str("ProtectedViewOnly");
+    const QString text =
+        model::refusal(access, messages) + QStringLiteral("\n\n") + messages.text(texts::ProtectedViewOnly);
     if (access.remedy != files::InstallationAccess::Remedy::StartAsAdministrator) {
         m_context.showBox(BoxKind::Warning, text);
         return false;
     }
-    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.str("ElevateQuestion")))
+    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.text(texts::ElevateQuestion)))
         return false;
     const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
     if (start.started) {
@@ -143,7 +144,7 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     }
     // A No to the system's own question goes on as the No here does.
     if (!start.cancelled)
-        m_context.showBox(BoxKind::Warning, messages.str("ElevateFailed") + QLatin1Char('\n') + start.reason);
+        m_context.showBox(BoxKind::Warning, messages.text(texts::ElevateFailed) + QLatin1Char('\n') + start.reason);
     return false;
 }
 
@@ -157,7 +158,7 @@ void Startup::putBackCutOffAction()
         nothingPutBack = putBack.isEmpty();
         if (!nothingPutBack)
             m_context.showBox(BoxKind::Warning,
-                              m_context.state->messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                              m_context.state->messages.text(model::texts::CutOffPutBack) + QLatin1Char('\n')
                                   + putBack.join(QLatin1Char('\n')));
     });
     if (!nothingPutBack)

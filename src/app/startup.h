@@ -12,6 +12,7 @@
 
 namespace ocm::app {
 
+class QtTranslations;
 class SaveSession;
 
 // Where the main window runs: the executable folder, the dialogs, the system
@@ -27,6 +28,10 @@ struct Environment
     // The update file's fetch, started early by the program entry; the check
     // takes its answer. Empty: the check fetches when it runs.
     std::shared_ptr<update::EarlyFetch> earlyUpdate;
+    // Qt's own texts in the system language, installed by the program entry
+    // (installQtTranslations); the window fills in what they lack from its
+    // language file. Empty: none are installed.
+    QtTranslations *qtTranslations = nullptr;
     // Told of every request to quit, besides the window's own record of it.
     std::function<void()> requestQuit;
     // Starts the program again as administrator, when the user asks for it

@@ -10,6 +10,7 @@
 #include "files/io/pathcase.h"
 #include "files/timing.h"
 #include "model/addontable.h"
+#include "widgets/texts.h"
 
 namespace ocm::widgets {
 
@@ -131,7 +132,7 @@ void ObjectsTab::showWhereFilesAre()
     const files::PathScan scan;
     const files::Installation &installation = *m_context.installation;
     const QString &folder = installation.folder();
-    const model::MessageTable &texts = m_context.state->messages;
+    const model::MessageTable &messages = m_context.state->messages;
     // A checkbox that drives two catalogues names both.
     QMap<ObjectId, QStringList> catalogues;
     for (const AddonRow &row : model::addonTable()) {
@@ -142,19 +143,19 @@ void ObjectsTab::showWhereFilesAre()
         QCheckBox *checkBox = box(row.id);
         QString hint;
         if (!checkBox->isEnabled())
-            hint = texts.str("AddonMissing");
+            hint = messages.text(texts::AddonMissing);
         else if (row.kind == AddonKind::EndingSwitch)
-            hint = texts.str("AddonCatalogue").arg(catalogues.value(row.id).join(QLatin1Char('\n')));
+            hint = messages.text(texts::AddonCatalogue, catalogues.value(row.id).join(QLatin1Char('\n')));
         else if (files::isRegularFile(model::activeFilePath(installation, row)))
-            hint = texts.str("AddonActive").arg(shownPath(folder, model::activeFolderPath(installation, row)));
+            hint = messages.text(texts::AddonActive, shownPath(folder, model::activeFolderPath(installation, row)));
         else if (files::isRegularFile(model::parkedFilePath(installation, row)))
-            hint = texts.str("AddonParked").arg(shownPath(folder, model::parkedFolderPath(installation, row)));
+            hint = messages.text(texts::AddonParked, shownPath(folder, model::parkedFolderPath(installation, row)));
         else
-            hint = texts.str("AddonMissing");
+            hint = messages.text(texts::AddonMissing);
         checkBox->setToolTip(hint);
     }
     for (const model::FixedEntry &entry : model::fixedEntries())
-        box(entry.id)->setToolTip(texts.str("AddonFixed"));
+        box(entry.id)->setToolTip(messages.text(texts::AddonFixed));
 }
 
 void ObjectsTab::reload()

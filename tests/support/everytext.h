@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "app/texts.h"
@@ -13,10 +14,14 @@ namespace ocm::testsupport {
 inline std::vector<const files::TextKey *> everyText()
 {
     std::vector<const files::TextKey *> texts;
-    texts.insert(texts.end(), std::begin(files::texts::all), std::end(files::texts::all));
-    texts.insert(texts.end(), std::begin(model::texts::all), std::end(model::texts::all));
-    texts.insert(texts.end(), std::begin(widgets::texts::all), std::end(widgets::texts::all));
-    texts.insert(texts.end(), std::begin(app::texts::all), std::end(app::texts::all));
+    // Appended one by one: GCC 12 takes a range insert of these arrays for
+    // an overflow (-Wstringop-overflow).
+    using Floor = std::span<const files::TextKey *const>;
+    for (const Floor floor :
+         {Floor(files::texts::all), Floor(model::texts::all), Floor(widgets::texts::all), Floor(app::texts::all)}) {
+        for (const files::TextKey *text : floor)
+            texts.push_back(text);
+    }
     return texts;
 }
 

@@ -1,65 +1,101 @@
 // The asteroid belt switched as the user switches it: the Lua tab's save with
-// the Asteroid Belt checkbox turned over, on an installation whose belt is the
-// 64 MiB catalogue of bench_asteroid (config.lua written too, the undo
-// snapshot taken, outside changes looked for). Timed in this process; the
-// figure is the median per save, to be read beside bench_asteroid's swap.
-//   bench_luasave [saves]
+// the Asteroid Belt checkbox turned over and the Save button clicked, on an
+// installation whose belt is a catalogue of bench_asteroid's kind (config.lua
+// written too, the undo snapshot taken, outside changes looked for), at each
+// size given (default 64 MiB). Timed in this process, from the click to the
+// save's message box, with the longest stretch meanwhile in which the
+// window's event loop did not run (see pausewatch.h); the figures are medians
+// per save, to be read beside bench_asteroid's swap.
+//   bench_luasave [saves [MiB...]]
+#include "ui_tmainform.h"
+
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 #include "app/tmainform.h"
 #include "benchutil.h"
-#include "support/formharness.h"
+#include "model/texts.h"
+#include "pausewatch.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
 
+using namespace ocm;
 using namespace ocm::bench;
 using namespace ocm::testsupport;
+
+namespace {
+
+bool measure(int saves, int mebibytes)
+{
+    QTemporaryDir dir;
+    const QString exeDir = dir.path() + QLatin1Char('/');
+    makeInstallation(exeDir);
+    {
+        LuaToolsOptions options;
+        options.asteroidBeltBytes = asteroidBeltCatalogue(mebibytes);
+        makeLuaTools(exeDir, 2, options);
+    }
+
+    BoxClockSeam seam;
+    app::Environment env;
+    env.exeDir = exeDir;
+    env.seam = &seam;
+    env.languageName = QStringLiteral("English");
+    env.runUpdateCheck = false;
+    env.requestQuit = [] {};
+    app::TMainForm form(env);
+    form.showWindow();
+    Ui::TMainForm *ui = form.ui();
+    ui->PageControl1->setCurrentWidget(ui->LuaTab);
+    if (!ui->CheckBox63->isEnabled()) {
+        std::fprintf(stderr, "the Asteroid Belt checkbox is disabled\n");
+        return false;
+    }
+    std::vector<double> toBox, pauses;
+    for (int i = 0; i < saves; ++i) {
+        ui->CheckBox63->setChecked(!ui->CheckBox63->isChecked());
+        const ActionTimes times = clickUntilBox(ui->BitBtn3, seam);
+        toBox.push_back(times.toBoxMs);
+        pauses.push_back(times.longestPauseMs);
+    }
+    // Each save showed its confirmation and nothing else.
+    const QStringList confirmations(
+        saves, QStringLiteral("Information: ") + form.state().messages.text(ocm::model::texts::Saved));
+    if (seam.log() != confirmations) {
+        std::fprintf(stderr, "the Lua save showed boxes: %s\n", qPrintable(seam.log().join(u'\n')));
+        return false;
+    }
+    std::printf("Lua tab save switching the %d MiB asteroid belt (config.lua, undo snapshot, outside-change "
+                "check): %.0f ms per save from the click to its message box (median of %d); longest pause %.0f ms "
+                "(median of the saves' longest; the longest of all %.0f ms)\n",
+                mebibytes, median(toBox), saves, median(pauses), *std::max_element(pauses.begin(), pauses.end()));
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     prepareQtChildren();
     QApplication app(argc, argv);
     const int saves = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
-
+    QList<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.append(qMax(1, atoi(argv[i])));
+    if (sizes.isEmpty())
+        sizes.append(64);
     try {
-        QTemporaryDir dir;
-        const QString exeDir = dir.path() + QLatin1Char('/');
-        makeInstallation(exeDir);
-        LuaToolsOptions options;
-        options.asteroidBeltBytes = asteroidBeltCatalogue();
-        makeLuaTools(exeDir, 2, options);
-
-        FormHarness h(exeDir);
-        h.show();
-        auto *box = h.form->findChild<QCheckBox *>(QStringLiteral("CheckBox63"));
-        if (!box || !box->isEnabled()) {
-            std::fprintf(stderr, "the Asteroid Belt checkbox is missing or disabled\n");
-            return 1;
+        for (const int mebibytes : sizes) {
+            if (!measure(saves, mebibytes))
+                return 1;
         }
-        std::vector<double> ms;
-        for (int i = 0; i < saves; ++i) {
-            box->setChecked(!box->isChecked());
-            QElapsedTimer timer;
-            timer.start();
-            h.form->BitBtn3Click();
-            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-        // Each save showed its confirmation and nothing else.
-        const QStringList confirmations(
-            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
-        if (h.seam.log() != confirmations) {
-            std::fprintf(stderr, "the Lua save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
-            return 1;
-        }
-        std::printf("Lua tab save switching the 64 MiB asteroid belt (config.lua, undo snapshot, outside-change "
-                    "check): %.0f ms per save (median of %d)\n",
-                    median(ms), saves);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -32,6 +32,7 @@
 #include "benchutil.h"
 #include "files/timing.h"
 #include "model/addontable.h"
+#include "model/texts.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"
 #include "support/sample.h"
@@ -65,12 +66,12 @@ bool plainSave(const QString &exeDir, bool park)
 {
     for (const model::AddonRow &row : model::addonTable()) {
         if (row.kind == model::AddonKind::Folder) {
-            const QString active = model::activeFolderPath(exeDir, row);
-            const QString parked = model::parkedFolderPath(exeDir, row);
+            const QString active = model::activeFolderPath(files::Installation(exeDir), row);
+            const QString parked = model::parkedFolderPath(files::Installation(exeDir), row);
             if (!(park ? QDir().rename(active, parked) : QDir().rename(parked, active)))
                 return false;
         } else {
-            const QString path = model::activeFilePath(exeDir, row);
+            const QString path = model::activeFilePath(files::Installation(exeDir), row);
             QFile in(path);
             if (!in.open(QIODevice::ReadOnly))
                 return false;
@@ -116,7 +117,7 @@ bool plainJournaledSave(const QString &exeDir, bool park, int save)
     for (const model::AddonRow &row : model::addonTable()) {
         if (row.kind == model::AddonKind::Folder)
             continue;
-        const QString path = model::activeFilePath(exeDir, row);
+        const QString path = model::activeFilePath(files::Installation(exeDir), row);
         const QString link = folder + QFileInfo(path).fileName();
         if (::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) != 0) {
             std::perror(qPrintable(link));
@@ -207,7 +208,7 @@ bool measure(int saves, int unrelated)
         }
         // Each save showed its confirmation and nothing else.
         const QStringList confirmations(
-            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
+            saves, QStringLiteral("Information: ") + h.form->state().messages.text(ocm::model::texts::Saved));
         if (h.seam.log() != confirmations) {
             std::fprintf(stderr, "the save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
             return false;
@@ -217,7 +218,7 @@ bool measure(int saves, int unrelated)
         for (const model::AddonRow &row : model::addonTable()) {
             const auto *box = h.form->findChild<QCheckBox *>(QLatin1String(checkBoxOf(row.id)));
             if (row.kind == model::AddonKind::Folder
-                && QFileInfo(model::activeFolderPath(exeDir, row)).isDir() != box->isChecked()) {
+                && QFileInfo(model::activeFolderPath(files::Installation(exeDir), row)).isDir() != box->isChecked()) {
                 std::fprintf(stderr, "the folder of %s is not where its checkbox says\n", checkBoxOf(row.id));
                 return false;
             }

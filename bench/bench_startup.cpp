@@ -1,6 +1,7 @@
 // Start-up: from starting the process to a loaded, visible main window on the
-// sample installation, with the update host unreachable (a local port that
-// refuses at once), against two references: the same Designer form shown
+// sample installation, started as the program entry starts it, with the
+// update host unreachable (a local port that refuses at once), against two
+// references: the same Designer form shown
 // without any of the program's logic (no texts, no files, no update check),
 // and a bare Qt window holding a tab widget of five pages. Every run is a new
 // process on the offscreen platform; the figures are medians of the runs.
@@ -27,8 +28,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/qttranslations.h"
+#include "app/systemfonts.h"
 #include "app/tmainform.h"
 #include "benchutil.h"
+#include "files/text/systemlocale.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 #include "support/sample_lua.h"
@@ -55,10 +59,17 @@ int formChild(int argc, char *argv[], const QString &installation)
 {
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
-    // As the program entry does: the update request goes out first.
+    // What the program entry does before the window, in its order: the
+    // fonts fitted (under Wine), the update request sent, Qt's own texts
+    // in the system's language.
+    ocm::app::fitSystemFonts();
     ocm::app::Environment env;
     env.update.projectBase = QUrl(QStringLiteral("https://127.0.0.1:1"));
     env.earlyUpdate = ocm::update::startUpdateFetch(env.update);
+    QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    ocm::app::installQtTranslations(ocm::files::systemLanguageName(),
+                                    ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
     ocm::testsupport::ScriptedSeam seam;
     env.exeDir = installation;
     env.seam = &seam;

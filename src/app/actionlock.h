@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ocm::app {
 
@@ -8,8 +9,8 @@ namespace ocm::app {
 // folder while it changes files, so that two copies never change the same
 // installation at once. Taking it writes no byte, so a full disk does not
 // keep an action from starting; releasing it removes the lock file again, and
-// the manager folder when it was made for the lock. A copy that is killed
-// releases it too.
+// the folders that were made for the lock. A copy that is killed releases it
+// too.
 class ActionLock
 {
 public:
@@ -21,6 +22,10 @@ public:
 
     // Tries for up to `waitMs` while another copy holds it.
     ActionLock(const QString &managerFolder, int waitMs);
+    // Whether a lock file is in `managerFolder`: one held now, or one that a
+    // copy ended while it held it left behind (where the system does not
+    // remove it, as Linux does not).
+    static bool fileIn(const QString &managerFolder);
     ~ActionLock();
     ActionLock(const ActionLock &) = delete;
     ActionLock &operator=(const ActionLock &) = delete;
@@ -40,7 +45,7 @@ private:
     QString m_folder;
     QString m_path;
     QString m_reason;
-    bool m_madeFolder = false;
+    QStringList m_madeFolders; // made for the lock, deepest first
     State m_state = State::Failed;
     qintptr m_handle = -1; // a file descriptor, or a Windows HANDLE
 };

@@ -16,6 +16,8 @@
 #include <exception>
 #include <memory>
 
+#include "app/texts.h"
+#include "files/install/installation.h"
 #include "files/io/fileio.h"
 
 namespace ocm::app {
@@ -255,27 +257,27 @@ void ActionRunner::closeAsked()
 
 QString ActionRunner::doingText() const
 {
-    const char *key = "ProgressSaving";
+    const files::Text<0> *text = &texts::ProgressSaving;
     switch (m_doing) {
     case Doing::Saving:
         break;
     case Doing::Importing:
-        key = "ProgressImporting";
+        text = &texts::ProgressImporting;
         break;
     case Doing::Restoring:
-        key = "ProgressRestoring";
+        text = &texts::ProgressRestoring;
         break;
     case Doing::Undoing:
-        key = "ProgressUndoing";
+        text = &texts::ProgressUndoing;
         break;
     case Doing::Exporting:
-        key = "ProgressExporting";
+        text = &texts::ProgressExporting;
         break;
     case Doing::PuttingBack:
-        key = "ProgressPuttingBack";
+        text = &texts::ProgressPuttingBack;
         break;
     }
-    return m_context.state->messages.str(key);
+    return m_context.state->messages.text(*text);
 }
 
 QString ActionRunner::waitingText() const
@@ -284,11 +286,11 @@ QString ActionRunner::waitingText() const
         return {};
     // Below the installation, as the user finds it from there
     // ("extras/Oort_Cloud"); anywhere else, whole.
-    const QString installation = QDir::cleanPath(m_context.state->exeDir) + QLatin1Char('/');
+    const QString installation = QDir::cleanPath(m_context.installation->folder()) + QLatin1Char('/');
     const QString path = QDir::cleanPath(m_waitingFor);
     const QString shown = path.startsWith(installation) ? QDir::toNativeSeparators(path.mid(installation.size()))
                                                         : files::displayPath(path);
-    return m_context.state->messages.str("ProgressWaiting").arg(shown);
+    return m_context.state->messages.text(texts::ProgressWaiting, shown);
 }
 
 } // namespace ocm::app

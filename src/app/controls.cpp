@@ -12,8 +12,10 @@
 #include <QStyleOptionFocusRect>
 #include <QValidator>
 
+#include "app/texts.h"
 #include "files/io/pathcase.h"
 #include "widgets/highlight.h"
+#include "widgets/texts.h"
 
 namespace ocm::app {
 
@@ -265,12 +267,12 @@ void ControlBehaviour::pickExtrasDirectory(int n)
     Ui::TMainForm *ui = m_context.ui;
     QString &entry = m_context.state->extrasDirs[size_t(n - 1)];
     // The picker always opens at the executable folder.
-    entry = QDir::toNativeSeparators(m_context.state->exeDir);
+    entry = QDir::toNativeSeparators(m_context.installation->folder());
     const QString initial = QFileInfo(entry).isDir() ? nativeFolder(entry) : QString();
     if (initial.isEmpty())
         entry.clear();
     const std::optional<QString> chosen =
-        m_context.seam->pickFolder(m_context.window, m_context.state->messages.str("ExtrasDir"), initial);
+        m_context.seam->pickFolder(m_context.window, m_context.state->messages.text(texts::ExtrasDir), initial);
     if (!chosen)
         return;
     entry = nativeFolder(*chosen);
@@ -287,14 +289,14 @@ void ControlBehaviour::pickScreenshotDirectory()
     if (!workingCopy.isEmpty()) {
         // A relative folder lies below the executable folder, its names found whatever their case.
         const QString folder = QDir::fromNativeSeparators(workingCopy);
-        const QString absolute = QDir::isAbsolutePath(folder) ? folder : m_context.path(folder);
+        const QString absolute = QDir::isAbsolutePath(folder) ? folder : m_context.installation->path(folder);
         if (QFileInfo(absolute).isDir())
             initial = nativeFolder(absolute);
     }
     if (initial.isEmpty())
         workingCopy.clear();
     const std::optional<QString> chosen =
-        m_context.seam->pickFolder(m_context.window, m_context.state->messages.str("ScreenDir"), initial);
+        m_context.seam->pickFolder(m_context.window, m_context.state->messages.text(texts::ScreenDir), initial);
     if (!chosen)
         return;
     workingCopy = nativeFolder(*chosen);
@@ -304,7 +306,8 @@ void ControlBehaviour::pickScreenshotDirectory()
 void ControlBehaviour::altAzimuthToggled()
 {
     const bool on = m_context.ui->CheckBox16->isChecked();
-    m_context.ui->CheckBox16->setText(m_context.state->messages.str(on ? "AltAzimuthOn" : "AltAzimuthOff"));
+    m_context.ui->CheckBox16->setText(
+        m_context.state->messages.text(on ? widgets::texts::AltAzimuthOn : widgets::texts::AltAzimuthOff));
 }
 
 } // namespace ocm::app

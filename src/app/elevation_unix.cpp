@@ -2,12 +2,7 @@
 
 namespace ocm::app {
 
-// Rights are the account's here: the user is told which ones are needed.
-bool administratorStartOffered()
-{
-    return false;
-}
-
+// Never offered here: rights are the account's.
 ElevatedStart startAsAdministrator()
 {
     return {};

@@ -8,11 +8,6 @@
 
 namespace ocm::app {
 
-bool administratorStartOffered()
-{
-    return true;
-}
-
 ElevatedStart startAsAdministrator()
 {
     // The "runas" verb asks the system to start the program elevated; it

@@ -20,7 +20,7 @@ int runMainWindow(TMainForm &form)
     try {
         QApplication::exec();
     } catch (const Error &e) {
-        form.seam().errorBox(nullptr, form.state().appTitle, e.message());
+        form.seam().errorBox(nullptr, form.state().appTitle, e.message(form.state().messages));
     } catch (const std::exception &e) {
         form.seam().errorBox(nullptr, form.state().appTitle, QString::fromLocal8Bit(e.what()));
     } catch (...) {

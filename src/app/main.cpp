@@ -6,12 +6,14 @@
 #include "app/tmainform.h"
 #include "files/errors.h"
 #include "files/text/systemlocale.h"
+#include "widgets/disabledbuttons.h"
 #include "widgets/uiseam.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ocm::app::fitSystemFonts();
+    ocm::widgets::markDisabledButtons();
     // The update check's request goes out now, on a worker thread, while the
     // window is built; the check takes its answer where it always ran.
     ocm::app::Environment environment;
@@ -20,8 +22,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     // Qt's own texts (Yes and No, the file dialogs) in the language the
     // window takes its language file for.
-    ocm::app::installQtTranslations(ocm::files::systemLanguageName(),
-                                    ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
+    environment.qtTranslations = ocm::app::installQtTranslations(
+        ocm::files::systemLanguageName(), ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
 
     std::unique_ptr<ocm::app::TMainForm> form;
     try {

@@ -7,14 +7,16 @@
 #include <variant>
 
 #include "app/actionlock.h"
-#include "app/elevation.h"
+#include "app/texts.h"
 #include "files/errors.h"
-#include "files/install/virtualstore.h"
+#include "files/install/installation.h"
 #include "files/io/fileio.h"
 #include "files/io/holders.h"
 #include "files/io/pathcase.h"
 #include "files/timing.h"
 #include "files/undo/snapshots.h"
+#include "model/installaccess.h"
+#include "model/texts.h"
 
 namespace ocm::app {
 
@@ -34,13 +36,13 @@ struct Changed
 
 // The warning that takes the confirmation's place when add-on folders could
 // not be moved: it says what the action did.
-model::Message partlySwitchedMessage(const QString &action)
+const files::Text<0> &partlySwitchedMessage(const QString &action)
 {
     if (action == QLatin1String("import"))
-        return model::Message::ImportedButNotSwitched;
+        return model::texts::ImportedButNotSwitched;
     if (action == QLatin1String("restore"))
-        return model::Message::RestoredButNotSwitched;
-    return model::Message::SavedButNotSwitched;
+        return model::texts::RestoredButNotSwitched;
+    return model::texts::SavedButNotSwitched;
 }
 
 // What the progress dialog says an action does.
@@ -65,12 +67,12 @@ QString SaveSession::managerFolder() const
 {
     // Where the simulator's own writes go, the program's go too: a folder
     // that takes no new file has its counterpart in VirtualStore.
-    return files::VirtualStore::current().writeFolder(m_context.path(QStringLiteral("manager/")));
+    return m_context.installation->managerFolder();
 }
 
 files::SnapshotStore SaveSession::snapshots() const
 {
-    return files::SnapshotStore(m_context.state->exeDir,
+    return files::SnapshotStore(m_context.installation->folder(),
                                 files::resolvePath(managerFolder(), QStringLiteral("backups/")));
 }
 
@@ -81,18 +83,16 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
     case ActionLock::State::Held:
         break;
     case ActionLock::State::Busy:
-        throw Error(m_context.state->messages.message(model::Message::OtherCopySaving));
+        throw Error(m_context.state->messages.text(model::texts::OtherCopySaving));
     case ActionLock::State::Failed: {
         // The lock file is the program's own: the error names the folder the
         // user knows. An installation that became protected since the start
         // is refused from now on as one found so at the start.
-        widgets::AppState &state = *m_context.state;
-        if (model::InstallationAccess access = probeInstallation(state.exeDir); access.refusesFiles()) {
-            state.access = access;
-            checkMayChange();
-        }
-        throw Error(notChanged(state.messages.str("FolderCannotChange")
-                                   .arg(files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
+        const widgets::AppState &state = *m_context.state;
+        m_context.installation->judgeAccessAgain();
+        checkMayChange();
+        throw Error(notChanged(state.messages.text(
+            texts::FolderCannotChange, files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
     }
     }
     return lock;
@@ -100,27 +100,27 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
 
 void SaveSession::checkMayChange() const
 {
-    m_context.state->access.checkFiles(m_context.state->messages);
+    model::checkMayChange(m_context.installation->access(), m_context.state->messages);
 }
 
 QString SaveSession::notChanged(const QString &reason) const
 {
-    return m_context.state->messages.str("ActionNotChanged") + QLatin1Char('\n') + reason;
+    return m_context.state->messages.text(texts::ActionNotChanged) + QLatin1Char('\n') + reason;
 }
 
 QString SaveSession::explained(const Error &error) const
 {
+    const model::MessageTable &messages = m_context.state->messages;
     const auto *file = dynamic_cast<const FileError *>(&error);
     if (!file || file->heldPath().isEmpty())
-        return error.message();
-    const QStringList simulator{m_context.path(QStringLiteral("orrerium.exe")),
-                                m_context.path(QStringLiteral("orrerium161-ED.exe"))};
+        return error.message(messages);
+    const QStringList simulator = m_context.installation->simulatorPrograms();
     if (!files::heldByOneOf(*file, simulator))
-        return error.message();
-    return file->withReason(m_context.state->messages.str("SimulatorRunning")).message();
+        return error.message(messages);
+    return file->withReason(files::Phrase(texts::SimulatorRunning)).message(messages);
 }
 
-void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst)
+void SaveSession::applyAndReport(const files::SavePlan &plan, const files::Text<0> &success, bool askFirst)
 {
     const Doing doing = doingOf(plan.action);
     if (askFirst && !plan.changes.isEmpty()) {
@@ -129,9 +129,8 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
         });
         if (!changed.isEmpty()) {
             const model::MessageTable &messages = m_context.state->messages;
-            const QString question = messages.message(model::Message::ChangedOutside) + QLatin1Char('\n')
-                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-                + messages.message(model::Message::SaveAnyway);
+            const QString question = messages.text(model::texts::ChangedOutside) + QLatin1Char('\n')
+                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + messages.text(model::texts::SaveAnyway);
             if (!m_context.showBox(BoxKind::Question, question)) {
                 if (plan.reload)
                     plan.reload();
@@ -141,18 +140,30 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     }
 
     files::ApplyResult result;
+    bool storeHeldMoves = false;
     if (!plan.changes.isEmpty()) {
         checkMayChange();
-        refuseUnredirectedMoves(plan.changes);
+        // Every file is written where the simulator reads it; the add-on
+        // folders its VirtualStore cannot move are not switched, as any other
+        // move that fails. (Sending a write there may compare files: off the
+        // window's thread.)
+        const files::Installation &installation = *m_context.installation;
+        files::ChangeSet changes = plan.changes;
+        const std::vector<files::ChangeSet::FolderMove> heldBack = m_runner.run(doing, [&](files::WaitObserver *) {
+            std::vector<files::ChangeSet::FolderMove> back = installation.takeOutMovesHeldInStore(changes);
+            installation.redirectWrites(changes);
+            return back;
+        });
         // One copy of the program changes the installation at a time; the
         // wait for another copy runs off the window's thread too.
         const std::unique_ptr<ActionLock> held = m_runner.run(doing, [&](files::WaitObserver *) {
             return files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         });
         const Changed changed{this};
-        const files::ChangeSet changes =
-            m_runner.run(doing, [&](files::WaitObserver *) { return redirected(plan.changes); });
         result = runJournalled(snapshots(), changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
+        for (const files::ChangeSet::FolderMove &move : heldBack)
+            result.failedMoves.push_back({move.name, model::storeMoveReason(move.from, m_context.state->messages)});
+        storeHeldMoves = !heldBack.empty();
         // The tabs record what is on disk now, before everything that
         // shows the disk is notified that it changed.
         if (plan.applied) {
@@ -165,37 +176,18 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     if (plan.failure)
         std::rethrow_exception(plan.failure);
     if (!result.failedMoves.empty()) {
-        QString text = m_context.state->messages.message(partlySwitchedMessage(plan.action));
+        const model::MessageTable &messages = m_context.state->messages;
+        QString text = messages.text(partlySwitchedMessage(plan.action));
         for (const files::FailedMove &move : result.failedMoves)
-            text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason;
+            text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason.in(messages);
+        if (storeHeldMoves)
+            text += QStringLiteral("\n\n")
+                + model::switchingRemedy(m_context.installation->access(), m_context.state->messages);
         m_context.showBox(BoxKind::Warning, text);
         return;
     }
     if (plan.complete)
         m_context.showMessage(BoxKind::Information, success);
-}
-
-void SaveSession::refuseUnredirectedMoves(const files::ChangeSet &changes) const
-{
-    const files::VirtualStore &store = files::VirtualStore::current();
-    for (const files::ChangeSet::Change &change : changes.changes()) {
-        const auto *move = std::get_if<files::ChangeSet::FolderMove>(&change);
-        // A move whose folder is not there is skipped when applied.
-        if (move && store.refusesMoves() && QFileInfo::exists(move->from))
-            throw Error(notChanged(m_context.state->messages.str("VirtualStoreMoveRefused")
-                                       .arg(move->name, files::displayPath(store.folder()))));
-    }
-}
-
-files::ChangeSet SaveSession::redirected(const files::ChangeSet &changes) const
-{
-    files::ChangeSet sent = changes;
-    try {
-        files::VirtualStore::current().redirectWrites(sent);
-    } catch (const Error &e) {
-        throw Error(notChanged(e.message()));
-    }
-    return sent;
 }
 
 void SaveSession::undo(const files::Snapshot &snapshot)
@@ -215,14 +207,19 @@ void SaveSession::undo(const files::Snapshot &snapshot)
 
 QStringList SaveSession::recoverCutOffAction()
 {
-    // Only when no other copy is in the middle of an action of its own, and
-    // when this user may change the installation at all.
-    if (m_context.state->access.refusesFiles())
+    // Only when this user may change the installation at all, and when no
+    // other copy is in the middle of an action of its own. The lock is taken
+    // only when there is something to put back, or the lock file a copy that
+    // was ended left behind (which taking it tidies away): otherwise a start
+    // changes nothing.
+    if (!m_context.installation->access().mayChange())
+        return {};
+    const files::SnapshotStore store = snapshots();
+    if (!store.interrupted() && !ActionLock::fileIn(managerFolder()))
         return {};
     ActionLock held(managerFolder(), 0);
     if (held.state() != ActionLock::State::Held)
         return {};
-    const files::SnapshotStore store = snapshots();
     const std::optional<files::Snapshot> cut = store.interrupted();
     if (!cut)
         return {};
@@ -265,7 +262,7 @@ files::ApplyResult SaveSession::journalled(const files::SnapshotStore &store, co
         const files::timing::Stretch t("snapshot taken");
         journal = store.take(changes, action);
     } catch (const Error &e) {
-        throw Error(notChanged(e.message()));
+        throw Error(notChanged(e.message(m_context.state->messages)));
     }
     files::ApplyResult result;
     try {
@@ -283,7 +280,7 @@ files::ApplyResult SaveSession::journalled(const files::SnapshotStore &store, co
         try {
             putBack(store, journal, why);
         } catch (const Error &partly) {
-            text = partly.message();
+            text = partly.message(m_context.state->messages);
         }
         throw Error(text);
     } catch (...) {
@@ -323,8 +320,10 @@ void SaveSession::putBack(const files::SnapshotStore &store, files::Snapshot jou
         try {
             store.finish(journal); // kept complete, for Undo
         } catch (const Error &) {}
-        const QString why = reason.isEmpty() ? back.message() : reason + QStringLiteral("\n\n") + back.message();
-        throw Error(why + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
+        const model::MessageTable &messages = m_context.state->messages;
+        const QString why =
+            reason.isEmpty() ? back.message(messages) : reason + QStringLiteral("\n\n") + back.message(messages);
+        throw Error(why + QStringLiteral("\n\n") + messages.text(texts::ActionPartlyBack) + QLatin1Char('\n')
                     + left.join(QLatin1Char('\n')));
     }
 }

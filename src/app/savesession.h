@@ -47,7 +47,11 @@ public:
     // Applies what one user action decided and tells the user how it went:
     // the add-ons whose folders could not be moved in a warning that says
     // what the action (`plan.action`: a save, "import", "restore") did, otherwise
-    // `success` when the action ran to its end. Before anything is
+    // `success` when the action ran to its end. Every file is written where
+    // the simulator reads it (Installation::writePath); where its VirtualStore
+    // takes its writes, the add-on folders that cannot be moved there are
+    // among those not moved, and the warning ends with what would move
+    // them. Before anything is
     // changed, an undo snapshot of the action is taken; one that cannot be
     // written throws FileError naming its folder. Throws the applier's
     // errors, and then the error the plan carries.
@@ -65,7 +69,7 @@ public:
     // holds a lock in the installation's manager folder; when another copy
     // of the program holds it, nothing is changed and the error says so;
     // when the installation's folder refuses it, the error names that folder.
-    void applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst = true);
+    void applyAndReport(const files::SavePlan &plan, const files::Text<0> &success, bool askFirst = true);
 
     // Takes back the action of `snapshot`; throws what stopped it part-way.
     void undo(const files::Snapshot &snapshot);
@@ -92,12 +96,6 @@ private:
     // The folder of the lock and the undo snapshots.
     QString managerFolder() const;
     std::unique_ptr<ActionLock> lock(int waitMs) const;
-    // Throws, naming the add-on, when the simulator's VirtualStore keeps a
-    // folder move from being made (the other moves are left to the applier).
-    void refuseUnredirectedMoves(const files::ChangeSet &changes) const;
-    // The changes with each file written where the simulator reads it;
-    // throws, saying nothing changed, when a file cannot be compared.
-    files::ChangeSet redirected(const files::ChangeSet &changes) const;
     QString notChanged(const QString &reason) const;
     // The message of an error that stopped an action: a file or folder held
     // by the simulator of this installation says that it must be closed.

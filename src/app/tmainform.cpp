@@ -2,30 +2,23 @@
 #include "ui_tmainform.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include <optional>
 #include <utility>
 
 #include "app/controls.h"
 #include "app/managetab.h"
 #include "app/savesession.h"
 #include "app/tabcontrols.h"
+#include "app/texts.h"
 #include "app/version.h"
 #include "files/errors.h"
-#include "files/install/virtualstore.h"
 #include "files/io/fileio.h"
 #include "files/io/pathcase.h"
-#include "files/text/systemlocale.h"
 #include "files/timing.h"
-#include "widgets/captions.h"
-#include "widgets/cursorpictures.h"
-#include "widgets/links.h"
+#include "model/texts.h"
 #include "widgets/luatab.h"
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
@@ -34,11 +27,10 @@
 // Names from the floors below keep their namespace.
 using namespace ocm;
 using namespace ocm::app;
-using model::Message;
 using widgets::BoxKind;
 
-// The constructor follows the program's start-up order; the window is shown
-// later, by showWindow().
+// The window and its tabs are built, then the start-up runs its steps in
+// their order (startup.h); the window is shown later, by showWindow().
 TMainForm::TMainForm(Environment environment, QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -47,22 +39,20 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
 {
     buildWindow();
     createTabs();
-    readLanguageFile();
-    showTexts();
-    connectControls();
-    findWhatSimulatorReads();
-    // While the update request is still out, the tabs read the installation
-    // instead of waiting for the answer. A tab that cannot be read is left
-    // to FormShow, which reads it again and reports it where it always has:
-    // after the update question. What the update question or the start-up
-    // recovery may have changed meanwhile is read again there too.
-    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && simulatorPresent())
-        loadTabsEarly();
-    askAboutUpdate();
-    runStartupCheck();
-    // The copy started as administrator puts back a cut-off action itself.
-    if (m_state.installationFound && !checkInstallationAccess())
-        putBackCutOffAction();
+    StartupWindow window{
+        .connectControls = [this] { connectControls(); },
+        .loadTabsEarly = [this] { loadTabsEarly(); },
+        .forgetEarlyLoads = [this] { m_loadedEarly = 0; },
+        .requestQuit = [this] { requestQuit(); },
+        .guarded = [this](const std::function<void()> &step) { guarded(step); },
+    };
+    try {
+        m_handedOver = Startup(m_context, m_env, m_session, std::move(window)).run(m_installation);
+    } catch (const Error &e) {
+        // The program entry shows what stops the start, without a language
+        // of its own: worded here, in the language the start had read.
+        throw Error(e.message(m_state.messages));
+    }
 }
 
 void TMainForm::buildWindow()
@@ -75,11 +65,9 @@ void TMainForm::buildWindow()
     m_scroll = widgets::placeInScrollArea(this, m_content);
     setTransparent(true);
 
-    m_state.exeDir = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
-    if (!m_state.exeDir.endsWith(QLatin1Char('/')))
-        m_state.exeDir += QLatin1Char('/');
     m_context.window = this;
     m_context.state = &m_state;
+    m_context.installation = &m_installation;
     m_context.seam = m_env.seam ? m_env.seam : &widgets::desktopSeam();
     m_context.ui = m_ui.get();
 }
@@ -106,36 +94,6 @@ void TMainForm::createTabs()
         guarded([this] { m_objectsTab->showDiskState(); });
         guarded([this] { m_objectsTab->showWhereFilesAre(); });
     });
-}
-
-void TMainForm::readLanguageFile()
-{
-    m_state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
-    m_state.languagePath =
-        m_context.path(QStringLiteral("manager/language/") + m_state.languageName + QStringLiteral(".lng"));
-    m_state.language = files::LanguageFile::load(m_state.languagePath);
-}
-
-void TMainForm::showTexts()
-{
-    m_state.appTitle = m_state.language.readString(QStringLiteral("Strings"), QStringLiteral("AppName"),
-                                                   QStringLiteral("Orrerium Config Manager"))
-        + QStringLiteral(" v") + ownVersionString();
-    QGuiApplication::setApplicationDisplayName(QString());
-    setWindowTitle(m_state.appTitle);
-
-    // The interface texts, then the message table.
-    widgets::applyCaptions(this, m_state.language,
-                           {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
-    m_ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
-    m_ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
-    m_state.messages.fill(m_state.language, model::pluralRule(m_state.languageName));
-    // The file floor's reasons and errors in the same language from now on.
-    files::setWords(m_state.messages.wordsByKey());
-    widgets::installLinkLabels(this, m_env.update, *m_context.seam);
-    m_ui->Image2->setPixmap(widgets::cursorPicture(0));
-    m_ui->Image3->setPixmap(widgets::cursorPicture(1));
-    m_ui->Image4->setPixmap(widgets::cursorPicture(2));
 }
 
 void TMainForm::connectControls()
@@ -178,93 +136,34 @@ void TMainForm::connectControls()
     connect(m_ui->ButtonUndo, &QPushButton::clicked, this, &TMainForm::ButtonUndoClick);
 }
 
-void TMainForm::askAboutUpdate()
-{
-    if (!m_env.runUpdateCheck)
-        return;
-    // The update check may ask to quit; construction goes on in any case.
-    const update::Prompt prompt{[this](const QString &caption, const QString &question) {
-                                    // The user may take a while to answer: FormShow reads afresh.
-                                    m_loadedEarly = 0;
-                                    return m_context.seam->messageBox(this, BoxKind::Question, caption, question);
-                                },
-                                [this](const QString &url) { m_context.seam->openUrl(url); }};
-    const QString question = m_state.messages.message(Message::UpdateAvailable);
-    if (m_env.earlyUpdate)
-        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, m_state.appTitle, question,
-                               [this] { requestQuit(); });
-    else
-        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, m_state.appTitle, question,
-                               [this] { requestQuit(); });
-}
-
-void TMainForm::putBackCutOffAction()
-{
-    // An action that was cut off (the program was ended during it) is put
-    // back before anything is shown of the installation.
-    guarded([this] {
-        const int loadedEarly = std::exchange(m_loadedEarly, 0);
-        const QStringList putBack = m_session.recoverCutOffAction();
-        if (putBack.isEmpty())
-            m_loadedEarly = loadedEarly;
-        else
-            m_context.showBox(BoxKind::Warning,
-                              m_state.messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
-                                  + putBack.join(QLatin1Char('\n')));
-    });
-}
-
-TMainForm::~TMainForm()
-{
-    // The words belong to this window's language; without it errors are English.
-    files::setWords({});
-}
-
-bool TMainForm::simulatorPresent() const
-{
-    const auto exists = [this](const char *name) { return files::isRegularFile(m_context.path(QLatin1String(name))); };
-    return exists("orrerium.cfg") && (exists("orrerium.exe") || exists("orrerium161-ED.exe"));
-}
-
-QString TMainForm::simulatorProgram() const
-{
-    // The Educational edition wins, as in the edition line.
-    const QString educational = m_context.path(QStringLiteral("orrerium161-ED.exe"));
-    return files::isRegularFile(educational) ? educational : m_context.path(QStringLiteral("orrerium.exe"));
-}
-
-void TMainForm::findWhatSimulatorReads()
-{
-    // Before any tab reads a file: the files are read as the simulator reads
-    // them, through its VirtualStore when Windows virtualizes it. The check
-    // for the simulator itself looks at the folder alone.
-    files::VirtualStore::setCurrent(files::VirtualStore());
-    files::VirtualStore::setCurrent(simulatorPresent() ? files::VirtualStore::forProgram(simulatorProgram())
-                                                       : files::VirtualStore());
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::writeVirtualStoreLine()
 {
-    const files::VirtualStore &store = files::VirtualStore::current();
-    QString line;
+    const files::VirtualStore &store = m_installation.store();
+    const files::Text<1> *line = nullptr;
     if (store.virtualized()) {
         // Only where something is redirected: copies are there, or the
         // folder takes no new file.
         if (store.hasCopies() || !store.folderWritable())
-            line = m_state.messages.str("VirtualStoreEdited");
+            line = &texts::VirtualStoreEdited;
     } else if (store.hasCopies()) {
-        line = m_state.messages.str("VirtualStoreIgnored");
+        line = &texts::VirtualStoreIgnored;
     }
+    const model::MessageTable &messages = m_state.messages;
     QLabel *label = m_ui->LabelVirtualStore;
-    label->setVisible(!line.isEmpty());
-    if (line.isEmpty())
+    // A language file may leave the line empty.
+    const bool shown = line && !messages.lookUp(*line).isEmpty();
+    label->setVisible(shown);
+    if (!shown)
         return;
     const QString folder = files::displayPath(store.storeFolder());
     // One line: a long folder loses its middle there, and the tooltip has it whole.
     const QFontMetrics metrics = label->fontMetrics();
-    const int room = label->width() - metrics.horizontalAdvance(line.arg(QString())) - 2 * label->margin() - 4;
-    label->setText(line.arg(metrics.elidedText(folder, Qt::ElideMiddle, qMax(room, 0))));
-    label->setToolTip(line.arg(folder));
+    const int room =
+        label->width() - metrics.horizontalAdvance(messages.text(*line, QString())) - 2 * label->margin() - 4;
+    label->setText(messages.text(*line, metrics.elidedText(folder, Qt::ElideMiddle, qMax(room, 0))));
+    label->setToolTip(messages.text(*line, folder));
 }
 
 void TMainForm::loadTabsEarly()
@@ -279,49 +178,6 @@ void TMainForm::loadTabsEarly()
     } catch (...) {
         // FormShow loads this tab and the ones after it, and reports.
     }
-}
-
-void TMainForm::runStartupCheck()
-{
-    if (simulatorPresent()) {
-        m_state.installationFound = true;
-        // An existing Temp or TEMP is the parking folder; only without one is temp made.
-        QDir().mkdir(m_context.path(QStringLiteral("temp")));
-        // A vertical line of bars between the two spacecraft columns.
-        QString bars = QStringLiteral("|");
-        for (int i = 0; i < 20; ++i)
-            bars += QStringLiteral("\n|");
-        m_ui->Label30->setText(bars);
-        m_ui->Label31->setText(bars);
-    } else {
-        m_context.showMessage(BoxKind::Warning, Message::NotInstalled);
-    }
-}
-
-bool TMainForm::checkInstallationAccess()
-{
-    m_state.access = probeInstallation(m_state.exeDir);
-    if (!m_state.access.refusesFiles())
-        return false;
-    const bool offered = administratorStartOffered();
-    const model::MessageTable &messages = m_state.messages;
-    const QString text = m_state.access.refusal(messages) + QStringLiteral("\n\n") + messages.str("ProtectedViewOnly");
-    if (!offered) {
-        m_context.showBox(BoxKind::Warning, text);
-        return false;
-    }
-    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.str("ElevateQuestion")))
-        return false;
-    const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
-    if (start.started) {
-        m_handedOver = true;
-        requestQuit();
-        return true;
-    }
-    // A No to the system's own question goes on as the No here does.
-    if (!start.cancelled)
-        m_context.showBox(BoxKind::Warning, messages.str("ElevateFailed") + QLatin1Char('\n') + start.reason);
-    return false;
 }
 
 void TMainForm::setTransparent(bool on)
@@ -382,7 +238,7 @@ void TMainForm::FormShow()
         writeEditionLine();
         writeVirtualStoreLine();
         m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")
-                                  + m_state.messages.str("Version") + QStringLiteral(": ") + ownVersionString());
+                                  + m_state.messages.text(texts::Version) + QStringLiteral(": ") + ownVersionString());
         const int loadedEarly = std::exchange(m_loadedEarly, 0);
         if (loadedEarly < 1)
             m_mainTab->load();
@@ -396,14 +252,15 @@ void TMainForm::FormShow()
 
 void TMainForm::writeEditionLine()
 {
-    if (files::isRegularFile(m_context.path(QStringLiteral("orrerium161-ED.exe")))) {
+    const files::Simulator &simulator = m_installation.simulator();
+    if (simulator.edition == files::Simulator::Edition::Educational) {
         m_ui->Label19->setText(QStringLiteral("Orrerium 1.6.1 Educational"));
         return;
     }
-    const QString version = fileVersionString(m_context.path(QStringLiteral("orrerium.exe")), m_state.messages);
+    const QString version = fileVersionString(simulator.program, m_state.messages);
     QString line = m_ui->Label19->text() + QStringLiteral("Orrerium ") + version;
     if (version != QLatin1String("1.6.1") && version != QLatin1String("1.7.0")) {
-        line += m_state.messages.str("Outdated");
+        line += m_state.messages.text(texts::Outdated);
         m_ui->Label32->setVisible(true);
     }
     m_ui->Label19->setText(line);
@@ -414,7 +271,7 @@ void TMainForm::guarded(const std::function<void()> &body)
     try {
         body();
     } catch (const Error &e) {
-        m_context.seam->errorBox(this, m_state.appTitle, e.message());
+        m_context.seam->errorBox(this, m_state.appTitle, e.message(m_state.messages));
     } catch (const std::exception &e) {
         m_context.seam->errorBox(this, m_state.appTitle, QString::fromLocal8Bit(e.what()));
     } catch (...) {
@@ -602,7 +459,7 @@ template<class Tab> void TMainForm::runSave(const QString &action, Tab &tab)
                 tab.showRefusal(*save.refused);
         }
         save.plan.action = action;
-        m_session.applyAndReport(save.plan, Message::Saved);
+        m_session.applyAndReport(save.plan, model::texts::Saved);
     });
 }
 

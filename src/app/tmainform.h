@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/elevation.h"
 #include "app/formcontext.h"
 #include "app/savesession.h"
-#include "update/updatecheck.h"
+#include "app/startup.h"
+#include "files/install/installation.h"
 #include "widgets/appstate.h"
 
 class QKeyEvent;
@@ -29,26 +29,6 @@ namespace ocm::app {
 class ControlBehaviour;
 class ManageTab;
 
-// Where the main window runs: the executable folder, the dialogs, the system
-// language, the update check. Production fills it from the running program;
-// tests point it at a sample installation and script the dialogs.
-struct Environment
-{
-    QString exeDir;                  // empty: the folder of the running executable
-    widgets::UiSeam *seam = nullptr; // nullptr: Qt's own dialogs
-    QString languageName;            // empty: the system language
-    bool runUpdateCheck = true;
-    update::Settings update = update::defaultSettings();
-    // The update file's fetch, started early by the program entry; the check
-    // takes its answer. Empty: the check fetches when it runs.
-    std::shared_ptr<update::EarlyFetch> earlyUpdate;
-    // Told of every request to quit, besides the window's own record of it.
-    std::function<void()> requestQuit;
-    // Starts the program again as administrator, when the user asks for it
-    // in an installation this account may not change. Empty: the system's.
-    std::function<ElevatedStart()> startAsAdministrator;
-};
-
 // The program's one window. Its handlers keep the names of the events they
 // answer; each hands over to the code of its tab.
 class TMainForm : public QWidget
@@ -60,6 +40,8 @@ public:
     ~TMainForm() override;
 
     widgets::AppState &state() { return m_state; }
+    // The installation the start-up found.
+    const files::Installation &installation() const { return m_installation; }
     // The Lua tools folder the Lua tab detected: empty when none were found
     // or the detection never ran.
     QString luaToolsFolder() const;
@@ -122,29 +104,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The start-up steps, in the order the constructor takes them.
+    // The window's own parts of the start (startup.h runs the rest).
     void buildWindow();
     void createTabs();
-    void readLanguageFile();
-    // The title, the interface texts and the message table.
-    void showTexts();
     void connectControls();
-    void askAboutUpdate();
-    // Whether the simulator is installed beside the program.
-    bool simulatorPresent() const;
-    // The simulator's program the start-up check found.
-    QString simulatorProgram() const;
-    // Whether Windows redirects the simulator's files to its VirtualStore:
-    // from here on the program reads and writes them where the simulator does.
-    void findWhatSimulatorReads();
-    void runStartupCheck();
-    // Whether this user may change the installation: when not, the user is
-    // told at once and may start the program again as administrator, which
-    // ends this copy (true).
-    bool checkInstallationAccess();
-    // An action the program was ended in the middle of is undone.
-    void putBackCutOffAction();
-    // Loads the tabs while the update request is out (see the constructor).
+    // Loads the tabs while the update request is out (see Startup).
     void loadTabsEarly();
     void writeEditionLine();
     // The main tab's line about the simulator's VirtualStore, shown only when
@@ -168,6 +132,7 @@ private:
     QWidget *m_content = nullptr; // the Designer form, shown by m_scroll
     QScrollArea *m_scroll = nullptr;
     widgets::AppState m_state;
+    files::Installation m_installation;
     FormContext m_context;
     SaveSession m_session{m_context};
     std::unique_ptr<ControlBehaviour> m_controls;

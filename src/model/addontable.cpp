@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-#include "files/install/virtualstore.h"
-#include "files/io/pathcase.h"
-
 namespace ocm::model {
 
 using namespace ocm::files;
@@ -85,18 +82,18 @@ const std::array<FixedEntry, 15> kFixed = {{
     {HighlightSaturnRings, false},
 }};
 
-// executable folder + directory + folder [+ "/" + file], the names found
+// installation folder + directory + folder [+ "/" + file], the names found
 // whatever their case. With an empty folder the joined text holds two
 // separators in a row; cleaning it makes it name the file directly in its
-// directory.
-QString joined(const QString &exeDir, const char *directory, const char *folder, const char *file = nullptr)
+// directory. A catalogue the simulator reads from its VirtualStore copy is
+// that copy.
+QString joined(const files::Installation &installation, const char *directory, const char *folder,
+               const char *file = nullptr)
 {
     QString relative = QString::fromUtf8(directory) + QString::fromUtf8(folder);
     if (file)
         relative += QLatin1Char('/') + QString::fromUtf8(file);
-    // A catalogue the simulator reads from its VirtualStore copy is that copy.
-    return files::VirtualStore::current().readPath(
-        QDir::cleanPath(files::resolvePath(exeDir, QDir::cleanPath(relative))));
+    return QDir::cleanPath(installation.readPath(QDir::cleanPath(relative)));
 }
 
 } // namespace
@@ -121,24 +118,24 @@ std::vector<ObjectId> switchableSpacecraft()
     return ids;
 }
 
-QString activeFolderPath(const QString &exeDir, const AddonRow &row)
+QString activeFolderPath(const files::Installation &installation, const AddonRow &row)
 {
-    return joined(exeDir, row.directory, row.folder);
+    return joined(installation, row.directory, row.folder);
 }
 
-QString parkedFolderPath(const QString &exeDir, const AddonRow &row)
+QString parkedFolderPath(const files::Installation &installation, const AddonRow &row)
 {
-    return joined(exeDir, "temp/", row.folder);
+    return joined(installation, "temp/", row.folder);
 }
 
-QString activeFilePath(const QString &exeDir, const AddonRow &row)
+QString activeFilePath(const files::Installation &installation, const AddonRow &row)
 {
-    return joined(exeDir, row.directory, row.folder, row.file);
+    return joined(installation, row.directory, row.folder, row.file);
 }
 
-QString parkedFilePath(const QString &exeDir, const AddonRow &row)
+QString parkedFilePath(const files::Installation &installation, const AddonRow &row)
 {
-    return joined(exeDir, "temp/", row.folder, row.file);
+    return joined(installation, "temp/", row.folder, row.file);
 }
 
 } // namespace ocm::model

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "files/install/installation.h"
 #include "model/objects.h"
 
 namespace ocm::model {
@@ -49,15 +50,15 @@ const std::array<FixedEntry, 15> &fixedEntries();
 // The 26 switchable spacecraft, in the order Select all sets them.
 std::vector<ObjectId> switchableSpacecraft();
 
-// The folder of the running executable is the base of every path here; it
-// ends with "/".
-// exeDir + directory + folder: where a folder add-on is active.
-QString activeFolderPath(const QString &exeDir, const AddonRow &row);
-// exeDir + "temp/" + folder: where a folder add-on is parked.
-QString parkedFolderPath(const QString &exeDir, const AddonRow &row);
+// The installation folder is the base of every path here; a file is the one
+// the simulator reads (Installation::readPath).
+// folder + directory + folder: where a folder add-on is active.
+QString activeFolderPath(const files::Installation &installation, const AddonRow &row);
+// folder + "temp/" + folder: where a folder add-on is parked.
+QString parkedFolderPath(const files::Installation &installation, const AddonRow &row);
 // The marker file or catalogue in its active place.
-QString activeFilePath(const QString &exeDir, const AddonRow &row);
+QString activeFilePath(const files::Installation &installation, const AddonRow &row);
 // The marker file in the parking folder.
-QString parkedFilePath(const QString &exeDir, const AddonRow &row);
+QString parkedFilePath(const files::Installation &installation, const AddonRow &row);
 
 } // namespace ocm::model

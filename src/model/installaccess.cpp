@@ -1,38 +1,41 @@
 #include "model/installaccess.h"
 
-#include <QDir>
-
 #include "files/errors.h"
 #include "files/io/fileio.h"
 #include "model/messagetable.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
-InstallationAccess InstallationAccess::refused(const QString &folder, const QString &reason, Remedy remedy)
+using Remedy = files::InstallationAccess::Remedy;
+
+QString refusal(const files::InstallationAccess &access, const MessageTable &messages)
 {
-    InstallationAccess access;
-    access.m_refusesFiles = true;
-    // Without the trailing separator of the executable folder.
-    access.m_folder = files::displayPath(QDir::cleanPath(folder));
-    access.m_reason = reason;
-    access.m_remedy = remedy;
-    return access;
+    QString text = messages.text(access.subfolder ? texts::ProtectedSubfolder : texts::ProtectedFolder)
+        + QLatin1Char('\n') + files::displayPath(access.refusedFolder);
+    if (!access.reason.isEmpty())
+        text += QLatin1Char('\n') + access.reason;
+    const files::Text<0> &remedy = access.remedy == Remedy::StartAsAdministrator ? texts::ProtectedAsAdministrator
+        : access.remedy == Remedy::OwnerOrMove                                   ? texts::ProtectedOwnerOrMove
+                                                                                 : texts::ProtectedWritePermission;
+    return text + QStringLiteral("\n\n") + messages.text(remedy);
 }
 
-QString InstallationAccess::refusal(const MessageTable &messages) const
+void checkMayChange(const files::InstallationAccess &access, const MessageTable &messages)
 {
-    QString text = messages.str("ProtectedFolder") + QLatin1Char('\n') + m_folder;
-    if (!m_reason.isEmpty())
-        text += QLatin1Char('\n') + m_reason;
-    return text + QStringLiteral("\n\n")
-        + messages.str(m_remedy == Remedy::RunAsAdministrator ? "ProtectedAsAdministrator"
-                                                              : "ProtectedWritePermission");
+    if (!access.mayChange())
+        throw Error(refusal(access, messages));
 }
 
-void InstallationAccess::checkFiles(const MessageTable &messages) const
+QString storeMoveReason(const QString &folder, const MessageTable &messages)
 {
-    if (m_refusesFiles)
-        throw Error(refusal(messages));
+    return messages.text(texts::VirtualStoreNoMove, files::displayPath(folder));
+}
+
+QString switchingRemedy(const files::InstallationAccess &access, const MessageTable &messages)
+{
+    return messages.text(access.remedy == Remedy::StartAsAdministrator ? texts::VirtualStoreMovesAsAdministrator
+                                                                       : texts::VirtualStoreMovesOwnerOrMove);
 }
 
 } // namespace ocm::model

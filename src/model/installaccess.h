@@ -2,44 +2,27 @@
 
 #include <QString>
 
+#include "files/install/installation.h"
+
 namespace ocm::model {
 
 class MessageTable;
 
-// What this user may change of the installation, found once at start-up.
-// Every action that would write the installation asks it first and is
-// refused at once, before any question, with the words of refusal(): the
-// folder, that this account may not change it, and what to do.
-class InstallationAccess
-{
-public:
-    // What the user can do about it: start the program as administrator
-    // (Windows), or as a user with write permission (elsewhere).
-    enum class Remedy {
-        RunAsAdministrator,
-        WritePermission
-    };
+// The words of what this process may not change of the installation
+// (files::InstallationAccess), found at start-up. Every action that would
+// write the installation asks first and is refused at once, before any
+// question, with the words of refusal().
 
-    // Everything may be changed.
-    InstallationAccess() = default;
-    // Nothing may be changed in `folder`; `reason` is the system's ("Permission
-    // denied"), empty when there is none.
-    static InstallationAccess refused(const QString &folder, const QString &reason, Remedy remedy);
+// That this account may not change the folder, the folder, the system's
+// reason, and what to do; in the user's language.
+QString refusal(const files::InstallationAccess &access, const MessageTable &messages);
+// Throws Error with refusal() when the access refuses changes.
+void checkMayChange(const files::InstallationAccess &access, const MessageTable &messages);
 
-    // Files may not be written.
-    bool refusesFiles() const { return m_refusesFiles; }
-
-    // The folder, that this account may not change it, the system's reason,
-    // and what to do; in the user's language.
-    QString refusal(const MessageTable &messages) const;
-    // Throws Error with refusal() when files may not be written.
-    void checkFiles(const MessageTable &messages) const;
-
-private:
-    bool m_refusesFiles = false;
-    QString m_folder;
-    QString m_reason;
-    Remedy m_remedy = Remedy::WritePermission;
-};
+// Why the add-on folder `folder` was not moved where a VirtualStore keeps the
+// simulator's changes, for the warning that names the add-ons not switched.
+QString storeMoveReason(const QString &folder, const MessageTable &messages);
+// What would let those add-ons be switched, said once after them.
+QString switchingRemedy(const files::InstallationAccess &access, const MessageTable &messages);
 
 } // namespace ocm::model

@@ -2,6 +2,7 @@
 
 #include "files/text/number.h"
 #include "model/luarules.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
@@ -52,7 +53,8 @@ void readLuaConfig(const files::LineList &config, const std::function<bool()> &b
     s.colourScheme = readColourScheme(config).value_or(-1);
 }
 
-TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &folder, files::WaitObserver *waits)
+TabSave planLuaSave(const LuaSettings &s, const files::Installation &installation, const QString &folder,
+                    files::WaitObserver *waits)
 {
     TabSave save;
     files::SavePlan &plan = save.plan;
@@ -60,7 +62,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
     // A folder that was never detected is an empty one: the files are looked
     // for there, and the error names them.
     const std::optional<int> variant = variantOfFolder(folder);
-    const QString configPath = configLuaPath(exeDir, folder);
+    const QString configPath = configLuaPath(installation, folder);
 
     files::LineList config = files::LineList::load(configPath, waits);
     if (variant)
@@ -70,7 +72,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
 
     // The catalogue is written before the goto duration is checked, so a
     // refused duration, and any error after this point, leaves it saved.
-    const QString beltPath = asteroidBeltPath(exeDir, folder);
+    const QString beltPath = asteroidBeltPath(installation, folder);
     plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, s.asteroidBelt, waits));
 
     try {
@@ -85,7 +87,7 @@ TabSave planLuaSave(const LuaSettings &s, const QString &exeDir, const QString &
             return seconds >= 0 && seconds <= 20;
         }();
         if (!valid) {
-            save.refused = Refusal{Message::InvalidValue, int(LuaField::GotoDuration)};
+            save.refused = Refusal{texts::InvalidValue, int(LuaField::GotoDuration)};
             plan.complete = false;
             return save;
         }

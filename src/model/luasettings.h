@@ -47,13 +47,13 @@ inline constexpr int kColourSchemeCount = 4;
 void readLuaConfig(const files::LineList &config, const std::function<bool()> &beltVisible, const LuaVariant &variant,
                    LuaSettings &settings);
 
-// What the Lua save writes for the tools in `folder` (below `exeDir`): the
+// What the Lua save writes for the tools in `folder` of the installation: the
 // asteroid belt catalogue first, then config.lua. The catalogue is written
 // also when a later check refuses the goto duration (0 to 20 seconds) or an
 // error ends the plan after it; that error is carried in the plan. Throws
 // the errors of reading config.lua and opening the catalogue; `waits` hears
 // of a wait for another program that holds either.
-TabSave planLuaSave(const LuaSettings &settings, const QString &exeDir, const QString &folder,
+TabSave planLuaSave(const LuaSettings &settings, const files::Installation &installation, const QString &folder,
                     files::WaitObserver *waits = nullptr);
 
 // The stock settings; the colour scheme is part of them only for the tools

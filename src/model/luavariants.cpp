@@ -1,8 +1,6 @@
 #include "model/luavariants.h"
 
-#include "files/install/virtualstore.h"
 #include "files/io/fileio.h"
-#include "files/io/pathcase.h"
 
 namespace ocm::model {
 
@@ -29,13 +27,13 @@ std::optional<int> variantOfFolder(const QString &folder)
     return std::nullopt;
 }
 
-LuaToolsDetection DetectLuaTools(const QString &exeDir)
+LuaToolsDetection DetectLuaTools(const files::Installation &installation)
 {
     LuaToolsDetection result;
     const auto &variants = luaVariants();
     for (size_t i = 0; i < variants.size(); ++i) {
         const LuaVariant &variant = variants[i];
-        if (!files::isRegularFile(configLuaPath(exeDir, QLatin1String(variant.folder))))
+        if (!files::isRegularFile(configLuaPath(installation, QLatin1String(variant.folder))))
             continue;
         result.variant = int(i);
         result.folder = QLatin1String(variant.folder);
@@ -45,15 +43,14 @@ LuaToolsDetection DetectLuaTools(const QString &exeDir)
     return result;
 }
 
-QString configLuaPath(const QString &exeDir, const QString &folder)
+QString configLuaPath(const files::Installation &installation, const QString &folder)
 {
-    return files::VirtualStore::current().readPath(files::resolvePath(exeDir, folder + QStringLiteral("config.lua")));
+    return installation.readPath(folder + QStringLiteral("config.lua"));
 }
 
-QString asteroidBeltPath(const QString &exeDir, const QString &folder)
+QString asteroidBeltPath(const files::Installation &installation, const QString &folder)
 {
-    return files::VirtualStore::current().readPath(files::resolvePath(
-        exeDir, folder + QStringLiteral("/adds/Asteroid_Belt/") + QStringLiteral("Asteroid_Belt.ssc")));
+    return installation.readPath(folder + QStringLiteral("/adds/Asteroid_Belt/") + QStringLiteral("Asteroid_Belt.ssc"));
 }
 
 } // namespace ocm::model

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "files/install/installation.h"
+
 namespace ocm::model {
 
 // One of the Lua tools add-ons the program knows, installed below `extras`.
@@ -35,16 +37,17 @@ struct LuaToolsDetection
     const LuaVariant *detected() const { return variant ? &luaVariants()[size_t(*variant)] : nullptr; }
 };
 
-// Looks for a config.lua file in each variant's folder below `exeDir` (which
-// ends with "/"). The last variant found becomes the detected one; a flag set
-// by an earlier find stays set. A folder named config.lua does not count.
-LuaToolsDetection DetectLuaTools(const QString &exeDir);
+// Looks for a config.lua file in each variant's folder of the installation.
+// The last variant found becomes the detected one; a flag set by an earlier
+// find stays set. A folder named config.lua does not count.
+LuaToolsDetection DetectLuaTools(const files::Installation &installation);
 
-// config.lua of the Lua tools in `folder`.
-QString configLuaPath(const QString &exeDir, const QString &folder);
-// The asteroid belt catalogue of the Lua tools in `folder`. The folder ends
-// with its separator and the subfolder begins with one, so the path holds a
-// doubled separator, which still names the file.
-QString asteroidBeltPath(const QString &exeDir, const QString &folder);
+// config.lua of the Lua tools in `folder`, where the simulator reads it.
+QString configLuaPath(const files::Installation &installation, const QString &folder);
+// The asteroid belt catalogue of the Lua tools in `folder`, where the
+// simulator reads it. The folder ends with its separator and the subfolder
+// begins with one, so the path holds a doubled separator, which still names
+// the file.
+QString asteroidBeltPath(const files::Installation &installation, const QString &folder);
 
 } // namespace ocm::model

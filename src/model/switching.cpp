@@ -26,10 +26,10 @@ QString switchEndings(QString text, bool checked)
     return text;
 }
 
-void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row)
+void DetectFolderAddon(CheckState &box, const files::Installation &installation, const AddonRow &row)
 {
-    const bool active = isRegularFile(activeFilePath(exeDir, row));
-    if (active || isRegularFile(parkedFilePath(exeDir, row))) {
+    const bool active = isRegularFile(activeFilePath(installation, row));
+    if (active || isRegularFile(parkedFilePath(installation, row))) {
         box.enabled = true;
         box.checked = active;
     } else {
@@ -40,11 +40,11 @@ void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &r
     }
 }
 
-void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row, const QString &name,
-                     files::ChangeSet &changes)
+void MoveFolderAddon(const CheckState &box, const files::Installation &installation, const AddonRow &row,
+                     const QString &name, files::ChangeSet &changes)
 {
-    const QString active = activeFolderPath(exeDir, row);
-    const QString parked = parkedFolderPath(exeDir, row);
+    const QString active = activeFolderPath(installation, row);
+    const QString parked = parkedFolderPath(installation, row);
     // An add-on that is in extras already is switched on, whatever copy is
     // parked besides: that move would only fail on the folder in its way.
     if (box.checked && files::pathOccupied(active))
@@ -97,10 +97,10 @@ CatalogueMemory::recallBytes(const QString &path, const std::optional<files::Exa
     return std::make_pair(known->look, *known->bytes);
 }
 
-void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen,
-                        CatalogueMemory *memory)
+void DetectEndingSwitch(CheckState &box, const files::Installation &installation, const AddonRow &row,
+                        files::SeenFiles *seen, CatalogueMemory *memory)
 {
-    const QString file = activeFilePath(exeDir, row);
+    const QString file = activeFilePath(installation, row);
     const files::FileState now = files::FileState::of(file, false);
     if (!now.isFile()) {
         if (seen)
@@ -127,13 +127,13 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
         memory->remember(file, read, box.checked, bytes, exact);
 }
 
-void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
-                       QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory,
-                       files::WaitObserver *waits)
+void ApplyEndingSwitch(const CheckState &box, const files::Installation &installation, const AddonRow &row,
+                       files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned,
+                       const CatalogueMemory *memory, files::WaitObserver *waits)
 {
     if (!box.enabled)
         return;
-    const QString file = files::timing::timed("planned: paths", [&] { return activeFilePath(exeDir, row); });
+    const QString file = files::timing::timed("planned: paths", [&] { return activeFilePath(installation, row); });
     QByteArray bytes;
     files::FileState read;
     files::LineList list = files::timing::timed("planned: catalogues read", [&] {
@@ -165,18 +165,19 @@ void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const Addon
     changes.writeFile(file, std::move(produce.markDiffers(after != before)), read);
 }
 
-ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen, CatalogueMemory *memory)
+ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
+                          CatalogueMemory *memory)
 {
     for (const AddonRow &row : addonTable()) {
         CheckState box{view.enabled[row.id], view.checked[row.id], view.downloadShown[row.id]};
         if (row.kind == AddonKind::Folder) {
             if (seen) {
-                seen->see(activeFolderPath(exeDir, row));
-                seen->see(parkedFolderPath(exeDir, row));
+                seen->see(activeFolderPath(installation, row));
+                seen->see(parkedFolderPath(installation, row));
             }
-            DetectFolderAddon(box, exeDir, row);
+            DetectFolderAddon(box, installation, row);
         } else {
-            DetectEndingSwitch(box, exeDir, row, seen, memory);
+            DetectEndingSwitch(box, installation, row, seen, memory);
         }
         view.enabled[row.id] = box.enabled;
         view.checked[row.id] = box.checked;
@@ -185,8 +186,8 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
     return view;
 }
 
-files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked, const ObjectsSettings &enabled,
-                                 const std::function<QString(ObjectId)> &name,
+files::ChangeSet planObjectsSave(const files::Installation &installation, const ObjectsSettings &checked,
+                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
                                  QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory,
                                  files::WaitObserver *waits)
 {
@@ -194,9 +195,9 @@ files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &c
     for (const AddonRow &row : addonTable()) {
         const CheckState box{enabled[row.id], checked[row.id], false};
         if (row.kind == AddonKind::Folder)
-            MoveFolderAddon(box, exeDir, row, name(row.id), changes);
+            MoveFolderAddon(box, installation, row, name(row.id), changes);
         else
-            ApplyEndingSwitch(box, exeDir, row, changes, planned, memory, waits);
+            ApplyEndingSwitch(box, installation, row, changes, planned, memory, waits);
     }
     return changes;
 }

@@ -28,14 +28,14 @@ QString switchEndings(QString text, bool checked);
 // A folder add-on is installed when its marker file lies in the active place
 // or in the parking folder. Installed: enabled, and checked exactly when it is
 // active. Missing: unchecked, disabled, and its Download label shown.
-void DetectFolderAddon(CheckState &box, const QString &exeDir, const AddonRow &row);
+void DetectFolderAddon(CheckState &box, const files::Installation &installation, const AddonRow &row);
 
 // Checked: brings the folder back from temp; unchecked: parks it in temp. The
 // enabled state is not consulted. The move goes into `changes`, under the
 // add-on's `name`: applying it leaves out a move without a source, and reports
 // one that cannot be made (target exists, no temp).
-void MoveFolderAddon(const CheckState &box, const QString &exeDir, const AddonRow &row, const QString &name,
-                     files::ChangeSet &changes);
+void MoveFolderAddon(const CheckState &box, const files::Installation &installation, const AddonRow &row,
+                     const QString &name, files::ChangeSet &changes);
 
 // Whether a line of the catalogue holds "#Ending".
 bool hasCommentedEnding(const files::LineList &catalogue);
@@ -89,8 +89,8 @@ struct PlannedCatalogue
 // recorded for the load comes from that same read. Without it, a catalogue
 // that `memory` knows in its present look is not read. Whatever is read is
 // remembered in `memory`.
-void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &row, files::SeenFiles *seen = nullptr,
-                        CatalogueMemory *memory = nullptr);
+void DetectEndingSwitch(CheckState &box, const files::Installation &installation, const AddonRow &row,
+                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
@@ -98,9 +98,9 @@ void DetectEndingSwitch(CheckState &box, const QString &exeDir, const AddonRow &
 // With `planned`, notes for the catalogue what it holds once written. A
 // catalogue whose bytes `memory` holds for its present look is not read.
 // `waits` hears of a wait for another program that holds the catalogue.
-void ApplyEndingSwitch(const CheckState &box, const QString &exeDir, const AddonRow &row, files::ChangeSet &changes,
-                       QHash<QString, PlannedCatalogue> *planned = nullptr, const CatalogueMemory *memory = nullptr,
-                       files::WaitObserver *waits = nullptr);
+void ApplyEndingSwitch(const CheckState &box, const files::Installation &installation, const AddonRow &row,
+                       files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned = nullptr,
+                       const CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 
 // What the objects tab shows of each of its checkboxes.
 struct ObjectsView
@@ -115,7 +115,7 @@ struct ObjectsView
 // catalogue at load time, reading every catalogue; without it, `memory` saves
 // reading the catalogues it knows unchanged. Throws FileError when a
 // catalogue cannot be read.
-ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFiles *seen,
+ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
                           CatalogueMemory *memory = nullptr);
 
 // What the objects save changes: the folder moves and catalogue rewrites of
@@ -125,8 +125,8 @@ ObjectsView detectObjects(const QString &exeDir, ObjectsView view, files::SeenFi
 // when a catalogue cannot be read. With `planned`, notes for each catalogue
 // written what it holds once written; `memory` spares reads and `waits`
 // hears of waits as for ApplyEndingSwitch.
-files::ChangeSet planObjectsSave(const QString &exeDir, const ObjectsSettings &checked, const ObjectsSettings &enabled,
-                                 const std::function<QString(ObjectId)> &name,
+files::ChangeSet planObjectsSave(const files::Installation &installation, const ObjectsSettings &checked,
+                                 const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
                                  QHash<QString, PlannedCatalogue> *planned = nullptr,
                                  const CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "files/formats/languagefile.h"
-#include "model/installaccess.h"
 #include "model/messagetable.h"
 
 namespace ocm::widgets {
@@ -13,14 +12,12 @@ namespace ocm::widgets {
 // The values the whole program shares beside the main window.
 struct AppState
 {
-    bool installationFound = false; // the simulator is installed beside the program
+    bool installationFound = false; // the start-up flag: the simulator is installed beside the program
     QString languageName;
     QString languagePath;
     files::LanguageFile language;
     model::MessageTable messages;
     QString appTitle = QStringLiteral("OrreriumConfig Manager");
-    // What this user may change of the installation, found at start-up.
-    model::InstallationAccess access;
 
     // The directories of the ExtrasDirectories line and the working copies of
     // the three quoted values of orrerium.cfg.
@@ -28,9 +25,6 @@ struct AppState
     QString screenDir;
     QString initScript;
     QString demoScript;
-
-    // Folder of the running executable, ending with "/".
-    QString exeDir;
 };
 
 } // namespace ocm::widgets

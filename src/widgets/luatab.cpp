@@ -13,6 +13,7 @@
 #include "model/luarules.h"
 #include "widgets/highlight.h"
 #include "widgets/radiogroup.h"
+#include "widgets/texts.h"
 
 namespace ocm::widgets {
 
@@ -79,7 +80,7 @@ void LuaTab::load()
     const LuaControls &ui = m_controls;
     const AppState &state = *m_context.state;
 
-    m_found = model::DetectLuaTools(state.exeDir);
+    m_found = model::DetectLuaTools(*m_context.installation);
     const model::LuaToolsDetection &found = *m_found;
 
     if (found.colourSchemesOffered) {
@@ -89,14 +90,14 @@ void LuaTab::load()
     if (found.limitedSettings) {
         disable({ui.info, ui.coordinates, ui.magnification, ui.hr, ui.keplerParam, ui.virtualPad, ui.compass,
                  ui.centerCompass, ui.altAzimuthal});
-        ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
+        ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.text(texts::LimitedLuaTools));
         ui.notice->show();
     }
 
     const int tabIndex = ui.pages->indexOf(ui.page);
     const model::LuaVariant *variant = found.detected();
     if (!variant) {
-        ui.pages->setTabText(tabIndex, state.messages.str("LuaTools"));
+        ui.pages->setTabText(tabIndex, state.messages.text(texts::LuaTools));
         disable({ui.showTools, ui.info, ui.coordinates, ui.keplerParam, ui.compass, ui.magnification, ui.hr,
                  ui.virtualPad, ui.localTime, ui.centerCompass, ui.altAzimuthal, ui.dateFormat, ui.gotoDuration,
                  ui.saveButton});
@@ -114,8 +115,8 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
 {
     const AppState &state = *m_context.state;
     const QString folder = toolsFolder();
-    const QString configPath = model::configLuaPath(state.exeDir, folder);
-    const QString beltPath = model::asteroidBeltPath(state.exeDir, folder);
+    const QString configPath = model::configLuaPath(*m_context.installation, folder);
+    const QString beltPath = model::asteroidBeltPath(*m_context.installation, folder);
     m_seen.clear();
     m_seen.see(beltPath);
     const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath));
@@ -131,7 +132,7 @@ void LuaTab::readFiles(const model::LuaVariant &variant)
     }
     show(read);
     m_controls.altAzimuthal->setText(
-        state.messages.str(m_controls.altAzimuthal->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
+        state.messages.text(m_controls.altAzimuthal->isChecked() ? texts::AltAzimuthOn : texts::AltAzimuthOff));
 }
 
 model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver *waits)
@@ -139,7 +140,7 @@ model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver
     if (toolsMissing())
         return {};
     const QString folder = toolsFolder();
-    model::TabSave save = model::planLuaSave(s, m_context.state->exeDir, folder, waits);
+    model::TabSave save = model::planLuaSave(s, *m_context.installation, folder, waits);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
         const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
         m_seen.attachTo(save.plan, [this, &variant] { readFiles(variant); });

@@ -18,7 +18,7 @@ MainTab::MainTab(TabContext &context, const MainControls &controls) : m_context(
 
 QString MainTab::cfgPath() const
 {
-    return m_context.path(QStringLiteral("orrerium.cfg"));
+    return m_context.installation->readPath(QLatin1String(files::kConfigFile));
 }
 
 model::MainSettings MainTab::settings() const

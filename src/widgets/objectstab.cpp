@@ -10,6 +10,7 @@
 #include "files/io/pathcase.h"
 #include "files/timing.h"
 #include "model/addontable.h"
+#include "widgets/texts.h"
 
 namespace ocm::widgets {
 
@@ -19,10 +20,13 @@ using model::ObjectId;
 
 namespace {
 
-// A path below the executable folder as the user finds it from there.
-QString shownPath(const QString &exeDir, const QString &path)
+// A path below the installation folder as the user finds it from there; a
+// VirtualStore copy whole.
+QString shownPath(const QString &folder, const QString &path)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(path.mid(exeDir.size())));
+    if (!path.startsWith(folder))
+        return files::displayPath(path);
+    return QDir::toNativeSeparators(QDir::cleanPath(path.mid(folder.size())));
 }
 
 } // namespace
@@ -103,7 +107,7 @@ void ObjectsTab::load()
     model::ObjectsView start = m_view;
     start.checked = settings();
     start.downloadShown = {};
-    showView(model::detectObjects(m_context.state->exeDir, start, &m_seen, &m_catalogues));
+    showView(model::detectObjects(*m_context.installation, start, &m_seen, &m_catalogues));
     showWhereFilesAre();
 }
 
@@ -118,7 +122,7 @@ void ObjectsTab::showDiskState()
     start.downloadShown = {};
     // The state recorded at load time is kept: later outside changes are
     // still compared against it.
-    model::ObjectsView view = model::detectObjects(m_context.state->exeDir, start, nullptr, &m_catalogues);
+    model::ObjectsView view = model::detectObjects(*m_context.installation, start, nullptr, &m_catalogues);
     for (const AddonRow &row : model::addonTable()) {
         if (shown[row.id] != settled[row.id])
             view.checked[row.id] = shown[row.id];
@@ -135,31 +139,32 @@ void ObjectsTab::showWhereFilesAre()
 {
     const files::timing::Stretch t("disk shown again: tooltips");
     const files::PathScan scan;
-    const QString &exeDir = m_context.state->exeDir;
-    const model::MessageTable &texts = m_context.state->messages;
+    const files::Installation &installation = *m_context.installation;
+    const QString &folder = installation.folder();
+    const model::MessageTable &messages = m_context.state->messages;
     // A checkbox that drives two catalogues names both.
     QMap<ObjectId, QStringList> catalogues;
     for (const AddonRow &row : model::addonTable()) {
         if (row.kind == AddonKind::EndingSwitch)
-            catalogues[row.id] << shownPath(exeDir, model::activeFilePath(exeDir, row));
+            catalogues[row.id] << shownPath(folder, model::activeFilePath(installation, row));
     }
     for (const AddonRow &row : model::addonTable()) {
         QCheckBox *checkBox = box(row.id);
         QString hint;
         if (!checkBox->isEnabled())
-            hint = texts.str("AddonMissing");
+            hint = messages.text(texts::AddonMissing);
         else if (row.kind == AddonKind::EndingSwitch)
-            hint = texts.str("AddonCatalogue").arg(catalogues.value(row.id).join(QLatin1Char('\n')));
-        else if (files::isRegularFile(model::activeFilePath(exeDir, row)))
-            hint = texts.str("AddonActive").arg(shownPath(exeDir, model::activeFolderPath(exeDir, row)));
-        else if (files::isRegularFile(model::parkedFilePath(exeDir, row)))
-            hint = texts.str("AddonParked").arg(shownPath(exeDir, model::parkedFolderPath(exeDir, row)));
+            hint = messages.text(texts::AddonCatalogue, catalogues.value(row.id).join(QLatin1Char('\n')));
+        else if (files::isRegularFile(model::activeFilePath(installation, row)))
+            hint = messages.text(texts::AddonActive, shownPath(folder, model::activeFolderPath(installation, row)));
+        else if (files::isRegularFile(model::parkedFilePath(installation, row)))
+            hint = messages.text(texts::AddonParked, shownPath(folder, model::parkedFolderPath(installation, row)));
         else
-            hint = texts.str("AddonMissing");
+            hint = messages.text(texts::AddonMissing);
         checkBox->setToolTip(hint);
     }
     for (const model::FixedEntry &entry : model::fixedEntries())
-        box(entry.id)->setToolTip(texts.str("AddonFixed"));
+        box(entry.id)->setToolTip(messages.text(texts::AddonFixed));
 }
 
 void ObjectsTab::reload()
@@ -175,7 +180,7 @@ model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s, files::Wait
     model::TabSave save;
     QHash<QString, model::PlannedCatalogue> planned;
     save.plan.changes = model::planObjectsSave(
-        m_context.state->exeDir, s, m_view.enabled, [this](ObjectId id) { return m_names.value(id); }, &planned,
+        *m_context.installation, s, m_view.enabled, [this](ObjectId id) { return m_names.value(id); }, &planned,
         &m_catalogues, waits);
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });

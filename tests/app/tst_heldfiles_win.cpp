@@ -95,7 +95,7 @@ void TestHeldFiles::heldSaveNamesTheSimulator()
     QVERIFY2(log[0].contains(QDir::toNativeSeparators(dir + QLatin1Char('/') + held)), qPrintable(log[0]));
     QVERIFY2(log[0].endsWith(QLatin1Char(' ') + reason), qPrintable(log[0]));
     QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
-    QVERIFY(QFileInfo(model::activeFolderPath(dir, addonRow("CheckBox1"))).isDir());
+    QVERIFY(QFileInfo(model::activeFolderPath(files::Installation(dir), addonRow("CheckBox1"))).isDir());
 }
 
 void TestHeldFiles::refusedPermissionIsNotHeld_data()
@@ -151,7 +151,7 @@ void TestHeldFiles::refusedPermissionIsNotHeld()
     QVERIFY2(log[0].contains(QDir::toNativeSeparators(path)), qPrintable(log[0]));
     QVERIFY2(log[0].endsWith(QLatin1Char(' ') + refusedReason()), qPrintable(log[0]));
     QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
-    QVERIFY(QFileInfo(model::activeFolderPath(dir, addonRow("CheckBox1"))).isDir());
+    QVERIFY(QFileInfo(model::activeFolderPath(files::Installation(dir), addonRow("CheckBox1"))).isDir());
 }
 
 void TestHeldFiles::readOfAHeldFileWaits_data()

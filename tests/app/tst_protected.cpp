@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "files/install/installation.h"
+#include "files/io/folderprobe.h"
+#include "files/system/elevation.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/pewriter.h"
@@ -53,16 +56,38 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-// The words of every refusal, for `folder` and the system's `reason`.
-QString refusal(const QString &folder, const QString &reason)
+// What would let this process change `folder`, as the start-up found it.
+files::InstallationAccess::Remedy remedyOf(const QString &folder)
 {
-    return QStringLiteral("This account may not change the installation folder:\n") + native(folder) + QLatin1Char('\n')
-        + reason + QStringLiteral("\n\n")
-        + (onWindows() ? QStringLiteral("To change it, start the program as administrator (right-click the program "
-                                        "and choose \"Run as administrator\").")
-                       : QStringLiteral("To change it, start the program as a user who may write to this folder and "
-                                        "its files (their owner, or root with sudo), or have write permission to "
-                                        "them given to this account."));
+    return files::remedyFor(files::folderAccess(folder), files::runsElevated());
+}
+
+// Whether the start-up offers to start again as administrator for `folder`.
+bool administratorOffered(const QString &folder)
+{
+    return remedyOf(folder) == files::InstallationAccess::Remedy::StartAsAdministrator;
+}
+
+// The words of every refusal, for `folder` (the installation folder, or one
+// below it) and the system's `reason`.
+QString refusal(const QString &folder, const QString &reason, bool subfolder = false)
+{
+    using Remedy = files::InstallationAccess::Remedy;
+    const Remedy remedy = remedyOf(folder);
+    return (subfolder ? QStringLiteral("This account may not change this folder of the installation:\n")
+                      : QStringLiteral("This account may not change the installation folder:\n"))
+        + native(folder) + QLatin1Char('\n') + reason + QStringLiteral("\n\n")
+        + (remedy == Remedy::StartAsAdministrator
+               ? QStringLiteral("To change it, start the program as administrator (right-click the program "
+                                "and choose \"Run as administrator\").")
+               : remedy == Remedy::OwnerOrMove
+               ? QStringLiteral("Starting the program as administrator does not help with this folder (it may be on a "
+                                "read-only disk or a network share, or refuse administrators too). To change it, have "
+                                "the folder's owner give this account write permission, or move the installation to a "
+                                "folder this account may change.")
+               : QStringLiteral("To change it, start the program as a user who may write to this folder and its "
+                                "files (their owner, or root with sudo), or have write permission to them given to "
+                                "this account."));
 }
 
 const QString kViewOnly =
@@ -85,6 +110,8 @@ private slots:
     void actionsRefusedAtOnce();
     void exportStillWorks();
     void protectedAfterStart();
+    void folderBelowRefused_data();
+    void folderBelowRefused();
     void readOnlyFiles_data();
     void readOnlyFiles();
 
@@ -93,6 +120,8 @@ private:
     // reason for a file that cannot be made there now, empty when this user
     // may write it anyway (the caller skips then).
     QString protect();
+    // The same for the one folder `relative` below the installation.
+    QString protectOnly(const QString &relative);
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -131,6 +160,19 @@ QString TestProtected::protect()
     return probe.errorString();
 }
 
+QString TestProtected::protectOnly(const QString &relative)
+{
+    m_folders = {path(relative)};
+    setReadOnly(m_folders, true);
+    QFile probe(path(relative + QStringLiteral("/probe.txt")));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.close();
+        probe.remove();
+        return {};
+    }
+    return probe.errorString();
+}
+
 #define PROTECT(reason) \
     const QString reason = protect(); \
     Q_UNUSED(reason) \
@@ -148,10 +190,9 @@ void TestProtected::toldAtStart()
     FormHarness h(m_dir->path());
     const QString text = refusal(m_dir->path(), reason) + QStringLiteral("\n\n") + kViewOnly;
     QCOMPARE(h.seam.log(),
-             QStringList{onWindows() ? QStringLiteral("Question: ") + text
-                                 + QStringLiteral("\n\nStart the program again as "
-                                                  "administrator now?")
-                                     : QStringLiteral("Warning: ") + text});
+             QStringList{administratorOffered(m_dir->path()) ? QStringLiteral("Question: ") + text
+                                 + QStringLiteral("\n\nStart the program again as administrator now?")
+                                                             : QStringLiteral("Warning: ") + text});
     h.show();
     QCOMPARE(h.seam.boxes.size(), 1);
     QCOMPARE(h.quitRequests, 0);
@@ -184,6 +225,8 @@ void TestProtected::administratorStart()
     QFETCH(bool, cancelled);
     QFETCH(QString, afterQuestion);
     PROTECT(reason);
+    if (!administratorOffered(m_dir->path()))
+        QSKIP("An administrator would be refused this folder too: the start does not offer it.");
 
     int starts = 0;
     FormHarness h(m_dir->path(), QStringLiteral("English"), [&](app::Environment &env) {
@@ -298,6 +341,48 @@ void TestProtected::protectedAfterStart()
 
     const QString refused = QStringLiteral("Exception: ") + refusal(m_dir->path(), reason);
     QCOMPARE(h.seam.log(), (QStringList{refused, refused}));
+    QCOMPARE(wholeTree(m_dir->path()), before);
+}
+
+void TestProtected::folderBelowRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const char *folder : {"temp", "manager/backups", "extras"})
+        QTest::newRow(folder) << folder;
+}
+
+// A folder below the installation that the actions write in is judged at
+// start as the installation folder is: the start names it, and every action
+// is refused at once with the same words, changing nothing.
+void TestProtected::folderBelowRefused()
+{
+    QFETCH(QString, folder);
+    {
+        // The snapshots' folder is made by the first action.
+        FormHarness earlier(m_dir->path());
+        earlier.show();
+        earlier.ui()->Edit3->setText(QStringLiteral("500"));
+        earlier.ui()->BitBtn1->click();
+        QCOMPARE(earlier.seam.log(), QStringList{"Information: Settings were saved successfully!"});
+    }
+    const QString reason = protectOnly(folder);
+    if (reason.isEmpty())
+        QSKIP("This user may write to any folder (root, or Wine run by root); app.tst_protected.ordinary_user runs "
+              "this as an ordinary user.");
+    const QMap<QString, QByteArray> before = wholeTree(m_dir->path());
+
+    FormHarness h(m_dir->path());
+    const QString words = refusal(path(folder), reason, true);
+    const QString text = words + QStringLiteral("\n\n") + kViewOnly;
+    QCOMPARE(h.seam.log(),
+             QStringList{administratorOffered(path(folder)) ? QStringLiteral("Question: ") + text
+                                 + QStringLiteral("\n\nStart the program again as administrator now?")
+                                                            : QStringLiteral("Warning: ") + text});
+    h.show();
+    h.seam.clear();
+    h.ui()->Edit2->setText(QStringLiteral("200"));
+    h.ui()->BitBtn1->click();
+    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Exception: ") + words});
     QCOMPARE(wholeTree(m_dir->path()), before);
 }
 

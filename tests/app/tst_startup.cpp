@@ -7,11 +7,13 @@
 #include "files/text/systemlocale.h"
 #include "files/undo/changeset.h"
 #include "files/undo/snapshots.h"
+#include "model/texts.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/httpsserver.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
+#include "support/treecompare.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -78,6 +80,79 @@ private slots:
         h.show();
         QVERIFY(h.seam.boxes.isEmpty());
         QVERIFY(h.form->state().installationFound);
+    }
+
+    // A start looks and writes nothing: no folder's time moves and no entry
+    // comes or goes (backup and sync tools would take either for a change),
+    // except temp, made the first time when it is missing.
+    void startChangesNothingOnDisk_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("saved");  // an action ran before: its lock and snapshot folders are there
+        QTest::addColumn<bool>("locked"); // no file can be made in the installation folder
+        QTest::newRow("as unpacked, without temp") << false << false << false;
+        QTest::newRow("every add-on and the Lua tools") << true << false << false;
+        QTest::newRow("after a save") << true << true << false;
+        QTest::newRow("protected") << true << true << true;
+    }
+    void startChangesNothingOnDisk()
+    {
+        QFETCH(bool, whole);
+        QFETCH(bool, saved);
+        QFETCH(bool, locked);
+        // A folder that takes no file cannot be left one by a probe either.
+        if (!locked && !folderAccessLeavesNoTrace())
+            QSKIP("files::folderAccess still makes a file to find out what it asks");
+        QTemporaryDir dir;
+        if (whole)
+            makeWholeInstallation(dir.path());
+        else
+            makeInstallation(dir.path());
+        const bool madeTemp = !QFileInfo::exists(dir.filePath(QStringLiteral("temp")));
+        if (saved) {
+            FormHarness h(dir.path());
+            h.show();
+            h.ui()->Edit2->setText(QStringLiteral("300"));
+            h.ui()->BitBtn1->click();
+            QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
+            QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("manager/backups"))));
+        }
+        std::optional<UnwritableFolder> unwritable;
+        if (locked) {
+            unwritable.emplace(dir.path());
+            if (!unwritable->made())
+                QSKIP("no folder can be made unwritable here (real Windows, or no chattr)");
+        }
+        // What a start tells: the refusal of the protected folder, or nothing
+        // (also where Windows sends a virtualized simulator's writes to its
+        // VirtualStore); the same each time.
+        std::optional<QStringList> told;
+        const auto start = [&] {
+            // Anything written now has a time of its own.
+            QThread::msleep(20);
+            FormHarness h(dir.path());
+            h.show();
+            QVERIFY(h.form->isVisible());
+            if (!told)
+                told = h.seam.log();
+            QCOMPARE(h.seam.log(), *told);
+            QCOMPARE(h.seam.log().isEmpty(), h.form->installation().access().mayChange());
+        };
+
+        QMap<QString, QString> before = treeStamps(dir.path());
+        start();
+        if (madeTemp) {
+            QMap<QString, QString> after = treeStamps(dir.path());
+            QVERIFY(after.take(QStringLiteral("temp")).startsWith(QLatin1String("folder")));
+            after.remove(QString());
+            before.remove(QString());
+            QCOMPARE(after, before);
+            before = treeStamps(dir.path());
+        } else {
+            QCOMPARE(treeStamps(dir.path()), before);
+        }
+        start();
+        QCOMPARE(treeStamps(dir.path()), before);
     }
 
     void editionLine_data()
@@ -172,7 +247,7 @@ private slots:
         QCOMPARE(h.ui()->PageControl1->tabText(0), QStringLiteral("Главная"));
         QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));
         QCOMPARE(h.ui()->ComboBox1->itemText(1), QStringLiteral("Allow"));
-        QCOMPARE(h.form->state().messages.message(model::Message::NotInstalled), QStringLiteral("Ошибка"));
+        QCOMPARE(h.form->state().messages.text(ocm::model::texts::NotInstalled), QStringLiteral("Ошибка"));
     }
 
     // A newer build offered at start-up: the question comes before the

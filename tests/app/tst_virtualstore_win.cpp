@@ -8,6 +8,9 @@
 
 #include <optional>
 
+#include "files/install/installation.h"
+#include "files/io/folderprobe.h"
+#include "files/system/elevation.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/sample.h"
@@ -34,9 +37,11 @@ QByteArray withOrbit(const char *value)
 // with the fixture.
 struct Installation
 {
-    explicit Installation(const QString &program)
+    explicit Installation(const QString &program, const QByteArray &cfg = sampleOrreriumCfg())
     {
-        makeInstallation(dir.path());
+        InstallationOptions options;
+        options.orreriumCfgBytes = cfg;
+        makeInstallation(dir.path(), options);
         root = QDir(dir.path()).absolutePath() + QLatin1Char('/');
         QFile::remove(root + QStringLiteral("orrerium.exe"));
         QVERIFY(QFile::copy(QStringLiteral(OCM_PE_FIXTURES "/") + program + QStringLiteral(".exe"),
@@ -75,7 +80,11 @@ class TestVirtualStore : public QObject
 private slots:
     void filesAreReadAndSavedAsTheSimulatorSeesThem_data();
     void filesAreReadAndSavedAsTheSimulatorSeesThem();
-    void folderMovesAreRefused();
+    void objectsSaveSwitchesWhatItCan();
+    void importAndRestoreDoTheRest_data();
+    void importAndRestoreDoTheRest();
+    void secondStartChangesNothing_data();
+    void secondStartChangesNothing();
 };
 
 void TestVirtualStore::filesAreReadAndSavedAsTheSimulatorSeesThem_data()
@@ -168,13 +177,45 @@ void TestVirtualStore::filesAreReadAndSavedAsTheSimulatorSeesThem()
     QCOMPARE(QFileInfo::exists(inst.store + QStringLiteral("orrerium.cfg")), copy);
 }
 
-// Windows moves no folder for the simulator in its VirtualStore: switching a
-// folder add-on there is refused before anything changes, naming it.
-void TestVirtualStore::folderMovesAreRefused()
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+// What the warning says once after the add-ons a VirtualStore kept from
+// being switched in `root`: starting as administrator where that helps.
+QString switchingRemedy(const QString &root)
+{
+    return files::remedyFor(files::folderAccess(root), files::runsElevated())
+            == files::InstallationAccess::Remedy::StartAsAdministrator
+        ? QStringLiteral("To switch them, start the program as administrator (right-click the program and choose "
+                         "\"Run as administrator\").")
+        : QStringLiteral("To switch them, have the installation folder's owner give this account write permission, "
+                         "or move the installation to a folder this account may change.");
+}
+
+QString notSwitched(const QString &root, const char *folder)
+{
+    return QStringLiteral("%1 cannot be moved: Windows keeps Orrerium's changes to this installation in its "
+                          "VirtualStore, which moves no folder.")
+        .arg(native(root + QLatin1String(folder)));
+}
+
+} // namespace
+
+// Windows moves no folder for the simulator in its VirtualStore: the objects
+// save switches the catalogues there and names the add-ons whose folders it
+// could not move, with what would move them; the folder itself is unchanged.
+void TestVirtualStore::objectsSaveSwitchesWhatItCan()
 {
     Installation inst(QStringLiteral("i686-none"));
     QVERIFY(inst.ok);
     layOutFolderAddon(inst.root, "CheckBox17", AddonPlace::Extras);
+    const model::AddonRow &mir = addonRow("CheckBox9");
+    writeCatalogue(inst.root, mir, spacecraftCatalogue("Mir", false));
+    const QString mirCopy = inst.store + QStringLiteral("extras-standard/mir/mir.ssc");
     const QMap<QString, QByteArray> before = snapshot(inst.root);
     {
         const UnwritableFolder locked(inst.root);
@@ -186,22 +227,194 @@ void TestVirtualStore::folderMovesAreRefused()
 
         FormHarness h(inst.root);
         h.show();
-        QCheckBox *box = h.ui()->ObjectTab->findChild<QCheckBox *>(QStringLiteral("CheckBox17"));
-        QVERIFY(box && box->isChecked());
+        QVERIFY(h.seam.log().isEmpty());
+        Ui::TMainForm *ui = h.ui();
+        QVERIFY(ui->CheckBox17->isChecked() && !ui->CheckBox9->isChecked());
+        ui->CheckBox17->setChecked(false);
+        ui->CheckBox9->setChecked(true);
+        ui->BitBtn2->click();
+        QCOMPARE(h.seam.log(),
+                 QStringList{QStringLiteral("Warning: Settings were saved, but these add-ons could not be switched:\n"
+                                            "Kuiper Belt: ")
+                             + notSwitched(inst.root, "extras/Kuiper_Belt") + QStringLiteral("\n\n")
+                             + switchingRemedy(inst.root)});
+        QCOMPARE(readFile(mirCopy), spacecraftCatalogue("Mir", true));
+        // The add-on is shown where it still is.
+        QVERIFY(ui->CheckBox17->isChecked() && ui->CheckBox9->isChecked());
+
+        // Undo takes back the copy the save made.
         h.seam.clear();
-        box->setChecked(false);
-        h.ui()->BitBtn2->click();
-        const QStringList log = h.seam.log();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().startsWith(
-                     QStringLiteral("Exception: The settings were not changed.\nKuiper Belt cannot be switched: ")),
-                 qPrintable(log.first()));
-        QVERIFY2(log.first().contains(QStringLiteral("Windows keeps Orrerium's changes to ")
-                                      + QDir::toNativeSeparators(QDir::cleanPath(inst.root))),
-                 qPrintable(log.first()));
+        h.seam.answers = {true};
+        ui->ButtonUndo->click();
+        QCOMPARE(h.seam.log().last(), QStringLiteral("Information: The last change was undone."));
+        QVERIFY(!QFileInfo::exists(mirCopy));
+        QVERIFY(!ui->CheckBox9->isChecked());
     }
     QCOMPARE(snapshot(inst.root), before);
-    QVERIFY(!QFileInfo::exists(inst.store + QStringLiteral("orrerium.cfg")));
+}
+
+void TestVirtualStore::importAndRestoreDoTheRest_data()
+{
+    QTest::addColumn<QString>("action");  // "restore" or "import"
+    QTest::addColumn<bool>("copy");       // the store holds a copy of orrerium.cfg
+    QTest::addColumn<bool>("unwritable"); // the folder takes no new file (else: as administrator)
+    QTest::addColumn<bool>("addon");      // Kuiper Belt is in extras, and the action parks it
+
+    QTest::newRow("restore, protected, copy, an add-on to park") << "restore" << true << true << true;
+    QTest::newRow("restore, protected, no copy, nothing to switch") << "restore" << false << true << false;
+    QTest::newRow("import, protected, no copy, an add-on to park") << "import" << false << true << true;
+    // An elevated copy may change the folder: it writes the store's copies
+    // where they exist, since those are what the simulator reads, and the
+    // rest in the folder, where it moves the add-on folders too.
+    QTest::newRow("restore as administrator, copy, an add-on to park") << "restore" << true << false << true;
+    QTest::newRow("restore as administrator, no copy") << "restore" << false << false << true;
+}
+
+// In a virtualized installation import and restore write every file where
+// the simulator reads it: orrerium.cfg gets the values the same action gives
+// any installation; the add-on folders that cannot be moved there are named,
+// and the protected folder itself is left as it was.
+void TestVirtualStore::importAndRestoreDoTheRest()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, copy);
+    QFETCH(bool, unwritable);
+    QFETCH(bool, addon);
+
+    // The settings file the import reads: Kuiper Belt off, another orbit detail.
+    QTemporaryDir elsewhere;
+    const QString settingsFile = elsewhere.filePath(QStringLiteral("settings.cfg"));
+    const auto layOut = [&](const QString &root) {
+        if (addon)
+            layOutFolderAddon(root, "CheckBox17", AddonPlace::Extras);
+        writeCatalogue(root, addonRow("CheckBox9"), spacecraftCatalogue("Mir", true));
+    };
+    const auto run = [&](FormHarness &h) {
+        h.show();
+        h.seam.clear();
+        h.seam.answers = {true};
+        h.seam.fileAnswers = {settingsFile};
+        if (action == QLatin1String("restore"))
+            h.ui()->BitBtn4->click();
+        else
+            h.ui()->Button3->click();
+    };
+    // Not the stock values, nor those of the settings file.
+    const QByteArray original = withOrbit("200");
+    // What the action writes into an installation that nothing redirects.
+    QByteArray expected;
+    {
+        QTemporaryDir plain;
+        InstallationOptions options;
+        options.orreriumCfgBytes = original;
+        makeInstallation(plain.path(), options);
+        layOut(plain.path());
+        FormHarness h(plain.path());
+        h.show();
+        h.ui()->CheckBox17->setChecked(false);
+        h.ui()->Edit2->setText(QStringLiteral("300"));
+        h.seam.fileAnswers = {settingsFile};
+        h.ui()->Button4->click();
+        FormHarness again(plain.path());
+        run(again);
+        expected = readFile(plain.filePath(QStringLiteral("orrerium.cfg")));
+    }
+    QVERIFY(expected != original);
+
+    Installation inst(QStringLiteral("i686-none"), original);
+    QVERIFY(inst.ok);
+    layOut(inst.root);
+    if (copy)
+        inst.copyInStore(withOrbit("250"));
+    const QMap<QString, QByteArray> before = snapshot(inst.root);
+    std::optional<UnwritableFolder> locked;
+    if (unwritable) {
+        locked.emplace(inst.root);
+        if (!locked->made())
+            QSKIP("no folder can be made unwritable here (not under Wine, or no chattr)");
+    }
+    FormHarness h(inst.root);
+    run(h);
+
+    // After the restore's own question, one box.
+    const QStringList log = h.seam.log();
+    QCOMPARE(log.size(), action == QLatin1String("restore") ? 2 : 1);
+    const QString done = action == QLatin1String("restore") ? QStringLiteral("Default settings were restored")
+                                                            : QStringLiteral("Settings were imported");
+    if (unwritable && addon) {
+        QCOMPARE(log.last(),
+                 QStringLiteral("Warning: ") + done
+                     + QStringLiteral(", but these add-ons could not be switched:\nKuiper Belt: ")
+                     + notSwitched(inst.root, "extras/Kuiper_Belt") + QStringLiteral("\n\n")
+                     + switchingRemedy(inst.root));
+    } else {
+        QCOMPARE(log.last(), QStringLiteral("Information: ") + done + QStringLiteral(" successfully!"));
+    }
+    locked.reset();
+    if (unwritable || copy) {
+        QCOMPARE(inst.copy(), expected);
+        QCOMPARE(inst.original(), before.value(QStringLiteral("orrerium.cfg")));
+    } else {
+        QCOMPARE(inst.original(), expected);
+        QVERIFY(!QFileInfo::exists(inst.store + QStringLiteral("orrerium.cfg")));
+    }
+    if (unwritable) {
+        QCOMPARE(snapshot(inst.root), before);
+    } else if (addon) {
+        QVERIFY(QFileInfo(inst.root + QStringLiteral("temp/Kuiper_Belt")).isDir());
+        QVERIFY(!QFileInfo::exists(inst.root + QStringLiteral("extras/Kuiper_Belt")));
+    }
+}
+
+void TestVirtualStore::secondStartChangesNothing_data()
+{
+    QTest::addColumn<bool>("unwritable");
+    QTest::addColumn<bool>("saved"); // a save ran before: the store holds the program's folders too
+    QTest::newRow("copies in the store") << false << false;
+    QTest::newRow("protected") << true << false;
+    QTest::newRow("protected, after a save") << true << true;
+}
+
+// Neither the folder nor its counterpart in the store: no time moves, no
+// entry comes or goes.
+void TestVirtualStore::secondStartChangesNothing()
+{
+    QFETCH(bool, unwritable);
+    QFETCH(bool, saved);
+    // A folder that takes no file cannot be left one by a probe either.
+    if (!unwritable && !folderAccessLeavesNoTrace())
+        QSKIP("files::folderAccess still makes a file to find out what it asks");
+    Installation inst(QStringLiteral("i686-none"));
+    QVERIFY(inst.ok);
+    makeDemoAddons(inst.root);
+    inst.copyInStore(withOrbit("250"));
+    std::optional<UnwritableFolder> locked;
+    if (unwritable) {
+        locked.emplace(inst.root);
+        if (!locked->made())
+            QSKIP("no folder can be made unwritable here (not under Wine, or no chattr)");
+    }
+    const auto start = [&] {
+        QThread::msleep(20);
+        FormHarness h(inst.root);
+        h.show();
+        QVERIFY(h.form->isVisible());
+        QCOMPARE(h.seam.log(), QStringList());
+    };
+    start();
+    if (saved) {
+        FormHarness h(inst.root);
+        h.show();
+        h.ui()->Edit2->setText(QStringLiteral("300"));
+        h.ui()->BitBtn1->click();
+        QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
+        QVERIFY(QFileInfo::exists(inst.store + QStringLiteral("manager/backups")));
+    }
+    const QMap<QString, QString> folder = treeStamps(inst.root);
+    const QMap<QString, QString> store = treeStamps(inst.store);
+    start();
+    QCOMPARE(treeStamps(inst.root), folder);
+    QCOMPARE(treeStamps(inst.store), store);
 }
 
 QTEST_MAIN(TestVirtualStore)

@@ -23,9 +23,9 @@ LineList listOf(const QStringList &lines)
     return LineList::fromBytes(bytes, "UTF-8");
 }
 
-QString exeDirOf(const QTemporaryDir &dir)
+files::Installation installationIn(const QTemporaryDir &dir)
 {
-    return dir.path() + QLatin1Char('/');
+    return files::Installation(dir.path());
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void TestLuaRules::detection()
     for (int n : configIsFolder)
         QVERIFY(QDir().mkpath(configLuaFile(dir.path(), n)));
 
-    const LuaToolsDetection found = DetectLuaTools(exeDirOf(dir));
+    const LuaToolsDetection found = DetectLuaTools(installationIn(dir));
     QCOMPARE(found.variant.has_value(), variant != 0);
     if (variant != 0)
         QCOMPARE(*found.variant, variant - 1);
@@ -117,7 +117,7 @@ void TestLuaRules::detection()
     QCOMPARE(found.limitedSettings, limited);
     if (variant != 0) {
         QCOMPARE(variantOfFolder(found.folder), found.variant);
-        QVERIFY(QFileInfo::exists(configLuaPath(exeDirOf(dir), found.folder)));
+        QVERIFY(QFileInfo::exists(configLuaPath(installationIn(dir), found.folder)));
     } else {
         QVERIFY(!found.detected());
         QVERIFY(!variantOfFolder(found.folder));
@@ -421,7 +421,7 @@ void TestLuaRules::asteroidBelt()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     makeLuaTools(dir.path(), 2, {std::nullopt, true, content});
-    const QString path = asteroidBeltPath(exeDirOf(dir), QStringLiteral("extras/lua_kestrel_tools/"));
+    const QString path = asteroidBeltPath(installationIn(dir), QStringLiteral("extras/lua_kestrel_tools/"));
     QVERIFY(path.contains(QLatin1String("lua_kestrel_tools//adds/Asteroid_Belt/Asteroid_Belt.ssc")));
 
     QCOMPARE(readAsteroidBelt(path), on);
@@ -436,7 +436,7 @@ void TestLuaRules::asteroidBeltFileErrors()
     QVERIFY(dir.isValid());
     const QString folder = QStringLiteral("extras/lua_atlas_tools/");
     makeLuaTools(dir.path(), 3, {std::nullopt, false, {}});
-    const QString path = asteroidBeltPath(exeDirOf(dir), folder);
+    const QString path = asteroidBeltPath(installationIn(dir), folder);
 
     // Missing: reading and writing both fail, and nothing is created.
     QVERIFY_THROWS_EXCEPTION(FileError, readAsteroidBelt(path));

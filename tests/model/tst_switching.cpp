@@ -22,14 +22,14 @@ namespace {
 files::ApplyResult moveAddon(const CheckState &box, const QString &exe, const AddonRow &row)
 {
     files::ChangeSet changes;
-    MoveFolderAddon(box, exe, row, QStringLiteral("Add-on"), changes);
+    MoveFolderAddon(box, files::Installation(exe), row, QStringLiteral("Add-on"), changes);
     return files::apply(changes);
 }
 
 void applyEndingSwitch(const CheckState &box, const QString &exe, const AddonRow &row)
 {
     files::ChangeSet changes;
-    ApplyEndingSwitch(box, exe, row, changes);
+    ApplyEndingSwitch(box, files::Installation(exe), row, changes);
     files::apply(changes);
 }
 
@@ -148,15 +148,15 @@ void TestSwitching::paths()
     QFETCH(QString, active);
     QFETCH(QString, parked);
     const AddonRow &row = addonRow(checkBox.toLatin1().constData(), which);
-    QCOMPARE(activeFilePath(m_exe, row), m_exe + active);
+    QCOMPARE(activeFilePath(files::Installation(m_exe), row), m_exe + active);
     if (!parked.isEmpty())
-        QCOMPARE(parkedFilePath(m_exe, row), m_exe + parked);
+        QCOMPARE(parkedFilePath(files::Installation(m_exe), row), m_exe + parked);
 
     // The cleaned path designates the very file the doubled separator names.
     writeFile(m_exe + QString::fromUtf8(row.directory) + QString::fromUtf8(row.folder) + QLatin1Char('/')
                   + QString::fromUtf8(row.file),
               "x");
-    QVERIFY(files::isRegularFile(activeFilePath(m_exe, row)));
+    QVERIFY(files::isRegularFile(activeFilePath(files::Installation(m_exe), row)));
 }
 
 void TestSwitching::detectFolderAddon_data()
@@ -191,7 +191,7 @@ void TestSwitching::detectFolderAddon()
 
     // Start from the opposite of the outcome, so each field is really set.
     CheckState box{!enabled, !checked, false};
-    DetectFolderAddon(box, m_exe, addonRow(name.constData()));
+    DetectFolderAddon(box, files::Installation(m_exe), addonRow(name.constData()));
     QCOMPARE(box.enabled, enabled);
     QCOMPARE(box.checked, checked);
     QCOMPARE(box.downloadVisible, download);
@@ -199,7 +199,7 @@ void TestSwitching::detectFolderAddon()
 
     // A shown Download label is never hidden again.
     box.downloadVisible = true;
-    DetectFolderAddon(box, m_exe, addonRow(name.constData()));
+    DetectFolderAddon(box, files::Installation(m_exe), addonRow(name.constData()));
     QVERIFY(box.downloadVisible);
 }
 
@@ -275,7 +275,7 @@ void TestSwitching::moveFolderAddon()
     if (prepare == QLatin1String("no temp"))
         QVERIFY(QDir(m_exe + QStringLiteral("temp")).removeRecursively());
     if (prepare == QLatin1String("empty target"))
-        QVERIFY(QDir().mkpath(parkedFolderPath(m_exe, row)));
+        QVERIFY(QDir().mkpath(parkedFolderPath(files::Installation(m_exe), row)));
 
     const CheckState box{enabled, checked, false};
     const files::ApplyResult result = moveAddon(box, m_exe, row);
@@ -284,11 +284,11 @@ void TestSwitching::moveFolderAddon()
     } else {
         QCOMPARE(result.failedMoves.size(), size_t(1));
         QCOMPARE(result.failedMoves[0].name, QStringLiteral("Add-on"));
-        QCOMPARE(result.failedMoves[0].reason, reported);
+        QCOMPARE(result.failedMoves[0].reason.english(), reported);
     }
 
-    const QString active = activeFolderPath(m_exe, row);
-    const QString parked = parkedFolderPath(m_exe, row);
+    const QString active = activeFolderPath(files::Installation(m_exe), row);
+    const QString parked = parkedFolderPath(files::Installation(m_exe), row);
     QCOMPARE(origin(active), inExtras);
     QCOMPARE(origin(parked), inTemp);
     // A moved folder arrives whole.
@@ -345,7 +345,7 @@ void TestSwitching::endingText()
     for (const bool start : {false, true}) {
         writeCatalogue(m_exe, row, catalogue(line));
         CheckState box{true, start, false};
-        DetectEndingSwitch(box, m_exe, row);
+        DetectEndingSwitch(box, files::Installation(m_exe), row);
         QCOMPARE(box.checked, detected);
         QVERIFY(box.enabled);
     }
@@ -410,14 +410,14 @@ void TestSwitching::detectEndingMissingOrFolder()
     // Missing: disabled, checked state kept either way.
     for (const bool checked : {false, true}) {
         CheckState box{true, checked, false};
-        DetectEndingSwitch(box, m_exe, row);
+        DetectEndingSwitch(box, files::Installation(m_exe), row);
         QVERIFY(!box.enabled);
         QCOMPARE(box.checked, checked);
     }
     // A folder of the catalogue's name is not a catalogue.
     QVERIFY(QDir().mkpath(addonFile(m_exe, row)));
     CheckState box{true, true, false};
-    DetectEndingSwitch(box, m_exe, row);
+    DetectEndingSwitch(box, files::Installation(m_exe), row);
     QVERIFY(!box.enabled);
     QVERIFY(box.checked);
 
@@ -425,7 +425,7 @@ void TestSwitching::detectEndingMissingOrFolder()
     QVERIFY(QDir().rmdir(addonFile(m_exe, row)));
     writeCatalogue(m_exe, row, spacecraftCatalogue("Salyut 7", true));
     box = CheckState{false, false, false};
-    DetectEndingSwitch(box, m_exe, row);
+    DetectEndingSwitch(box, files::Installation(m_exe), row);
     QVERIFY(!box.enabled);
     QVERIFY(box.checked);
 }
@@ -485,7 +485,7 @@ void TestSwitching::largeCatalogue()
     QElapsedTimer timer;
     timer.start();
     CheckState box;
-    DetectEndingSwitch(box, m_exe, row);
+    DetectEndingSwitch(box, files::Installation(m_exe), row);
     QVERIFY(!box.checked);
     applyEndingSwitch(CheckState{true, true, false}, m_exe, row);
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
@@ -521,7 +521,7 @@ void TestSwitching::planTakesRememberedBytes()
 
     CatalogueMemory memory;
     CheckState box;
-    DetectEndingSwitch(box, m_exe, row, nullptr, &memory);
+    DetectEndingSwitch(box, files::Installation(m_exe), row, nullptr, &memory);
     QVERIFY(!box.checked);
     const bool exactLooks = files::ExactLook::of(file).has_value(); // not on Windows
     QCOMPARE(memory.recallBytes(file, files::ExactLook::of(file)).has_value(), exactLooks);
@@ -540,7 +540,7 @@ void TestSwitching::planTakesRememberedBytes()
 
     files::ChangeSet changes;
     QHash<QString, PlannedCatalogue> planned;
-    ApplyEndingSwitch(CheckState{true, true, false}, m_exe, row, changes, &planned, &memory);
+    ApplyEndingSwitch(CheckState{true, true, false}, files::Installation(m_exe), row, changes, &planned, &memory);
     const files::ApplyResult result = files::apply(changes);
 
     QByteArray expected = rewritten ? other : remembered;

@@ -42,7 +42,7 @@ const model::AddonRow &addonRow(const char *checkBox, int which)
 void layOutFolderAddon(const QString &dir, const char *checkBox, AddonPlace place, bool withMarker)
 {
     const model::AddonRow &row = addonRow(checkBox);
-    const QString base = root(dir);
+    const files::Installation base(root(dir));
     if (place == AddonPlace::Extras || place == AddonPlace::Both)
         layOutCopy(model::activeFolderPath(base, row), row, "extras", withMarker);
     if (place == AddonPlace::Temp || place == AddonPlace::Both)
@@ -51,7 +51,7 @@ void layOutFolderAddon(const QString &dir, const char *checkBox, AddonPlace plac
 
 QString addonFile(const QString &dir, const model::AddonRow &row)
 {
-    return model::activeFilePath(root(dir), row);
+    return model::activeFilePath(files::Installation(root(dir)), row);
 }
 
 void writeCatalogue(const QString &dir, const model::AddonRow &row, const QByteArray &bytes)

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
 
+#include "files/io/folderprobe.h"
 #include "support/sample.h"
 
 namespace ocm::testsupport {
@@ -34,6 +37,33 @@ QMap<QString, QByteArray> snapshot(const QString &dir)
             out.insert(relative, QByteArrayLiteral("<special file>"));
     }
     return out;
+}
+
+QMap<QString, QString> treeStamps(const QString &dir)
+{
+    QMap<QString, QString> out;
+    const QDir base(dir);
+    const auto stamp = [](const QFileInfo &info) {
+        return (info.isDir() ? QStringLiteral("folder ") : QStringLiteral("file %1 ").arg(info.size()))
+            + info.fileTime(QFileDevice::FileModificationTime).toString(Qt::ISODateWithMs);
+    };
+    out.insert(QString(), stamp(QFileInfo(dir)));
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(base.relativeFilePath(path), stamp(it.fileInfo()));
+    }
+    return out;
+}
+
+bool folderAccessLeavesNoTrace()
+{
+    QTemporaryDir dir;
+    const QMap<QString, QString> before = treeStamps(dir.path());
+    QThread::msleep(5);
+    (void)files::folderAccess(dir.path());
+    return treeStamps(dir.path()) == before;
 }
 
 QString treeDifference(const QMap<QString, QByteArray> &now, const QMap<QString, QByteArray> &before,

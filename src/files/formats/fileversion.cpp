@@ -52,11 +52,9 @@ VersionInfo readFixedInfo(const ByteView &data)
     return info;
 }
 
-} // namespace
-
-VersionInfo readVersionResource(const QByteArray &fileBytes, quint16 userLanguage)
+VersionInfo readVersion(detail::ImageSource &source, quint16 userLanguage)
 {
-    PeImage image(ByteView(fileBytes.constData(), quint64(fileBytes.size())));
+    PeImage image(source);
     if (!image.load())
         return {};
     // The name VS_VERSION_INFO is the one Windows asks for; another first
@@ -68,9 +66,20 @@ VersionInfo readVersionResource(const QByteArray &fileBytes, quint16 userLanguag
     return readFixedInfo(*data);
 }
 
+} // namespace
+
+VersionInfo readVersionResource(const QByteArray &fileBytes, quint16 userLanguage)
+{
+    detail::ImageSource source(ByteView(fileBytes.constData(), quint64(fileBytes.size())));
+    return readVersion(source, userLanguage);
+}
+
 VersionInfo readVersionResource(const QString &path, quint16 userLanguage)
 {
-    return readVersionResource(detail::readExecutable(path), userLanguage);
+    VersionInfo info;
+    if (!detail::readExecutable(path, [&](detail::ImageSource &source) { info = readVersion(source, userLanguage); }))
+        return {};
+    return info;
 }
 
 } // namespace ocm::files

@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 #include "files/errors.h"
 #include "files/formats/peimage_p.h"
 #include "files/io/fileio.h"
@@ -75,28 +77,65 @@ std::optional<DirectoryEntry> chooseLanguage(const std::vector<DirectoryEntry> &
 
 } // namespace
 
+ImageSource::ImageSource(InputFile &file) : m_file(&file), m_size(quint64(file.size())) {}
+
+std::optional<ByteView> ImageSource::range(quint64 offset, quint64 length)
+{
+    if (offset > m_size)
+        return std::nullopt;
+    length = std::min(length, m_size - offset);
+    if (!m_file)
+        return m_bytes.sub(offset, length);
+    for (const Read &r : m_reads) {
+        if (r.offset <= offset && offset - r.offset <= quint64(r.bytes.size())
+            && length <= quint64(r.bytes.size()) - (offset - r.offset))
+            return ByteView(r.bytes.constData() + (offset - r.offset), length);
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(length));
+    while (quint64(bytes.size()) < length) {
+        // Fewer bytes only where the file got shorter since it was opened.
+        if (m_file->readAt(bytes, qint64(offset) + bytes.size(), qint64(length) - bytes.size()) == 0)
+            break;
+    }
+    const Read &read = m_reads.emplace_back(Read{offset, std::move(bytes)});
+    return ByteView(read.bytes.constData(), quint64(read.bytes.size()));
+}
+
 bool PeImage::load()
 {
-    if (m_bytes.u16(0) != quint16(0x5A4D)) // "MZ"
+    // The headers are read from the start of the file as far as the fields
+    // read so far say they reach: the DOS header, then the COFF header, then
+    // the optional header and the section table. Every field below lies in
+    // what was read by then, so a file cut short reads as it would whole.
+    const auto headers = [this](quint64 length) { return m_source.range(0, length).value_or(ByteView(nullptr, 0)); };
+    ByteView bytes = headers(0x40);
+    if (bytes.u16(0) != quint16(0x5A4D)) // "MZ"
         return false;
-    const auto peOffset = m_bytes.u32(0x3C);
-    if (!peOffset || m_bytes.u32(*peOffset) != kPeSignature)
+    const auto peOffset = bytes.u32(0x3C);
+    if (!peOffset)
         return false;
-
     const quint64 fileHeader = quint64(*peOffset) + 4;
-    const auto machine = m_bytes.u16(fileHeader);
+    bytes = headers(fileHeader + 20);
+    if (bytes.u32(*peOffset) != kPeSignature)
+        return false;
+    const auto machine = bytes.u16(fileHeader);
     if (!machine)
         return false;
     m_machine = *machine;
 
     // From here on a damaged header only means that no resource is read.
-    const auto sectionCount = m_bytes.u16(fileHeader + 2);
-    const auto optionalSize = m_bytes.u16(fileHeader + 16);
+    const auto sectionCount = bytes.u16(fileHeader + 2);
+    const auto optionalSize = bytes.u16(fileHeader + 16);
     if (!sectionCount || !optionalSize)
         return true;
 
     const quint64 optionalHeader = fileHeader + 20;
-    const auto magic = m_bytes.u16(optionalHeader);
+    const quint64 sectionTable = optionalHeader + *optionalSize;
+    // An optional header shorter than its data directories ends the read
+    // below before any field past it counts.
+    bytes = headers(sectionTable + quint64(*sectionCount) * 40);
+    const auto magic = bytes.u16(optionalHeader);
     quint64 countField = 0;
     if (magic == kMagicPe32)
         countField = 92;
@@ -106,22 +145,21 @@ bool PeImage::load()
         return true;
     const quint64 directories = countField + 4;
 
-    const auto directoryCount = m_bytes.u32(optionalHeader + countField);
+    const auto directoryCount = bytes.u32(optionalHeader + countField);
     const quint64 resourceEntry = directories + 8 * kResourceDirectoryIndex;
     if (!directoryCount || *directoryCount <= kResourceDirectoryIndex || resourceEntry + 8 > *optionalSize)
         return true;
-    const auto resourceRva = m_bytes.u32(optionalHeader + resourceEntry);
-    const auto resourceSize = m_bytes.u32(optionalHeader + resourceEntry + 4);
+    const auto resourceRva = bytes.u32(optionalHeader + resourceEntry);
+    const auto resourceSize = bytes.u32(optionalHeader + resourceEntry + 4);
     if (!resourceRva || !resourceSize || *resourceRva == 0 || *resourceSize == 0)
         return true;
 
-    const quint64 sectionTable = optionalHeader + *optionalSize;
-    if (!m_bytes.contains(sectionTable, quint64(*sectionCount) * 40))
+    if (!bytes.contains(sectionTable, quint64(*sectionCount) * 40))
         return true;
     m_sections.reserve(*sectionCount);
     for (quint64 i = 0; i < *sectionCount; ++i) {
         const quint64 header = sectionTable + i * 40;
-        m_sections.push_back(Section{*m_bytes.u32(header + 12), *m_bytes.u32(header + 16), *m_bytes.u32(header + 20)});
+        m_sections.push_back(Section{*bytes.u32(header + 12), *bytes.u32(header + 16), *bytes.u32(header + 20)});
     }
     m_resourceRva = *resourceRva;
     return true;
@@ -135,10 +173,11 @@ std::optional<ByteView> PeImage::at(quint64 rva, quint64 length) const
         const quint64 inSection = rva - s.virtualAddress;
         if (length > s.rawSize - inSection)
             return std::nullopt;
-        const quint64 offset = s.rawOffset + inSection;
-        if (!m_bytes.contains(offset, length))
+        // The section's raw bytes, fewer where the file ends before them.
+        const auto raw = m_source.range(s.rawOffset, s.rawSize);
+        if (!raw || !raw->contains(inSection, length))
             return std::nullopt;
-        return m_bytes.sub(offset, length);
+        return raw->sub(inSection, length);
     }
     return std::nullopt;
 }
@@ -191,16 +230,21 @@ std::optional<ByteView> findResource(const PeImage &image, quint32 wantedType, q
     return ByteView(nullptr, 0);
 }
 
-QByteArray readExecutable(const QString &path)
+bool readExecutable(const QString &path, const std::function<void(ImageSource &)> &read)
 {
     // Larger files are not taken for executables.
     constexpr qint64 kMaxExecutableSize = 512LL * 1024 * 1024;
     if (path.isEmpty())
-        return {};
+        return false;
     try {
-        return readWholeFile(path, kMaxExecutableSize);
+        InputFile file(path);
+        if (file.size() > kMaxExecutableSize)
+            return false;
+        ImageSource source(file);
+        read(source);
+        return true;
     } catch (const FileError &) {
-        return {};
+        return false;
     }
 }
 
@@ -215,12 +259,10 @@ constexpr quint32 kResourceTypeManifest = 24; // RT_MANIFEST
 // (CREATEPROCESS_MANIFEST_RESOURCE_ID); 2 and 3 are for libraries.
 constexpr quint32 kProcessManifestName = 1;
 
-} // namespace
-
-PeFacts readPeFacts(const QByteArray &fileBytes, quint16 userLanguage)
+PeFacts readFacts(detail::ImageSource &source, quint16 userLanguage)
 {
     PeFacts facts;
-    detail::PeImage image(detail::ByteView(fileBytes.constData(), quint64(fileBytes.size())));
+    detail::PeImage image(source);
     if (!image.load())
         return facts;
     switch (image.machine()) {
@@ -241,9 +283,20 @@ PeFacts readPeFacts(const QByteArray &fileBytes, quint16 userLanguage)
     return facts;
 }
 
+} // namespace
+
+PeFacts readPeFacts(const QByteArray &fileBytes, quint16 userLanguage)
+{
+    detail::ImageSource source(detail::ByteView(fileBytes.constData(), quint64(fileBytes.size())));
+    return readFacts(source, userLanguage);
+}
+
 PeFacts readPeFacts(const QString &path, quint16 userLanguage)
 {
-    return readPeFacts(detail::readExecutable(path), userLanguage);
+    PeFacts facts;
+    if (!detail::readExecutable(path, [&](detail::ImageSource &source) { facts = readFacts(source, userLanguage); }))
+        return {};
+    return facts;
 }
 
 QString requestedExecutionLevel(const QByteArray &manifest)

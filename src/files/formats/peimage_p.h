@@ -7,8 +7,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
+
+namespace ocm::files {
+class InputFile;
+}
 
 namespace ocm::files::detail {
 
@@ -50,12 +56,46 @@ private:
     quint64 m_size;
 };
 
+// Where the bytes of an image come from: a buffer that holds the whole file,
+// or the file on disk, of which only the ranges the reader asks for are read
+// (the headers and the section that holds the resources, a few KiB of a
+// program of many MiB). Both give the same bytes for the same range.
+class ImageSource
+{
+public:
+    // The buffer is not copied and must outlive the source.
+    explicit ImageSource(const ByteView &bytes) : m_bytes(bytes), m_size(bytes.size()) {}
+    // The file must stay open as long as the source; its size is the one it
+    // had when it was opened. Reads throw FileError.
+    explicit ImageSource(InputFile &file);
+    ImageSource(const ImageSource &) = delete;
+    ImageSource &operator=(const ImageSource &) = delete;
+
+    // The bytes from `offset` on, `length` of them or as many as there are
+    // before the end; nothing when `offset` lies past the end. The view
+    // lives as long as the source.
+    std::optional<ByteView> range(quint64 offset, quint64 length);
+
+private:
+    ByteView m_bytes{nullptr, 0};
+    InputFile *m_file = nullptr;
+    quint64 m_size = 0;
+    // What was read of the file, no range twice; a deque, so that the views
+    // handed out stay where they are.
+    struct Read
+    {
+        quint64 offset;
+        QByteArray bytes;
+    };
+    std::deque<Read> m_reads;
+};
+
 // The parts of a PE image that the readers need: the machine of the COFF
 // header, the section table and the resource entry of the data directories.
 class PeImage
 {
 public:
-    explicit PeImage(const ByteView &bytes) : m_bytes(bytes) {}
+    explicit PeImage(ImageSource &source) : m_source(source) {}
 
     // False when the bytes are not a PE image. An image whose headers end
     // before its resource directory, or that has none, loads without
@@ -67,7 +107,8 @@ public:
     bool hasResources() const { return m_resourceRva != 0; }
 
     // The file bytes at a relative virtual address, when the whole range lies
-    // in the raw data of one section and inside the file.
+    // in the raw data of one section and inside the file. Reads that
+    // section's bytes from the source the first time.
     std::optional<ByteView> at(quint64 rva, quint64 length) const;
 
     // The bytes at an offset inside the resource directory.
@@ -86,7 +127,7 @@ private:
         quint64 rawOffset;
     };
 
-    ByteView m_bytes;
+    ImageSource &m_source;
     quint16 m_machine = 0;
     quint64 m_resourceRva = 0;
     std::vector<Section> m_sections;
@@ -109,9 +150,11 @@ enum class NameFallback {
 std::optional<ByteView> findResource(const PeImage &image, quint32 type, quint32 name, NameFallback fallback,
                                      quint16 userLanguage);
 
-// The bytes of an executable on disk, through the checked read path: only a
-// regular file of at most 512 MiB, never waiting on a pipe. Empty when it
-// cannot be read.
-QByteArray readExecutable(const QString &path);
+// Hands the executable at `path` to `read` as an image source, opened
+// through the checked read path (only a regular file of at most 512 MiB,
+// never waiting on a pipe) and read only where `read` looks. False when the
+// file cannot be opened or read, or is larger: whatever `read` found then
+// does not count.
+bool readExecutable(const QString &path, const std::function<void(ImageSource &)> &read);
 
 } // namespace ocm::files::detail

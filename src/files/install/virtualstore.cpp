@@ -5,26 +5,10 @@
 #include <QFileInfo>
 
 #include "files/io/fileio.h"
-#include "files/io/folderprobe.h"
+#include "files/io/paths.h"
 #include "files/undo/changeset.h"
 
 namespace ocm::files {
-namespace {
-
-QString withSlash(QString path)
-{
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-VirtualStore &currentStore()
-{
-    static VirtualStore store;
-    return store;
-}
-
-} // namespace
 
 bool runsVirtualized(const PeFacts &facts)
 {
@@ -33,13 +17,11 @@ bool runsVirtualized(const PeFacts &facts)
     return !facts.manifest || requestedExecutionLevel(*facts.manifest).isEmpty();
 }
 
-VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized)
-    : m_folder(withSlash(QDir::cleanPath(folder))), m_storeFolder(withSlash(QDir::cleanPath(storeFolder))),
-      m_virtualized(virtualized && !storeFolder.isEmpty())
-{
-    if (m_virtualized)
-        m_folderWritable = folderAccess(m_folder).writable;
-}
+VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized, bool folderWritable)
+    : m_folder(withTrailingSlash(QDir::cleanPath(folder))),
+      m_storeFolder(withTrailingSlash(QDir::cleanPath(storeFolder))),
+      m_virtualized(virtualized && !storeFolder.isEmpty()), m_folderWritable(folderWritable)
+{}
 
 QString VirtualStore::counterpart(const QString &root, const QString &folder)
 {
@@ -47,7 +29,7 @@ QString VirtualStore::counterpart(const QString &root, const QString &folder)
     const QString clean = QDir::cleanPath(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (clean.size() < 2 || clean.at(1) != QLatin1Char(':') || !clean.at(0).isLetter())
         return {};
-    return withSlash(QDir::cleanPath(root + QLatin1Char('/') + clean.mid(2)));
+    return withTrailingSlash(QDir::cleanPath(root + QLatin1Char('/') + clean.mid(2)));
 }
 
 QString VirtualStore::copyOf(const QString &path) const
@@ -92,28 +74,11 @@ QString VirtualStore::writeFolder(const QString &dir) const
 {
     if (!m_virtualized || m_folderWritable)
         return dir;
-    const QString clean = withSlash(QDir::cleanPath(dir));
+    const QString clean = withTrailingSlash(QDir::cleanPath(dir));
     if (!clean.startsWith(m_folder, Qt::CaseInsensitive))
         return dir;
     return m_storeFolder + clean.mid(m_folder.size());
 }
-
-namespace {
-
-// All the bytes a producer gives.
-QByteArray produced(const Producer &produce)
-{
-    QByteArray all;
-    QByteArray piece;
-    for (bool last = false; !last;) {
-        piece.resize(0);
-        last = produce(piece);
-        all += piece;
-    }
-    return all;
-}
-
-} // namespace
 
 void VirtualStore::redirectWrites(ChangeSet &changes) const
 {
@@ -123,15 +88,9 @@ void VirtualStore::redirectWrites(ChangeSet &changes) const
         const QString to = writePath(write.path);
         if (to == write.path)
             return true;
-        if (!isRegularFile(to) && isRegularFile(write.path)) {
-            // The new bytes are compared with the file the simulator reads
-            // now; only other bytes make a copy.
-            QByteArray bytes = produced(write.produce);
-            if (bytes == readWholeFile(write.path))
-                return false;
-            write.produce = Producer::of(std::move(bytes));
-        }
-        QDir().mkpath(QFileInfo(to).absolutePath());
+        // The copy is compared with the file the simulator reads now.
+        if (!isRegularFile(to))
+            write.firstCopyOf = write.path;
         write.path = to;
         write.readAs.reset();
         return true;
@@ -144,16 +103,6 @@ bool VirtualStore::hasCopies() const
         return false;
     QDirIterator it(m_storeFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     return it.hasNext();
-}
-
-const VirtualStore &VirtualStore::current()
-{
-    return currentStore();
-}
-
-void VirtualStore::setCurrent(const VirtualStore &store)
-{
-    currentStore() = store;
 }
 
 } // namespace ocm::files

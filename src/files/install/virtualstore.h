@@ -29,15 +29,19 @@ public:
     VirtualStore() = default;
     // The counterpart of `folder` (an absolute "/"-separated path, with or
     // without the trailing "/") is `storeFolder`; `virtualized` says whether
-    // the simulator reads and writes through it. When it does, whether the
-    // folder takes new files is found out here, once.
-    VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized);
+    // the simulator reads and writes through it, and `folderWritable`
+    // whether this user may create files in the folder (which the
+    // installation's access says).
+    VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized, bool folderWritable);
 
-    // The store the simulator `exe` gets for its own folder on this system:
-    // on Windows the folder's counterpart under %LOCALAPPDATA%\VirtualStore,
-    // virtualized as its headers and manifest (embedded, or else the file
-    // `exe`.manifest beside it) say; other systems have none.
-    static VirtualStore forProgram(const QString &exe);
+    // This user's counterpart of `folder` on this system: on Windows below
+    // %LOCALAPPDATA%\VirtualStore; empty where Windows would redirect
+    // nothing (a network share) and on other systems, which have none.
+    static QString storeFolderOf(const QString &folder);
+    // What Windows goes by when it starts the program `exe`: its headers, and
+    // its manifest, embedded or else the file `exe`.manifest beside it. Only
+    // Windows acts on them; elsewhere nothing is read (NotAnImage).
+    static PeFacts programFacts(const QString &exe);
 
     // The counterpart of `folder` below `root` (the VirtualStore folder): the
     // folder's path without its drive ("C:/Program Files/Orrerium" gives
@@ -50,8 +54,8 @@ public:
     // not, and the simulator is virtualized, its new files go to the store.
     // Its folders inherit the folder's rights, as Program Files' do.
     bool folderWritable() const { return m_folderWritable; }
-    // The installation folder and its counterpart, each ending in "/"; empty
-    // when there is no store.
+    // The installation folder and its counterpart, each ending in "/"; the
+    // counterpart is empty when there is none.
     const QString &folder() const { return m_folder; }
     const QString &storeFolder() const { return m_storeFolder; }
 
@@ -75,9 +79,9 @@ public:
     QString writeFolder(const QString &dir) const;
     // Sends each file write of `changes` where writePath says. A file that
     // has no copy yet gets one only when its bytes change, as the simulator
-    // copies only what it writes: a write of the same bytes is dropped.
-    // Makes the copies' folders. Throws FileError when the file cannot be
-    // read to compare.
+    // copies only what it writes: the write is marked as its first copy,
+    // which the applier compares while writing, and makes only with other
+    // bytes, its folders with it. Nothing is read or made here.
     void redirectWrites(ChangeSet &changes) const;
 
     // Whether the store holds any file at all below the folder's counterpart
@@ -88,11 +92,6 @@ public:
     // virtualized simulator could not make one in a folder that takes no new
     // file, and neither can this program.
     bool refusesMoves() const { return m_virtualized && !m_folderWritable; }
-
-    // The store the whole program works with, set once at start-up; none
-    // until then.
-    static const VirtualStore &current();
-    static void setCurrent(const VirtualStore &store);
 
 private:
     QString m_folder;

@@ -3,7 +3,12 @@
 namespace ocm::files {
 
 // Only Windows redirects a program's file access.
-VirtualStore VirtualStore::forProgram(const QString &)
+QString VirtualStore::storeFolderOf(const QString &)
+{
+    return {};
+}
+
+PeFacts VirtualStore::programFacts(const QString &)
 {
     return {};
 }

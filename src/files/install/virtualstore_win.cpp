@@ -1,6 +1,5 @@
 #include "files/install/virtualstore.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "files/errors.h"
@@ -8,7 +7,17 @@
 
 namespace ocm::files {
 
-VirtualStore VirtualStore::forProgram(const QString &exe)
+QString VirtualStore::storeFolderOf(const QString &folder)
+{
+    // The user's local application data, where Windows keeps VirtualStore
+    // (FOLDERID_LocalAppData).
+    const QString localAppData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (localAppData.isEmpty())
+        return {};
+    return counterpart(localAppData + QStringLiteral("/VirtualStore"), folder);
+}
+
+PeFacts VirtualStore::programFacts(const QString &exe)
 {
     PeFacts facts = readPeFacts(exe);
     // Windows takes a manifest file beside the program only when the program
@@ -21,14 +30,7 @@ VirtualStore VirtualStore::forProgram(const QString &exe)
             } catch (const FileError &) {}
         }
     }
-    // The user's local application data, where Windows keeps VirtualStore
-    // (FOLDERID_LocalAppData).
-    const QString localAppData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (localAppData.isEmpty())
-        return {};
-    const QString folder = QFileInfo(exe).absolutePath();
-    return VirtualStore(folder, counterpart(localAppData + QStringLiteral("/VirtualStore"), folder),
-                        runsVirtualized(facts));
+    return facts;
 }
 
 } // namespace ocm::files

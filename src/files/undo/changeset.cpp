@@ -16,17 +16,17 @@ namespace ocm::files {
 
 void ChangeSet::writeFile(const QString &path, QByteArray bytes)
 {
-    m_changes.push_back(FileWrite{path, Producer::of(std::move(bytes)), std::nullopt});
+    m_changes.push_back(FileWrite{path, Producer::of(std::move(bytes)), std::nullopt, {}});
 }
 
 void ChangeSet::writeFile(const QString &path, Producer produce)
 {
-    m_changes.push_back(FileWrite{path, std::move(produce), std::nullopt});
+    m_changes.push_back(FileWrite{path, std::move(produce), std::nullopt, {}});
 }
 
 void ChangeSet::writeFile(const QString &path, Producer produce, const FileState &readAs)
 {
-    m_changes.push_back(FileWrite{path, std::move(produce), readAs});
+    m_changes.push_back(FileWrite{path, std::move(produce), readAs, {}});
 }
 
 void ChangeSet::moveFolder(const QString &from, const QString &to, const QString &name)
@@ -36,7 +36,7 @@ void ChangeSet::moveFolder(const QString &from, const QString &to, const QString
 
 void ChangeSet::removeFile(const QString &path)
 {
-    m_changes.push_back(FileWrite{path, Producer(), std::nullopt});
+    m_changes.push_back(FileWrite{path, Producer(), std::nullopt, {}});
 }
 
 void ChangeSet::expect(const QString &path, const FileState &seen)
@@ -73,6 +73,19 @@ void ChangeSet::rewriteWrites(const std::function<bool(FileWrite &write)> &rewri
         auto *write = std::get_if<FileWrite>(&change);
         return write && write->produce && !rewrite(*write);
     });
+}
+
+std::vector<ChangeSet::FolderMove> ChangeSet::takeOutMoves(const std::function<bool(const FolderMove &move)> &which)
+{
+    std::vector<FolderMove> taken;
+    std::erase_if(m_changes, [&](Change &change) {
+        auto *move = std::get_if<FolderMove>(&change);
+        if (!move || !which(*move))
+            return false;
+        taken.push_back(std::move(*move));
+        return true;
+    });
+    return taken;
 }
 
 void SavePlan::append(SavePlan &&next)
@@ -134,20 +147,20 @@ void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
 namespace {
 
 // The reason a move failed, in words a user can act on.
-QString moveFailure(const QString &to, int error)
+Phrase moveFailure(const QString &to, int error)
 {
     const QFileInfo target(to);
     const QString folder = target.dir().dirName();
     if (pathOccupied(to))
-        return words(FileText::FolderNameTaken).arg(folder);
+        return Phrase(texts::FolderNameTaken, folder);
     if (!QFileInfo(target.absolutePath()).isDir())
-        return words(FileText::NoParkingFolder).arg(folder);
+        return Phrase(texts::NoParkingFolder, folder);
     return detail::systemReason(error);
 }
 
 // moveFolder(), and whether another program held the folder when it did not
 // move, with the programs the system names as holding it.
-bool tryMove(const QString &from, const QString &to, QString *reason, WaitObserver *waits = nullptr,
+bool tryMove(const QString &from, const QString &to, Phrase *reason, WaitObserver *waits = nullptr,
              bool *held = nullptr, QStringList *holders = nullptr)
 {
     int error = 0;
@@ -166,15 +179,92 @@ bool tryMove(const QString &from, const QString &to, QString *reason, WaitObserv
 
 } // namespace
 
-bool moveFolder(const QString &from, const QString &to, QString *reason)
+bool moveFolder(const QString &from, const QString &to, Phrase *reason)
 {
     return tryMove(from, to, reason);
 }
 
+namespace {
+
+// The pieces of a write that makes the first copy of `original`, compared
+// with the original's bytes as they come, a piece at a time: nothing when
+// they are exactly those bytes (the copy would change nothing), otherwise a
+// producer that gives the identical beginning again, read from the original,
+// then the rest. A file that cannot be compared with gets its copy.
+std::optional<Producer> firstCopy(const Producer &produce, const QString &original, WaitObserver *waits)
+{
+    if (produce.differs() || !isRegularFile(original))
+        return produce;
+    struct Rest
+    {
+        Producer produce;
+        std::optional<InputFile> old;
+        qint64 same = 0;  // the beginning the new bytes share with the original
+        qint64 given = 0; // how much of it was given again
+        QByteArray first; // the piece that differs
+        bool done = false;
+    };
+    auto rest = std::make_shared<Rest>();
+    rest->produce = produce;
+    try {
+        rest->old.emplace(original, waits);
+    } catch (const FileError &) {
+        return produce;
+    }
+    QByteArray old;
+    for (bool differs = false; !differs;) {
+        rest->done = rest->produce(rest->first);
+        old.resize(0);
+        try {
+            while (old.size() < rest->first.size() && rest->old->read(old, rest->first.size() - old.size()) > 0) {}
+            differs = old != rest->first || (rest->done && rest->old->read(old, 1) > 0);
+        } catch (const FileError &) {
+            return produce;
+        }
+        if (!differs && rest->done)
+            return std::nullopt;
+        if (!differs) {
+            rest->same += rest->first.size();
+            rest->first.resize(0);
+        }
+    }
+    return Producer([rest](QByteArray &piece) {
+               if (rest->given < rest->same) {
+                   const qint64 n =
+                       rest->old->readAt(piece, rest->given, std::min(detail::kChunk, rest->same - rest->given));
+                   if (n <= 0)
+                       throw FileError::cannotOpen(displayPath(rest->old->path()), Phrase(texts::ChangedWhileRead));
+                   rest->given += n;
+                   return false;
+               }
+               if (rest->old) {
+                   rest->old.reset();
+                   piece.append(rest->first);
+                   rest->first = QByteArray();
+                   return rest->done;
+               }
+               return rest->produce(piece);
+           })
+        .markDiffers();
+}
+
+// Makes the folders a first copy needs, as it is written.
+void makeFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (faults::fail() || !QDir().mkpath(folder))
+        throw FileError::cannotCreate(displayPath(path), Phrase(texts::NoFolder, displayPath(folder)));
+}
+
+} // namespace
+
 ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
 {
     for (const ChangeSet::Change &change : changes.changes()) {
-        if (const auto *write = std::get_if<ChangeSet::FileWrite>(&change); write && write->produce)
+        const auto *write = std::get_if<ChangeSet::FileWrite>(&change);
+        // A first copy's folders are made with it.
+        if (write && write->produce
+            && (write->firstCopyOf.isEmpty() || QFileInfo(QFileInfo(write->path).absolutePath()).isDir()))
             checkWritable(write->path);
     }
     ApplyResult result;
@@ -183,12 +273,22 @@ ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
             const timing::Stretch t("changes applied: files written");
             if (!write->produce) {
                 if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
-                    throw FileError(words(FileText::CannotDelete).arg(displayPath(write->path)));
+                    throw FileError(Phrase(texts::CannotDelete, displayPath(write->path)));
                 result.written.insert(write->path, FileState::of(write->path, false));
                 continue;
             }
-            if (write->produce.spliced()) {
-                writeFileAtomically(write->path, write->produce, waits);
+            std::optional<Producer> copied;
+            if (!write->firstCopyOf.isEmpty()) {
+                copied = firstCopy(write->produce, write->firstCopyOf, waits);
+                if (!copied) {
+                    result.written.insert(write->path, FileState::of(write->path, false));
+                    continue;
+                }
+                makeFolderOf(write->path);
+            }
+            const Producer &produce = copied ? *copied : write->produce;
+            if (produce.spliced()) {
+                writeFileAtomically(write->path, produce, waits);
                 result.written.insert(write->path, FileState::of(write->path, false));
                 continue;
             }
@@ -196,7 +296,6 @@ ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
             // the write left is known without reading the file back.
             QCryptographicHash hash(QCryptographicHash::Sha256);
             qint64 size = 0;
-            const Producer &produce = write->produce;
             writeFileAtomically(write->path, Producer([&](QByteArray &piece) {
                                                  const qsizetype from = piece.size();
                                                  const bool last = produce(piece);
@@ -218,7 +317,7 @@ ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
         // the switch wants it.
         if (!pathOccupied(move.from))
             continue;
-        QString reason;
+        Phrase reason;
         bool held = false;
         QStringList holders;
         if (tryMove(move.from, move.to, &reason, waits, &held, &holders))
@@ -230,8 +329,7 @@ ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
             result.failedMoves.push_back(FailedMove{move.name, reason});
             continue;
         }
-        FileError error(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
-                        reason);
+        FileError error(Phrase(texts::CannotMoveFolder, displayPath(move.from), displayPath(move.to), reason), reason);
         if (held)
             error.setHeld(move.from, holders);
         throw error;

@@ -12,6 +12,7 @@
 
 #include "files/io/fileio.h"
 #include "files/io/filestate.h"
+#include "files/wording.h"
 
 // What a save changes on disk, decided whole before anything is written, and
 // the one place where it is applied.
@@ -29,6 +30,11 @@ public:
         // (FileState::read), when it read it: the snapshot then knows the
         // file's bytes without reading them again while that still holds.
         std::optional<FileState> readAs;
+        // When set, the write makes the first copy of this file elsewhere
+        // (in the simulator's VirtualStore): it is made only when its bytes
+        // differ from the file's, which is found while they are written,
+        // and then with the folders `path` needs.
+        QString firstCopyOf;
     };
     // A folder moved in one rename that never replaces anything. `name` is
     // what the user calls it, for the report of a move that failed.
@@ -64,6 +70,9 @@ public:
     // Hands each file write (not removals) to `rewrite`, which may change
     // it, or drop it by returning false.
     void rewriteWrites(const std::function<bool(FileWrite &write)> &rewrite);
+    // Takes the folder moves `which` picks out of the set; returns them in
+    // their order.
+    std::vector<FolderMove> takeOutMoves(const std::function<bool(const FolderMove &move)> &which);
 
     bool isEmpty() const { return m_changes.empty(); }
     const std::vector<Change> &changes() const { return m_changes; }
@@ -78,7 +87,7 @@ private:
 struct FailedMove
 {
     QString name;
-    QString reason;
+    Phrase reason;
 };
 
 struct ApplyResult
@@ -140,22 +149,24 @@ private:
 };
 
 // Applies the changes in their order. Every file target is checked first
-// (nothing there, or a regular file in an existing, writable folder): when one
-// fails the check, FileError names it and nothing has changed. Files are then
-// written through writeFileAtomically; an error part-way (a disk filling up)
-// throws FileError naming the file, and the files written before it stay
-// written, each whole. A folder move whose source is not there is skipped
-// silently. A move that finds its name taken, or no folder to go into, is
-// listed in the result (failedMoves) and the rest goes on. Any other move that
-// fails throws FileError naming both folders and the reason (the folder as
-// heldPath() when another program held it); what was written and moved before
-// it stays so. `waits` hears of every wait for another program that holds a
-// file or folder (Windows: a read or a replace waits a moment, a folder move
-// for seconds).
+// (nothing there, or a regular file in an existing, writable folder; a first
+// copy's folder may be missing still): when one fails the check, FileError
+// names it and nothing has changed. Files are then written through
+// writeFileAtomically; an error part-way (a disk filling up) throws FileError
+// naming the file, and the files written before it stay written, each whole.
+// A first copy of the same bytes as its file is not made (the result has it
+// missing). A folder move whose source is not there is skipped silently. A
+// move that finds its name taken, or no folder to go into, is listed in the
+// result (failedMoves) and the rest goes on. Any other move that fails throws
+// FileError naming both folders and the reason (the folder as heldPath() when
+// another program held it); what was written and moved before it stays so.
+// `waits` hears of every wait for another program that holds a file or
+// folder (Windows: a read or a replace waits a moment, a folder move for
+// seconds).
 ApplyResult apply(const ChangeSet &changes, WaitObserver *waits = nullptr);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an
 // existing `to`. Returns false with the reason in words when it did not move.
-bool moveFolder(const QString &from, const QString &to, QString *reason = nullptr);
+bool moveFolder(const QString &from, const QString &to, Phrase *reason = nullptr);
 
 } // namespace ocm::files

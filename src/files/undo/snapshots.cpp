@@ -11,6 +11,7 @@
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/io/fileio_p.h"
+#include "files/io/paths.h"
 #include "files/timing.h"
 #include "files/undo/snapshots_p.h"
 
@@ -39,9 +40,9 @@ Producer copyOf(const QString &source, WaitObserver *waits)
     };
 }
 
-QString cannotWrite(const QString &folder, const QString &reason)
+Phrase cannotWrite(const QString &folder, const Phrase &reason)
 {
-    return words(FileText::SnapshotCannotWrite).arg(displayPath(folder), reason);
+    return Phrase(texts::SnapshotCannotWrite, displayPath(folder), reason);
 }
 
 QByteArray stateText(const FileState &state)
@@ -217,11 +218,8 @@ int Snapshot::moveCount() const
 }
 
 SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits limits)
-    : m_installation(std::move(installation)), m_root(std::move(root)), m_limits(limits)
-{
-    if (!m_root.endsWith(QLatin1Char('/')))
-        m_root += QLatin1Char('/');
-}
+    : m_installation(std::move(installation)), m_root(withTrailingSlash(std::move(root))), m_limits(limits)
+{}
 
 SnapshotStore SnapshotStore::observed(WaitObserver *waits) const
 {
@@ -319,7 +317,7 @@ void SnapshotStore::makeFolder(Snapshot &snapshot) const
          !pathOccupied(folder) && folder.size() > QDir::cleanPath(m_installation).size();
          folder = QFileInfo(folder).absolutePath())
         snapshot.madeFolders.append(folder);
-    const QString cannotCreate = words(FileText::SnapshotNoFolder);
+    const Phrase cannotCreate(texts::SnapshotNoFolder);
     if (faults::fail() || !QDir().mkpath(snapshot.folder)) {
         drop(snapshot);
         throw FileError(cannotWrite(snapshot.folder, cannotCreate), cannotCreate);
@@ -366,7 +364,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
         writeManifest(snapshot);
     } catch (const FileError &e) {
         drop(snapshot);
-        const QString reason = e.reason().isEmpty() ? e.message() : e.reason();
+        const Phrase reason = e.reasonPhrase().isEmpty() ? e.phrase() : e.reasonPhrase();
         throw FileError(cannotWrite(snapshot.folder, reason), reason);
     }
     return snapshot;
@@ -617,7 +615,7 @@ ApplyResult applyUndo(const ChangeSet &changes, WaitObserver *waits)
     ApplyResult result = apply(changes, waits);
     if (!result.failedMoves.empty()) {
         const FailedMove &move = result.failedMoves.front();
-        throw FileError(words(FileText::CannotMoveFolderBack).arg(move.name, move.reason), move.reason);
+        throw FileError(Phrase(texts::CannotMoveFolderBack, move.name, move.reason), move.reason);
     }
     return result;
 }

@@ -43,6 +43,24 @@ bool isAllowedFailure(const VersionInfo &v)
     return v.status == Status::NoResource || v.status == Status::NoFixedInfo;
 }
 
+bool sameVersion(const VersionInfo &a, const VersionInfo &b)
+{
+    return a.status == b.status && a.major == b.major && a.minor == b.minor && a.release == b.release
+        && a.build == b.build;
+}
+
+// The image written to a file and read from there, where only the ranges the
+// reader looks at are read.
+VersionInfo readFromDisk(const QTemporaryDir &dir, const QByteArray &image)
+{
+    const QString path = dir.filePath(QStringLiteral("orrerium.exe"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(image) != image.size())
+        qFatal("cannot write %s", qPrintable(path));
+    f.close();
+    return readVersionResource(path);
+}
+
 } // namespace
 
 class TestFileVersion : public QObject
@@ -175,10 +193,13 @@ void TestFileVersion::everyTruncationIsRefused_data()
 }
 
 // The fixed information ends inside the first 0x200 + 148 bytes; every shorter
-// cut must be refused without reading past the end.
+// cut must be refused without reading past the end. A file cut there reads
+// as the bytes do.
 void TestFileVersion::everyTruncationIsRefused()
 {
     QFETCH(QByteArray, image);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     const int fixedInfoEnd = rsrc(kPeVersionBlock) + 40 + 52;
     for (int length = 0; length < image.size(); ++length) {
         // A copy, so that a read past the cut is a read past the buffer.
@@ -186,6 +207,8 @@ void TestFileVersion::everyTruncationIsRefused()
         const VersionInfo v = readVersionResource(cut);
         if (length < fixedInfoEnd && !isAllowedFailure(v))
             QFAIL(qPrintable(QStringLiteral("length %1 gave a version").arg(length)));
+        if (!sameVersion(readFromDisk(dir, cut), v))
+            QFAIL(qPrintable(QStringLiteral("length %1 read otherwise from the file").arg(length)));
     }
 }
 
@@ -248,16 +271,37 @@ void TestFileVersion::damagedImages_data()
     for (int at = rsrc(kPeVersionBlock) + 6; at < unterminatedKey.size(); at += 2)
         unterminatedKey[at] = 'A';
     QTest::newRow("key never ends") << unterminatedKey << Status::NoFixedInfo;
+
+    // Where a real program keeps its parts: the resources after megabytes of
+    // code, the PE headers after a long DOS stub. A file is read only where
+    // the reader looks.
+    QByteArray lateSection = good;
+    lateSection.insert(kPeSectionFileOffset, QByteArray(3 << 20, '\xCC'));
+    put32(lateSection, sectionHeader + 20, kPeSectionFileOffset + (3 << 20));
+    QTest::newRow("resources after 3 MiB of code") << lateSection << Status::Found;
+    QByteArray lateHeaders = good;
+    const int stub = 70000;
+    lateHeaders.insert(0x40, QByteArray(stub, '\0'));
+    put32(lateHeaders, 0x3C, 0x40 + stub);
+    put32(lateHeaders, sectionHeader + stub + 20, kPeSectionFileOffset + stub);
+    QTest::newRow("PE headers after a long stub") << lateHeaders << Status::Found;
+    QByteArray otherSection = lateSection;
+    put32(otherSection, sectionHeader + 20, kPeSectionFileOffset);
+    QTest::newRow("section raw data in the code's place") << otherSection << Status::NoResource;
 }
 
+// Read from the bytes and from a file holding them.
 void TestFileVersion::damagedImages()
 {
     QFETCH(QByteArray, image);
     QFETCH(Status, expected);
-    const VersionInfo v = readVersionResource(image);
-    QCOMPARE(v.status, expected);
-    if (expected == Status::Found)
-        QCOMPARE((Version{v.major, v.minor, v.release, v.build}), (Version{1, 6, 1, 0}));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const VersionInfo &v : {readVersionResource(image), readFromDisk(dir, image)}) {
+        QCOMPARE(v.status, expected);
+        if (expected == Status::Found)
+            QCOMPARE((Version{v.major, v.minor, v.release, v.build}), (Version{1, 6, 1, 0}));
+    }
 }
 
 // Each language carries its own major version, so the version read tells

@@ -93,7 +93,8 @@ void TestPeImage::realPrograms()
 }
 
 // A program cut short anywhere gives its whole manifest or none, never a
-// part of it or bytes from outside the file.
+// part of it or bytes from outside the file; a file cut there, of which only
+// the parts the reader looks at are read, the same.
 void TestPeImage::cutProgramsGiveWholeManifestOrNone()
 {
 #ifndef OCM_PE_FIXTURES
@@ -102,6 +103,9 @@ void TestPeImage::cutProgramsGiveWholeManifestOrNone()
     const QByteArray image = ocm::files::readWholeFile(fixture(QStringLiteral("i686-asinvoker")));
     const QByteArray whole = manifestSource(QStringLiteral("asinvoker"));
     QVERIFY(image.size() > 0x400);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cut.exe"));
     for (qsizetype length = 0; length <= image.size(); length += length < 0x400 ? 1 : 61) {
         const QByteArray cut(image.constData(), length); // a copy: a read past it leaves the buffer
         const PeFacts facts = readPeFacts(cut);
@@ -109,6 +113,12 @@ void TestPeImage::cutProgramsGiveWholeManifestOrNone()
             QFAIL(qPrintable(QStringLiteral("length %1 gave part of the manifest").arg(length)));
         if (facts.machine != Machine::X86 && facts.machine != Machine::NotAnImage)
             QFAIL(qPrintable(QStringLiteral("length %1 gave another machine").arg(length)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(cut) == cut.size());
+        file.close();
+        const PeFacts onDisk = readPeFacts(path);
+        if (onDisk.machine != facts.machine || onDisk.manifest != facts.manifest)
+            QFAIL(qPrintable(QStringLiteral("length %1 read otherwise from the file").arg(length)));
     }
     QCOMPARE(readPeFacts(image).manifest.value_or(QByteArray()), whole);
 #endif

@@ -6,10 +6,8 @@
 #include "files/install/virtualstore.h"
 #include "files/io/folderprobe.h"
 #include "files/undo/changeset.h"
-#include "support/hostile.h"
 
 using ocm::files::VirtualStore;
-using ocm::testsupport::UnwritableFolder;
 
 namespace {
 
@@ -38,6 +36,8 @@ private slots:
     void programsAreNeverRedirected();
     void ownFoldersAndMoves();
     void writesAreRedirected();
+    void firstCopies_data();
+    void firstCopies();
     void probeLeavesNothing();
 };
 
@@ -66,7 +66,7 @@ void TestVirtualStore::readAndWritePaths_data()
 {
     QTest::addColumn<bool>("virtualized");
     QTest::addColumn<bool>("copy");       // the store holds a copy of the file
-    QTest::addColumn<bool>("unwritable"); // no file can be created in its folder
+    QTest::addColumn<bool>("unwritable"); // no file can be created in the installation folder
     QTest::addColumn<bool>("readCopy");
     QTest::addColumn<bool>("writeCopy");
     QTest::newRow("virtualized, copy") << true << true << false << true << true;
@@ -89,23 +89,16 @@ void TestVirtualStore::readAndWritePaths()
     QVERIFY(dir.isValid());
     const QString install = dir.filePath(QStringLiteral("Orrerium"));
     const QString store = dir.filePath(QStringLiteral("VirtualStore/Orrerium"));
-    // A file in a folder below the installation, as catalogues are.
+    // A file in a folder below the installation, as catalogues are: the
+    // installation folder decides for the folders below it, as Program
+    // Files' rights do for its own.
     const QString file = install + QStringLiteral("/extras/Hubble/Hubble.ssc");
     const QString copyPath = store + QStringLiteral("/extras/Hubble/Hubble.ssc");
     writeFile(file, "in the folder\n");
     if (copy)
         writeFile(copyPath, "in the store\n");
 
-    // The installation folder decides for the folders below it, as Program
-    // Files' rights do for its own.
-    std::optional<UnwritableFolder> locked;
-    if (unwritable) {
-        locked.emplace(install);
-        if (!locked->made())
-            QSKIP("no folder can be made unwritable here");
-    }
-    const VirtualStore view(install, store, virtualized);
-    QCOMPARE(view.folderWritable(), !(virtualized && unwritable));
+    const VirtualStore view(install, store, virtualized, !unwritable);
     QCOMPARE(view.copyOf(file), copyPath);
     QCOMPARE(view.hasCopies(), copy);
     QCOMPARE(view.readPath(file), readCopy ? copyPath : file);
@@ -120,7 +113,7 @@ void TestVirtualStore::programsAreNeverRedirected()
     const QString store = dir.filePath(QStringLiteral("VirtualStore/Orrerium"));
     writeFile(install + QStringLiteral("/orrerium.exe"), "MZ");
     writeFile(store + QStringLiteral("/orrerium.exe"), "MZ");
-    const VirtualStore view(install, store, true);
+    const VirtualStore view(install, store, true, false);
     QCOMPARE(view.readPath(install + QStringLiteral("/orrerium.exe")), install + QStringLiteral("/orrerium.exe"));
     QCOMPARE(view.writePath(install + QStringLiteral("/ORRERIUM.EXE")), install + QStringLiteral("/ORRERIUM.EXE"));
     // Nor is anything outside the installation.
@@ -133,35 +126,32 @@ void TestVirtualStore::programsAreNeverRedirected()
 // them for the simulator.
 void TestVirtualStore::ownFoldersAndMoves()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString install = dir.filePath(QStringLiteral("Orrerium"));
-    const QString store = dir.filePath(QStringLiteral("VirtualStore/Orrerium"));
-    QVERIFY(QDir().mkpath(install));
+    const QString install = QStringLiteral("C:/Games/Orrerium");
+    const QString store = QStringLiteral("C:/Users/u/AppData/Local/VirtualStore/Games/Orrerium");
     const QString manager = install + QStringLiteral("/manager/");
-    QCOMPARE(VirtualStore(install, store, true).writeFolder(manager), manager);
-    QVERIFY(!VirtualStore(install, store, true).refusesMoves());
-
-    const UnwritableFolder locked(install);
-    if (!locked.made())
-        QSKIP("no folder can be made unwritable here");
-    const VirtualStore virtualized(install, store, true);
-    const VirtualStore plain(install, store, false);
-    QCOMPARE(virtualized.writeFolder(manager), store + QStringLiteral("/manager/"));
+    const VirtualStore writable(install, store, true, true);
+    const VirtualStore redirected(install, store, true, false);
+    const VirtualStore plain(install, store, false, false);
+    QCOMPARE(writable.writeFolder(manager), manager);
+    QCOMPARE(redirected.writeFolder(manager), store + QStringLiteral("/manager/"));
     QCOMPARE(plain.writeFolder(manager), manager);
-    QVERIFY(virtualized.refusesMoves());
+    QVERIFY(!writable.refusesMoves());
+    QVERIFY(redirected.refusesMoves());
     QVERIFY(!plain.refusesMoves());
 }
 
-// In a folder that takes no new file, a write gets a copy in the store only
-// when it changes the file's bytes; a file with a copy is written there.
+// In a folder that takes no new file, a write goes to the store, and one
+// that has a copy goes to its copy. A first copy is made only by the
+// applier, and only when it changes the file's bytes: the redirection reads
+// and makes nothing, so that an action refused after it leaves no folder in
+// the store.
 void TestVirtualStore::writesAreRedirected()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString install = dir.filePath(QStringLiteral("Orrerium"));
     const QString store = dir.filePath(QStringLiteral("VirtualStore/Orrerium"));
-    const QString same = install + QStringLiteral("/extras/same.ssc");
+    const QString same = install + QStringLiteral("/extras-standard/mir/mir.ssc");
     const QString other = install + QStringLiteral("/extras/Hubble/Hubble.ssc");
     const QString copied = install + QStringLiteral("/orrerium.cfg");
     writeFile(same, "same\n");
@@ -183,22 +173,83 @@ void TestVirtualStore::writesAreRedirected()
     };
 
     ocm::files::ChangeSet inPlace = plan();
-    VirtualStore(install, store, true).redirectWrites(inPlace);
+    VirtualStore(install, store, true, true).redirectWrites(inPlace);
     QCOMPARE(paths(inPlace), (QStringList{same, other, store + QStringLiteral("/orrerium.cfg")}));
 
-    const UnwritableFolder locked(install);
-    if (!locked.made())
-        QSKIP("no folder can be made unwritable here");
     ocm::files::ChangeSet redirected = plan();
-    VirtualStore(install, store, true).redirectWrites(redirected);
-    QCOMPARE(
-        paths(redirected),
-        (QStringList{store + QStringLiteral("/extras/Hubble/Hubble.ssc"), store + QStringLiteral("/orrerium.cfg")}));
-    // The copy's folder is made; the bytes are the new ones.
-    QVERIFY(QFileInfo(store + QStringLiteral("/extras/Hubble")).isDir());
-    QByteArray bytes;
-    std::get<ocm::files::ChangeSet::FileWrite>(redirected.changes().front()).produce(bytes);
-    QCOMPARE(bytes, QByteArray("new\n"));
+    VirtualStore(install, store, true, false).redirectWrites(redirected);
+    const QStringList copies{store + QStringLiteral("/extras-standard/mir/mir.ssc"),
+                             store + QStringLiteral("/extras/Hubble/Hubble.ssc"),
+                             store + QStringLiteral("/orrerium.cfg")};
+    QCOMPARE(paths(redirected), copies);
+    QVERIFY(!QFileInfo::exists(store + QStringLiteral("/extras")));
+    QVERIFY(!QFileInfo::exists(store + QStringLiteral("/extras-standard")));
+
+    ocm::files::apply(redirected);
+    QVERIFY(!QFileInfo::exists(store + QStringLiteral("/extras-standard")));
+    QFile copy(copies[1]);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("new\n"));
+    QFile cfg(copies[2]);
+    QVERIFY(cfg.open(QIODevice::ReadOnly));
+    QCOMPARE(cfg.readAll(), QByteArray("saved\n"));
+    QFile original(other);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), QByteArray("old\n"));
+}
+
+void TestVirtualStore::firstCopies_data()
+{
+    QTest::addColumn<QByteArray>("original"); // "-": there is none
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<bool>("made");
+    using Pieces = QList<QByteArray>;
+    QTest::newRow("same, one piece") << QByteArray("abcdef") << Pieces{"abcdef"} << false;
+    QTest::newRow("same, in pieces") << QByteArray("abcdef") << Pieces{"ab", "", "cd", "ef"} << false;
+    QTest::newRow("both empty") << QByteArray() << Pieces{""} << false;
+    QTest::newRow("differs in the first piece") << QByteArray("abcdef") << Pieces{"xb", "cd", "ef"} << true;
+    QTest::newRow("differs in the last piece") << QByteArray("abcdef") << Pieces{"ab", "cd", "eX"} << true;
+    QTest::newRow("shorter") << QByteArray("abcdef") << Pieces{"ab", "cd"} << true;
+    QTest::newRow("longer") << QByteArray("abcd") << Pieces{"ab", "cd", "ef"} << true;
+    QTest::newRow("emptied") << QByteArray("abcd") << Pieces{""} << true;
+    QTest::newRow("no original") << QByteArray("-") << Pieces{"ab", "cd"} << true;
+}
+
+// A first copy is compared with its file a piece at a time as it is written:
+// the same bytes make no copy and no folder; any difference, wherever it
+// lies, makes the copy whole, its beginning read again from the file.
+void TestVirtualStore::firstCopies()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(bool, made);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Orrerium/extras/Hubble/Hubble.ssc"));
+    const QString copy = dir.filePath(QStringLiteral("VirtualStore/Orrerium/extras/Hubble/Hubble.ssc"));
+    if (original != "-")
+        writeFile(file, original);
+    ocm::files::ChangeSet changes;
+    auto next = std::make_shared<qsizetype>(0);
+    changes.writeFile(copy, ocm::files::Producer([pieces, next](QByteArray &piece) {
+                          piece.append(pieces.at((*next)++));
+                          return *next == pieces.size();
+                      }));
+    changes.rewriteWrites([&](ocm::files::ChangeSet::FileWrite &write) {
+        write.firstCopyOf = file;
+        return true;
+    });
+
+    const ocm::files::ApplyResult result = ocm::files::apply(changes);
+    QCOMPARE(QFileInfo::exists(copy), made);
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("VirtualStore"))), made);
+    QCOMPARE(result.written.value(copy).isFile(), made);
+    if (made) {
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), pieces.join());
+    }
 }
 
 void TestVirtualStore::probeLeavesNothing()

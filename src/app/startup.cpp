@@ -1,0 +1,168 @@
+#include "app/startup.h"
+#include "ui_tmainform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "app/qttranslations.h"
+#include "app/savesession.h"
+#include "app/texts.h"
+#include "app/version.h"
+#include "files/errors.h"
+#include "files/io/pathcase.h"
+#include "files/io/paths.h"
+#include "files/text/systemlocale.h"
+#include "model/installaccess.h"
+#include "model/texts.h"
+#include "widgets/captions.h"
+#include "widgets/cursorpictures.h"
+#include "widgets/links.h"
+
+namespace ocm::app {
+
+using widgets::BoxKind;
+
+Startup::Startup(FormContext &context, const Environment &environment, SaveSession &session, StartupWindow window)
+    : m_context(context), m_env(environment), m_session(session), m_window(std::move(window))
+{}
+
+bool Startup::run(files::Installation &installation)
+{
+    const QString folder =
+        files::withTrailingSlash(m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir);
+    readLanguageFile(folder);
+    showTexts();
+    m_window.connectControls();
+
+    installation = files::Installation::find(folder);
+
+    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && installation.found())
+        m_window.loadTabsEarly();
+    askAboutUpdate();
+    runStartupCheck(installation);
+    if (!m_context.state->installationFound)
+        return false;
+    // The copy started as administrator puts back a cut-off action itself.
+    if (startedElevatedCopy(installation))
+        return true;
+    putBackCutOffAction();
+    return false;
+}
+
+void Startup::readLanguageFile(const QString &folder)
+{
+    // The program's own file: read from the folder itself, never from a
+    // VirtualStore copy, which only the simulator is given.
+    widgets::AppState &state = *m_context.state;
+    state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
+    state.languagePath =
+        files::resolvePath(folder, QStringLiteral("manager/language/") + state.languageName + QStringLiteral(".lng"));
+    state.language = files::LanguageFile::load(state.languagePath);
+}
+
+void Startup::showTexts()
+{
+    widgets::AppState &state = *m_context.state;
+    Ui::TMainForm *ui = m_context.ui;
+    state.appTitle = state.language.text(texts::AppName) + QStringLiteral(" v") + ownVersionString();
+    QGuiApplication::setApplicationDisplayName(QString());
+    m_context.window->setWindowTitle(state.appTitle);
+
+    // The interface texts, then the message table.
+    widgets::applyCaptions(m_context.window, state.language,
+                           {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
+    ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
+    ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
+    state.messages.fill(state.language, model::pluralRule(state.languageName));
+    if (m_env.qtTranslations)
+        m_env.qtTranslations->fillIn(state.language);
+    widgets::installLinkLabels(m_context.window, m_env.update, *m_context.seam);
+    ui->Image2->setPixmap(widgets::cursorPicture(0));
+    ui->Image3->setPixmap(widgets::cursorPicture(1));
+    ui->Image4->setPixmap(widgets::cursorPicture(2));
+}
+
+void Startup::askAboutUpdate()
+{
+    if (!m_env.runUpdateCheck)
+        return;
+    // The update check may ask to quit; the start goes on in any case.
+    const update::Prompt prompt{[this](const QString &caption, const QString &question) {
+                                    // The user may take a while to answer: FormShow reads afresh.
+                                    m_window.forgetEarlyLoads();
+                                    return m_context.seam->messageBox(m_context.window, BoxKind::Question, caption,
+                                                                      question);
+                                },
+                                [this](const QString &url) { m_context.seam->openUrl(url); }};
+    const widgets::AppState &state = *m_context.state;
+    const QString question = state.messages.text(model::texts::UpdateAvailable);
+    const auto quit = [this] { m_window.requestQuit(); };
+    if (m_env.earlyUpdate)
+        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
+    else
+        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
+}
+
+void Startup::runStartupCheck(const files::Installation &installation)
+{
+    if (!installation.found()) {
+        m_context.showMessage(BoxKind::Warning, model::texts::NotInstalled);
+        return;
+    }
+    m_context.state->installationFound = true;
+    // An existing Temp or TEMP is the parking folder; only without one is
+    // temp made. Where the folder refuses it, the add-ons cannot be parked
+    // and the start goes on.
+    QDir().mkdir(installation.path(QStringLiteral("temp")));
+    // A vertical line of bars between the two spacecraft columns.
+    QString bars = QStringLiteral("|");
+    for (int i = 0; i < 20; ++i)
+        bars += QStringLiteral("\n|");
+    m_context.ui->Label30->setText(bars);
+    m_context.ui->Label31->setText(bars);
+}
+
+bool Startup::startedElevatedCopy(const files::Installation &installation)
+{
+    const files::InstallationAccess &access = installation.access();
+    if (access.mayChange())
+        return false;
+    const model::MessageTable &messages = m_context.state->messages;
+    const QString text =
+        model::refusal(access, messages) + QStringLiteral("\n\n") + messages.text(texts::ProtectedViewOnly);
+    if (access.remedy != files::InstallationAccess::Remedy::StartAsAdministrator) {
+        m_context.showBox(BoxKind::Warning, text);
+        return false;
+    }
+    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.text(texts::ElevateQuestion)))
+        return false;
+    const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
+    if (start.started) {
+        m_window.requestQuit();
+        return true;
+    }
+    // A No to the system's own question goes on as the No here does.
+    if (!start.cancelled)
+        m_context.showBox(BoxKind::Warning, messages.text(texts::ElevateFailed) + QLatin1Char('\n') + start.reason);
+    return false;
+}
+
+void Startup::putBackCutOffAction()
+{
+    // An action that was cut off (the program was ended during it) is put
+    // back before anything is shown of the installation.
+    bool nothingPutBack = false;
+    m_window.guarded([&] {
+        const QStringList putBack = m_session.recoverCutOffAction();
+        nothingPutBack = putBack.isEmpty();
+        if (!nothingPutBack)
+            m_context.showBox(BoxKind::Warning,
+                              m_context.state->messages.text(model::texts::CutOffPutBack) + QLatin1Char('\n')
+                                  + putBack.join(QLatin1Char('\n')));
+    });
+    if (!nothingPutBack)
+        m_window.forgetEarlyLoads();
+}
+
+} // namespace ocm::app

@@ -222,8 +222,10 @@ void TestHeldFiles::heldFolderWaitIsShown()
     h.show();
     h.seam.clear();
     const model::AddonRow &row = addonRow("CheckBox1");
+    const files::Installation installation(dir);
     std::optional<HeldOpen> scanner(std::in_place, QStringLiteral(OCM_HOLD_FILE),
-                                    tmp.filePath(QStringLiteral("scanner.exe")), model::activeFolderPath(dir, row));
+                                    tmp.filePath(QStringLiteral("scanner.exe")),
+                                    model::activeFolderPath(installation, row));
     QVERIFY(scanner->holding());
     h.ui()->CheckBox1->setChecked(false);
 
@@ -261,8 +263,8 @@ void TestHeldFiles::heldFolderWaitIsShown()
     QVERIFY(!scanner);
     QVERIFY2(longest < 500, qPrintable(QString::number(longest)));
     QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
-    QVERIFY(QFileInfo(model::parkedFolderPath(dir, row)).isDir());
-    QVERIFY(!QFileInfo::exists(model::activeFolderPath(dir, row)));
+    QVERIFY(QFileInfo(model::parkedFolderPath(installation, row)).isDir());
+    QVERIFY(!QFileInfo::exists(model::activeFolderPath(installation, row)));
 }
 
 QTEST_MAIN(TestHeldFiles)

@@ -25,7 +25,10 @@ bool hardLink(const QString &target, const QString &link)
 
 bool removeEntry(const QString &path, bool folder)
 {
-    return folder ? QDir().rmdir(path) : QFile::remove(path);
+    if (folder)
+        return QDir().rmdir(path);
+    shortenBeforeRemoval(path);
+    return QFile::remove(path);
 }
 
 Qt::CaseSensitivity nameCase()

@@ -61,6 +61,9 @@ public:
     // action does. Called on the window's thread; work started while other
     // work runs (by nothing the window lets through) runs at once, in place.
     template<class Work> auto run(Doing doing, Work &&work);
+    // The same, for work of the action under way: the dialog goes on saying
+    // what its last work did.
+    void run(const std::function<void(files::WaitObserver *)> &work) { runWork(m_doing, work); }
 
     // Whether work runs now.
     bool running() const { return m_running; }

@@ -70,6 +70,16 @@ void TMainForm::buildWindow()
     m_context.installation = &m_installation;
     m_context.seam = m_env.seam ? m_env.seam : &widgets::desktopSeam();
     m_context.ui = m_ui.get();
+    // The tabs' loads during an action (the reloads after an undo, an import
+    // or a restore, and after keeping an outside change) read their files
+    // off the window's thread, as the action's own file work; at start-up
+    // they read where they run.
+    m_context.fileWork = [this](const std::function<void(files::WaitObserver *)> &work) {
+        if (m_actionDepth > 0)
+            m_session.runner().run(work);
+        else
+            work(nullptr);
+    };
 }
 
 void TMainForm::createTabs()
@@ -82,10 +92,10 @@ void TMainForm::createTabs()
     m_manageTab = std::make_unique<ManageTab>(
         m_context, m_session,
         ManageTabParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
-    // After every action that may have changed files: the Undo button, the
-    // add-on checkboxes and their tooltips show what is on disk now.
     // Asked of the progress dialog (Alt+F4 on it), closing waits for the action too.
     connect(&m_session.runner(), &ActionRunner::closeRequested, this, [this] { m_closeWhenDone = true; });
+    // After every action that may have changed files: the Undo button, the
+    // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
         const files::timing::Stretch t("disk shown again");
         // Nothing changes on disk meanwhile: each name is looked up once.

@@ -98,7 +98,7 @@ CatalogueMemory::recallBytes(const QString &path, const std::optional<files::Exa
 }
 
 void DetectEndingSwitch(CheckState &box, const files::Installation &installation, const AddonRow &row,
-                        files::SeenFiles *seen, CatalogueMemory *memory)
+                        files::SeenFiles *seen, CatalogueMemory *memory, files::WaitObserver *waits)
 {
     const QString file = activeFilePath(installation, row);
     const files::FileState now = files::FileState::of(file, false);
@@ -119,9 +119,9 @@ void DetectEndingSwitch(CheckState &box, const files::Installation &installation
     // Taken before the read: a change meanwhile leaves the bytes unused.
     const std::optional<files::ExactLook> exact = memory ? files::ExactLook::of(file) : std::nullopt;
     if (seen)
-        bytes = seen->read(file, &read);
+        bytes = seen->read(file, &read, waits);
     else
-        read = files::FileState::read(file, bytes);
+        read = files::FileState::read(file, bytes, waits);
     box.checked = hasCommentedEnding(files::LineList::fromBytes(bytes));
     if (memory)
         memory->remember(file, read, box.checked, bytes, exact);
@@ -166,7 +166,7 @@ void ApplyEndingSwitch(const CheckState &box, const files::Installation &install
 }
 
 ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
-                          CatalogueMemory *memory)
+                          CatalogueMemory *memory, files::WaitObserver *waits)
 {
     for (const AddonRow &row : addonTable()) {
         CheckState box{view.enabled[row.id], view.checked[row.id], view.downloadShown[row.id]};
@@ -177,7 +177,7 @@ ObjectsView detectObjects(const files::Installation &installation, ObjectsView v
             }
             DetectFolderAddon(box, installation, row);
         } else {
-            DetectEndingSwitch(box, installation, row, seen, memory);
+            DetectEndingSwitch(box, installation, row, seen, memory, waits);
         }
         view.enabled[row.id] = box.enabled;
         view.checked[row.id] = box.checked;

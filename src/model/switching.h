@@ -88,9 +88,11 @@ struct PlannedCatalogue
 // the catalogue is read (or found missing) through it, so that the state
 // recorded for the load comes from that same read. Without it, a catalogue
 // that `memory` knows in its present look is not read. Whatever is read is
-// remembered in `memory`.
+// remembered in `memory`. `waits` hears of a wait for another program that
+// holds the catalogue.
 void DetectEndingSwitch(CheckState &box, const files::Installation &installation, const AddonRow &row,
-                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr);
+                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr,
+                        files::WaitObserver *waits = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
@@ -114,9 +116,9 @@ struct ObjectsView
 // shows (`view`). With `seen`, records there the state of each folder and
 // catalogue at load time, reading every catalogue; without it, `memory` saves
 // reading the catalogues it knows unchanged. Throws FileError when a
-// catalogue cannot be read.
+// catalogue cannot be read; `waits` hears of waits as for DetectEndingSwitch.
 ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
-                          CatalogueMemory *memory = nullptr);
+                          CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 
 // What the objects save changes: the folder moves and catalogue rewrites of
 // every row, in the table's order, for the ticks in `checked`; a catalogue

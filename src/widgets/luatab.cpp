@@ -75,19 +75,33 @@ void LuaTab::show(const model::LuaSettings &s)
 
 void LuaTab::load()
 {
-    // Nothing on disk changes while the tab loads: each folder is looked at once.
-    const files::PathScan scan;
     const LuaControls &ui = m_controls;
     const AppState &state = *m_context.state;
 
-    m_found = model::DetectLuaTools(*m_context.installation);
-    const model::LuaToolsDetection &found = *m_found;
+    // The folders and files are looked at off the window, the controls
+    // read and shown here.
+    const model::LuaSettings shown = settings();
+    std::optional<model::LuaToolsDetection> found;
+    Read read;
+    std::exception_ptr unread; // config.lua, which could not be read
+    m_context.offWindow([&](files::WaitObserver *waits) {
+        // Nothing on disk changes while the tab loads: each folder is looked at once.
+        const files::PathScan scan;
+        found = model::DetectLuaTools(*m_context.installation);
+        try {
+            if (const model::LuaVariant *variant = found->detected())
+                read = readFiles(*variant, found->folder, shown, waits);
+        } catch (...) {
+            unread = std::current_exception();
+        }
+    });
+    m_found = std::move(found);
 
-    if (found.colourSchemesOffered) {
+    if (m_found->colourSchemesOffered) {
         ui.advancedGroup->resize(ui.advancedGroup->width(), 281);
         ui.colourScheme->show();
     }
-    if (found.limitedSettings) {
+    if (m_found->limitedSettings) {
         disable({ui.info, ui.coordinates, ui.magnification, ui.hr, ui.keplerParam, ui.virtualPad, ui.compass,
                  ui.centerCompass, ui.altAzimuthal});
         ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.text(texts::LimitedLuaTools));
@@ -95,7 +109,7 @@ void LuaTab::load()
     }
 
     const int tabIndex = ui.pages->indexOf(ui.page);
-    const model::LuaVariant *variant = found.detected();
+    const model::LuaVariant *variant = m_found->detected();
     if (!variant) {
         ui.pages->setTabText(tabIndex, state.messages.text(texts::LuaTools));
         disable({ui.showTools, ui.info, ui.coordinates, ui.keplerParam, ui.compass, ui.magnification, ui.hr,
@@ -108,31 +122,48 @@ void LuaTab::load()
         return; // no file is read; the controls keep their start state
     }
     ui.pages->setTabText(tabIndex, QLatin1String(variant->displayName));
-    readFiles(*variant);
+    if (unread)
+        std::rethrow_exception(unread);
+    showRead(read);
 }
 
-void LuaTab::readFiles(const model::LuaVariant &variant)
+LuaTab::Read LuaTab::readFiles(const model::LuaVariant &variant, const QString &folder, model::LuaSettings shown,
+                               files::WaitObserver *waits)
 {
-    const AppState &state = *m_context.state;
-    const QString folder = toolsFolder();
     const QString configPath = model::configLuaPath(*m_context.installation, folder);
     const QString beltPath = model::asteroidBeltPath(*m_context.installation, folder);
     m_seen.clear();
-    m_seen.see(beltPath);
-    const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath));
+    m_seen.see(beltPath, waits);
+    const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath, nullptr, waits));
     // A catalogue that cannot be read stops the load there: the settings
     // before it are shown, the controls after it keep what they show.
-    model::LuaSettings read = settings();
+    Read read{std::move(shown), nullptr};
     try {
         model::readLuaConfig(
-            config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
+            config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read.settings);
     } catch (...) {
-        show(read);
-        throw;
+        read.stopped = std::current_exception();
     }
-    show(read);
+    return read;
+}
+
+void LuaTab::showRead(const Read &read)
+{
+    show(read.settings);
+    if (read.stopped)
+        std::rethrow_exception(read.stopped);
+    const AppState &state = *m_context.state;
     m_controls.altAzimuthal->setText(
         state.messages.text(m_controls.altAzimuthal->isChecked() ? texts::AltAzimuthOn : texts::AltAzimuthOff));
+}
+
+void LuaTab::reloadFiles(const model::LuaVariant &variant)
+{
+    const model::LuaSettings shown = settings();
+    const QString folder = toolsFolder();
+    Read read;
+    m_context.offWindow([&](files::WaitObserver *waits) { read = readFiles(variant, folder, shown, waits); });
+    showRead(read);
 }
 
 model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver *waits)
@@ -143,7 +174,7 @@ model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver
     model::TabSave save = model::planLuaSave(s, *m_context.installation, folder, waits);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
         const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
-        m_seen.attachTo(save.plan, [this, &variant] { readFiles(variant); });
+        m_seen.attachTo(save.plan, [this, &variant] { reloadFiles(variant); });
     }
     return save;
 }

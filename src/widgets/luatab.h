@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+#include <optional>
+
 #include "files/undo/changeset.h"
 #include "model/luasettings.h"
 #include "model/luavariants.h"
@@ -75,9 +78,20 @@ public:
     bool colourSchemeApplies() const;
 
 private:
-    // Fills the controls from config.lua and the asteroid belt catalogue of
-    // the detected variant.
-    void readFiles(const model::LuaVariant &variant);
+    // What config.lua and the asteroid belt catalogue of a variant give the
+    // settings `shown`, read without touching a widget; `stopped` is what
+    // stopped the reading part-way (the settings before it are read).
+    struct Read
+    {
+        model::LuaSettings settings;
+        std::exception_ptr stopped;
+    };
+    Read readFiles(const model::LuaVariant &variant, const QString &folder, model::LuaSettings shown,
+                   files::WaitObserver *waits);
+    // Shows what readFiles() read, then throws what stopped it.
+    void showRead(const Read &read);
+    // Fills the controls from the files of the detected variant again.
+    void reloadFiles(const model::LuaVariant &variant);
 
     TabContext &m_context;
     LuaControls m_controls;

@@ -71,9 +71,14 @@ void MainTab::takeSliders()
 void MainTab::load()
 {
     AppState &state = *m_context.state;
-    m_seen.clear();
-    const files::LineList lines = files::LineList::fromBytes(m_seen.read(cfgPath()));
-    const model::MainSettings read = model::readMainSettings(lines, settings());
+    // The controls are read and shown here, the file read off the window.
+    const model::MainSettings shown = settings();
+    model::MainSettings read;
+    m_context.offWindow([&](files::WaitObserver *waits) {
+        m_seen.clear();
+        const files::LineList lines = files::LineList::fromBytes(m_seen.read(cfgPath(), nullptr, waits));
+        read = model::readMainSettings(lines, shown);
+    });
     show(read);
     takeSliders();
     // The working copies the folder pickers start from.

@@ -102,12 +102,17 @@ void ObjectsTab::load()
 {
     // The captions are those of the user's language by now.
     takeNames();
-    const files::PathScan scan;
-    m_seen.clear();
     model::ObjectsView start = m_view;
     start.checked = settings();
     start.downloadShown = {};
-    showView(model::detectObjects(*m_context.installation, start, &m_seen, &m_catalogues));
+    // The catalogues are read off the window, the boxes shown here.
+    model::ObjectsView found;
+    m_context.offWindow([&](files::WaitObserver *waits) {
+        const files::PathScan scan;
+        m_seen.clear();
+        found = model::detectObjects(*m_context.installation, start, &m_seen, &m_catalogues, waits);
+    });
+    showView(found);
     showWhereFilesAre();
 }
 

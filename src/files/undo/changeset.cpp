@@ -111,15 +111,15 @@ void SavePlan::append(SavePlan &&next)
     chain(reload, std::move(next.reload));
 }
 
-void SeenFiles::see(const QString &path)
+void SeenFiles::see(const QString &path, WaitObserver *waits)
 {
-    m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true)});
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true, waits)});
 }
 
-QByteArray SeenFiles::read(const QString &path, FileState *stamp)
+QByteArray SeenFiles::read(const QString &path, FileState *stamp, WaitObserver *waits)
 {
     QByteArray bytes;
-    m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes)});
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes, waits)});
     if (stamp)
         *stamp = m_seen.back().seen;
     return bytes;

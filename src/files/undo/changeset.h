@@ -132,12 +132,13 @@ class SeenFiles
 {
 public:
     void clear() { m_seen.clear(); }
-    // Takes the state of `path` as it is now, its bytes hashed.
-    void see(const QString &path);
+    // Takes the state of `path` as it is now, its bytes hashed. `waits`,
+    // here and below, hears of a wait for another program that holds it.
+    void see(const QString &path, WaitObserver *waits = nullptr);
     // Reads the whole file (as readWholeFile does) and records the state of
     // the bytes read as the loaded state, so that the file is read only once;
     // `stamp` receives the recorded state.
-    QByteArray read(const QString &path, FileState *stamp = nullptr);
+    QByteArray read(const QString &path, FileState *stamp = nullptr, WaitObserver *waits = nullptr);
     // Passes the recorded states to a save plan, so that applying it first
     // asks about outside changes; once applied, what is on disk then becomes
     // the recorded state (a file the action wrote, as the write left it);

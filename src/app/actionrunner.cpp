@@ -166,8 +166,10 @@ void ActionRunner::runWork(Doing doing, const std::function<void(files::WaitObse
     const Busy busy(*this);
     Waits waits(this);
     std::exception_ptr stopped;
+    std::atomic<bool> began = false;
     std::atomic<bool> done = false;
     const std::unique_ptr<QThread> worker(QThread::create([&] {
+        began = true;
         try {
             work(&waits);
         } catch (...) {
@@ -178,7 +180,7 @@ void ActionRunner::runWork(Doing doing, const std::function<void(files::WaitObse
     QEventLoop loop;
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
-    if (!worker->isRunning() && !worker->isFinished()) {
+    if (!worker->isRunning() && !began) {
         // No thread to be had: the work runs here, as it always did.
         work(nullptr);
         return;

@@ -89,7 +89,6 @@ private:
 
     const widgets::TabContext &m_context;
     bool m_running = false;
-    bool m_closeAsked = false;
     Doing m_doing = Doing::Saving;
     QString m_waitingFor;
     QTimer m_progressDelay;

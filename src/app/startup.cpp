@@ -14,6 +14,7 @@
 #include "widgets/captions.h"
 #include "widgets/cursorpictures.h"
 #include "widgets/links.h"
+#include "widgets/waitnotice.h"
 
 namespace ocm::app {
 
@@ -98,10 +99,25 @@ void Startup::askAboutUpdate()
     const widgets::AppState &state = *m_context.state;
     const QString question = state.messages.message(Message::UpdateAvailable);
     const auto quit = [this] { m_window.requestQuit(); };
-    if (m_env.earlyUpdate)
-        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
-    else
-        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
+    const std::shared_ptr<update::EarlyFetch> fetch =
+        m_env.earlyUpdate ? m_env.earlyUpdate : update::startUpdateFetch(m_env.update);
+    waitForUpdateAnswer(*fetch);
+    update::runUpdateCheck(*fetch, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
+}
+
+void Startup::waitForUpdateAnswer(update::EarlyFetch &fetch)
+{
+    if (fetch.answered())
+        return;
+    const widgets::AppState &state = *m_context.state;
+    widgets::WaitNotice notice(state.appTitle, state.messages.str("CheckingForUpdates"));
+    notice.showAfter(m_env.updateNoticeAfterMs - int(fetch.elapsedMs()), [&fetch] { return !fetch.answered(); });
+    try {
+        fetch.wait();
+    } catch (...) {
+        // The check itself stays silent about a failed fetch.
+    }
+    // The notice goes here, before the question is asked.
 }
 
 void Startup::runStartupCheck(const files::Installation &installation)

@@ -25,8 +25,11 @@ struct Environment
     bool runUpdateCheck = true;
     update::Settings update = update::defaultSettings();
     // The update file's fetch, started early by the program entry; the check
-    // takes its answer. Empty: the check fetches when it runs.
+    // takes its answer. Empty: the check starts the fetch when it runs.
     std::shared_ptr<update::EarlyFetch> earlyUpdate;
+    // How long after the fetch started the check, still without an answer,
+    // shows a small window saying that it checks for updates.
+    int updateNoticeAfterMs = 300;
     // Told of every request to quit, besides the window's own record of it.
     std::function<void()> requestQuit;
     // Starts the program again as administrator, when the user asks for it
@@ -59,7 +62,8 @@ struct StartupWindow
 //     its VirtualStore, and what this account may change; nothing is written;
 //  3. while the update request is still out, the tabs read the installation
 //     instead of waiting for the answer;
-//  4. the update check, which may ask to quit;
+//  4. the update check, which may ask to quit (while its answer is awaited,
+//     past a moment a small window says so, gone before the question);
 //  5. the start-up check: the simulator is there (the start-up flag is set
 //     and temp made when missing, the only change a start makes), or
 //     Message1 is shown;
@@ -83,6 +87,9 @@ private:
     void readLanguageFile(const QString &folder);
     void showTexts();
     void askAboutUpdate();
+    // Waits for the update file's answer; nothing else is on screen yet, so
+    // a wait longer than a moment shows a small window that says why.
+    void waitForUpdateAnswer(update::EarlyFetch &fetch);
     void runStartupCheck(const files::Installation &installation);
     // Tells the user that this account may not change the installation, and
     // where that helps offers to start the program again as administrator;

@@ -127,6 +127,9 @@ const std::vector<MessageTable::Entry> &MessageTable::entries()
         // place of the system's words, when the simulator of this
         // installation is what holds it.
         {"Strings", "SimulatorRunning", "Orrerium is running and must be closed first.", "", ""},
+        // Shown in a small window at start while the update check's answer
+        // is awaited.
+        {"Strings", "CheckingForUpdates", "Checking for updates\u2026", "", ""},
         {"Messages", "Message1", "To run the utility, place it in the root directory of Orrerium.", "", ""},
         {"Messages", "Message2", "Invalid value!", "", ""},
         {"Messages", "Message3", "Invalid addons folder! The first field must be specified.", "", ""},

@@ -180,6 +180,7 @@ std::optional<QByteArray> fetchQuietly(const Settings &settings)
 
 EarlyFetch::EarlyFetch(const Settings &settings) : m_settings(settings)
 {
+    m_started.start();
     loadTlsBackendHere();
     m_thread.reset(QThread::create([this] { m_body = fetchQuietly(m_settings); }));
     m_thread->setObjectName(QStringLiteral("update check"));
@@ -192,10 +193,10 @@ EarlyFetch::~EarlyFetch()
         m_thread->wait();
 }
 
-std::optional<QByteArray> EarlyFetch::take()
+void EarlyFetch::wait()
 {
     if (!m_thread)
-        return m_body;
+        return;
     if (!m_thread->isFinished()) {
         // The thread's end reaches this loop as a queued signal, also when it
         // comes before exec() starts.
@@ -206,6 +207,11 @@ std::optional<QByteArray> EarlyFetch::take()
     }
     m_thread->wait();
     m_thread.reset();
+}
+
+std::optional<QByteArray> EarlyFetch::take()
+{
+    wait();
     return m_body;
 }
 

@@ -1,8 +1,8 @@
 #include "widgets/waitnotice.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,20 +23,14 @@ WaitNotice::WaitNotice(const QString &title, const QString &text)
     setAccessibleName(text);
     setCursor(Qt::BusyCursor);
 
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Plain);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto *layout = new QVBoxLayout(frame);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 18);
     layout->setSpacing(8);
-    auto *heading = new QLabel(title, frame);
+    auto *heading = new QLabel(title, this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    auto *line = new QLabel(text, frame);
+    auto *line = new QLabel(text, this);
     for (QLabel *label : {heading, line}) {
         label->setAlignment(Qt::AlignCenter);
         label->setTextFormat(Qt::PlainText);
@@ -56,6 +50,16 @@ WaitNotice::WaitNotice(const QString &title, const QString &text)
         }
         show();
     });
+}
+
+void WaitNotice::paintEvent(QPaintEvent *)
+{
+    // Without a frame of the system's, a line of its own sets it off from
+    // whatever is behind it.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void WaitNotice::showAfter(int delayMs, std::function<bool()> stillWaiting)

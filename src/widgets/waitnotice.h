@@ -28,6 +28,9 @@ public:
     // A delay of 0 or less shows it at the next turn of the loop.
     void showAfter(int delayMs, std::function<bool()> stillWaiting);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QString m_text;
     QTimer m_timer;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "files/errors.h"
+#include "files/helperthread.h"
 #include "files/text/number.h"
 #include "update/tlsbackend.h"
 
@@ -182,7 +183,13 @@ EarlyFetch::EarlyFetch(const Settings &settings) : m_settings(settings)
 {
     m_started.start();
     loadTlsBackendHere();
-    m_thread.reset(QThread::create([this] { m_body = fetchQuietly(m_settings); }));
+    // The window's thread builds the window meanwhile; the fetch is not to
+    // take turns with it on one processor.
+    const int windowsProcessor = files::currentProcessor();
+    m_thread.reset(QThread::create([this, windowsProcessor] {
+        files::keepOffProcessor(windowsProcessor);
+        m_body = fetchQuietly(m_settings);
+    }));
     m_thread->setObjectName(QStringLiteral("update check"));
     m_thread->start();
 }

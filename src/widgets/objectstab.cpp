@@ -78,26 +78,44 @@ void ObjectsTab::showView(const model::ObjectsView &view)
 
 void ObjectsTab::setStartStates()
 {
-    model::ObjectsView view;
-    for (const AddonRow &row : model::addonTable()) {
-        view.enabled[row.id] = true;
-        view.checked[row.id] = false;
-    }
-    for (const model::FixedEntry &entry : model::fixedEntries()) {
-        view.enabled[entry.id] = false;
-        view.checked[entry.id] = entry.checked;
-    }
-    showView(view);
+    showView(model::startObjectsView());
+}
+
+model::ObjectsView ObjectsTab::loadStart() const
+{
+    model::ObjectsView start = m_view;
+    start.checked = settings();
+    start.downloadShown = {};
+    return start;
+}
+
+ObjectsTab::Files ObjectsTab::readFiles(const files::Installation &installation, const model::ObjectsView &start,
+                                        model::CatalogueMemory catalogues)
+{
+    const files::PathScan scan;
+    Files files{start, {}, {}, std::move(catalogues)};
+    files.view = model::detectObjects(installation, start, &files.seen, &files.catalogues);
+    return files;
 }
 
 void ObjectsTab::load()
 {
+    // One look at each folder, for the detection and the tooltips.
     const files::PathScan scan;
     m_seen.clear();
-    model::ObjectsView start = m_view;
-    start.checked = settings();
-    start.downloadShown = {};
-    showView(model::detectObjects(*m_context.installation, start, &m_seen, &m_catalogues));
+    load(readFiles(*m_context.installation, loadStart(), m_catalogues));
+}
+
+void ObjectsTab::load(Files files)
+{
+    if (files.start != loadStart()) {
+        load();
+        return;
+    }
+    const files::PathScan scan;
+    m_seen = std::move(files.seen);
+    m_catalogues = std::move(files.catalogues);
+    showView(files.view);
     showWhereFilesAre();
 }
 

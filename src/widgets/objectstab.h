@@ -40,7 +40,24 @@ public:
     // Ticks the boxes as a user would, disabled ones included.
     void show(const model::ObjectsSettings &settings);
 
+    // What load() reads of the add-on folders and catalogues, before any
+    // control is touched: the detection from `start`, the view it began with.
+    struct Files
+    {
+        model::ObjectsView start;
+        model::ObjectsView view;
+        files::SeenFiles seen;
+        model::CatalogueMemory catalogues;
+    };
+    // The file work of a load alone, so that it may run on another thread;
+    // throws a catalogue's error.
+    static Files readFiles(const files::Installation &installation, const model::ObjectsView &start,
+                           model::CatalogueMemory catalogues = {});
+
     void load();
+    // Shows what readFiles() read; what it read from another start than the
+    // tab shows now is read again.
+    void load(Files files);
     // Shows the add-ons as they are on disk now: the start states, then a load.
     void reload();
     // After an action that may have changed files: every add-on checkbox the
@@ -66,6 +83,8 @@ private:
     // The view on the boxes: ticks, enabled states and Download links.
     void showView(const model::ObjectsView &view);
     void setStartStates();
+    // What a load detects from: the view shown, with the boxes' ticks.
+    model::ObjectsView loadStart() const;
 
     TabContext &m_context;
     ObjectsControls m_controls;

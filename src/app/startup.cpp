@@ -12,7 +12,6 @@
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"
 #include "widgets/captions.h"
-#include "widgets/cursorpictures.h"
 #include "widgets/links.h"
 #include "widgets/waitnotice.h"
 
@@ -21,23 +20,37 @@ namespace ocm::app {
 using model::Message;
 using widgets::BoxKind;
 
+namespace {
+
+QString executableFolder(const Environment &environment)
+{
+    QString folder = environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : environment.exeDir;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
 Startup::Startup(FormContext &context, const Environment &environment, SaveSession &session, StartupWindow window)
-    : m_context(context), m_env(environment), m_session(session), m_window(std::move(window))
+    : m_context(context), m_env(environment), m_session(session), m_window(std::move(window)),
+      m_reads(executableFolder(environment),
+              environment.languageName.isEmpty() ? files::systemLanguageName() : environment.languageName)
 {}
 
 bool Startup::run(files::Installation &installation)
 {
-    QString folder = m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    readLanguageFile(folder);
-    showTexts();
+    StartFiles files = m_reads.take();
+    takeLanguageFile(files);
+    showTexts(files);
     m_window.connectControls();
 
-    installation = files::Installation::find(folder);
+    if (files.installationError)
+        std::rethrow_exception(files.installationError);
+    installation = std::move(files.installation);
 
-    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && installation.found())
-        m_window.loadTabsEarly();
+    if (installation.found())
+        m_window.loadTabsEarly(files);
     askAboutUpdate();
     runStartupCheck(installation);
     if (!m_context.state->installationFound)
@@ -49,18 +62,17 @@ bool Startup::run(files::Installation &installation)
     return false;
 }
 
-void Startup::readLanguageFile(const QString &folder)
+void Startup::takeLanguageFile(StartFiles &files)
 {
-    // The program's own file: read from the folder itself, never from a
-    // VirtualStore copy, which only the simulator is given.
     widgets::AppState &state = *m_context.state;
-    state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
-    state.languagePath =
-        files::resolvePath(folder, QStringLiteral("manager/language/") + state.languageName + QStringLiteral(".lng"));
-    state.language = files::LanguageFile::load(state.languagePath);
+    state.languageName = files.languageName;
+    state.languagePath = files.languagePath;
+    if (files.languageError)
+        std::rethrow_exception(files.languageError);
+    state.language = std::move(files.language);
 }
 
-void Startup::showTexts()
+void Startup::showTexts(StartFiles &files)
 {
     widgets::AppState &state = *m_context.state;
     Ui::TMainForm *ui = m_context.ui;
@@ -75,13 +87,13 @@ void Startup::showTexts()
                            {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
     ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
-    state.messages.fill(state.language, model::pluralRule(state.languageName));
+    state.messages = std::move(files.messages);
     // The file floor's reasons and errors in the same language from now on.
     files::setWords(state.messages.wordsByKey());
     widgets::installLinkLabels(m_context.window, m_env.update, *m_context.seam);
-    ui->Image2->setPixmap(widgets::cursorPicture(0));
-    ui->Image3->setPixmap(widgets::cursorPicture(1));
-    ui->Image4->setPixmap(widgets::cursorPicture(2));
+    ui->Image2->setPixmap(QPixmap::fromImage(files.cursorPictures[0]));
+    ui->Image3->setPixmap(QPixmap::fromImage(files.cursorPictures[1]));
+    ui->Image4->setPixmap(QPixmap::fromImage(files.cursorPictures[2]));
 }
 
 void Startup::askAboutUpdate()
@@ -147,10 +159,10 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     const model::MessageTable &messages = m_context.state->messages;
     const QString text = model::refusal(access, messages) + QStringLiteral("\n\n") + messages.str("ProtectedViewOnly");
     if (access.remedy != files::InstallationAccess::Remedy::StartAsAdministrator) {
-        m_context.showBox(BoxKind::Warning, text);
+        showBox(BoxKind::Warning, text);
         return false;
     }
-    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.str("ElevateQuestion")))
+    if (!showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.str("ElevateQuestion")))
         return false;
     const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
     if (start.started) {
@@ -159,8 +171,14 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     }
     // A No to the system's own question goes on as the No here does.
     if (!start.cancelled)
-        m_context.showBox(BoxKind::Warning, messages.str("ElevateFailed") + QLatin1Char('\n') + start.reason);
+        showBox(BoxKind::Warning, messages.str("ElevateFailed") + QLatin1Char('\n') + start.reason);
     return false;
+}
+
+bool Startup::showBox(BoxKind kind, const QString &text)
+{
+    m_window.forgetEarlyLoads();
+    return m_context.showBox(kind, text);
 }
 
 void Startup::putBackCutOffAction()
@@ -172,9 +190,9 @@ void Startup::putBackCutOffAction()
         const QStringList putBack = m_session.recoverCutOffAction();
         nothingPutBack = putBack.isEmpty();
         if (!nothingPutBack)
-            m_context.showBox(BoxKind::Warning,
-                              m_context.state->messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
-                                  + putBack.join(QLatin1Char('\n')));
+            showBox(BoxKind::Warning,
+                    m_context.state->messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                        + putBack.join(QLatin1Char('\n')));
     });
     if (!nothingPutBack)
         m_window.forgetEarlyLoads();

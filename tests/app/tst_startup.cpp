@@ -271,11 +271,14 @@ private slots:
     }
 
     // Without a language file every caption is its English default, with
-    // what the program adds around it.
+    // what the program adds around it. (Not installed, so that no tab is
+    // filled: the lists as the captions leave them.)
     void englishCaptions()
     {
         QTemporaryDir dir;
-        makeInstallation(dir.path());
+        InstallationOptions options;
+        options.orreriumCfg = false;
+        makeInstallation(dir.path(), options);
         FormHarness h(dir.path());
         auto *ui = h.ui();
         QCOMPARE(ui->Label12->text(), QStringLiteral("Download:"));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "app/savesession.h"
 #include "app/version.h"
@@ -121,9 +122,19 @@ void Startup::waitForUpdateAnswer(update::EarlyFetch &fetch)
 {
     if (fetch.answered())
         return;
-    const widgets::AppState &state = *m_context.state;
-    widgets::WaitNotice notice(state.appTitle, state.messages.str("CheckingForUpdates"));
-    notice.showAfter(m_env.updateNoticeAfterMs - int(fetch.elapsedMs()), [&fetch] { return !fetch.answered(); });
+    // The notice is made only when it is needed: most answers come in time.
+    std::unique_ptr<widgets::WaitNotice> notice;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, [&] {
+        if (fetch.answered())
+            return;
+        const widgets::AppState &state = *m_context.state;
+        notice = std::make_unique<widgets::WaitNotice>(state.appTitle, state.messages.str("CheckingForUpdates"));
+        notice->showCentred();
+    });
+    // The timer fires while wait() runs the event loop.
+    moment.start(qMax(m_env.updateNoticeAfterMs - int(fetch.elapsedMs()), 0));
     try {
         fetch.wait();
     } catch (...) {

@@ -9,7 +9,7 @@
 namespace ocm::widgets {
 
 WaitNotice::WaitNotice(const QString &title, const QString &text)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_text(text)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("WaitNotice"));
     // Shown, never activated: the keyboard stays where the system put it,
@@ -36,20 +36,17 @@ WaitNotice::WaitNotice(const QString &title, const QString &text)
         label->setTextFormat(Qt::PlainText);
         layout->addWidget(label);
     }
+}
 
-    m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_stillWaiting && !m_stillWaiting())
-            return;
-        adjustSize();
-        // Where the main window will appear: the middle of the main screen.
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect box = frameGeometry();
-            box.moveCenter(screen->availableGeometry().center());
-            move(box.topLeft());
-        }
-        show();
-    });
+void WaitNotice::showCentred()
+{
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect box = frameGeometry();
+        box.moveCenter(screen->availableGeometry().center());
+        move(box.topLeft());
+    }
+    show();
 }
 
 void WaitNotice::paintEvent(QPaintEvent *)
@@ -60,12 +57,6 @@ void WaitNotice::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().window());
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void WaitNotice::showAfter(int delayMs, std::function<bool()> stillWaiting)
-{
-    m_stillWaiting = std::move(stillWaiting);
-    m_timer.start(qMax(delayMs, 0));
 }
 
 } // namespace ocm::widgets

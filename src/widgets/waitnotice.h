@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
 #include <QWidget>
-
-#include <functional>
 
 namespace ocm::widgets {
 
@@ -21,20 +18,12 @@ class WaitNotice : public QWidget
 public:
     WaitNotice(const QString &title, const QString &text);
 
-    QString text() const { return m_text; }
-
-    // Shows the window once `delayMs` have passed, if `stillWaiting` then
-    // says so; the timer fires only while an event loop runs on this thread.
-    // A delay of 0 or less shows it at the next turn of the loop.
-    void showAfter(int delayMs, std::function<bool()> stillWaiting);
+    // Shows it in the middle of the main screen, where the main window will
+    // appear.
+    void showCentred();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QTimer m_timer;
-    std::function<bool()> m_stillWaiting;
 };
 
 } // namespace ocm::widgets

@@ -116,7 +116,10 @@ void ObjectsTab::load(Files files)
     m_seen = std::move(files.seen);
     m_catalogues = std::move(files.catalogues);
     showView(files.view);
-    showWhereFilesAre();
+    if (files.tooltips.empty())
+        showWhereFilesAre();
+    else
+        showTooltips(files.tooltips);
 }
 
 void ObjectsTab::showDiskState()
@@ -146,20 +149,27 @@ void ObjectsTab::showDiskState()
 void ObjectsTab::showWhereFilesAre()
 {
     const files::timing::Stretch t("disk shown again: tooltips");
+    model::ObjectsSettings enabled;
+    for (const ObjectsControls::Entry &entry : m_controls.entries)
+        enabled[entry.id] = entry.box->isEnabled();
+    showTooltips(whereFilesAre(*m_context.installation, enabled, m_context.state->messages));
+}
+
+std::vector<QString> ObjectsTab::whereFilesAre(const files::Installation &installation,
+                                               const model::ObjectsSettings &enabled, const model::MessageTable &texts)
+{
     const files::PathScan scan;
-    const files::Installation &installation = *m_context.installation;
     const QString &folder = installation.folder();
-    const model::MessageTable &texts = m_context.state->messages;
     // A checkbox that drives two catalogues names both.
     QMap<ObjectId, QStringList> catalogues;
     for (const AddonRow &row : model::addonTable()) {
         if (row.kind == AddonKind::EndingSwitch)
             catalogues[row.id] << shownPath(folder, model::activeFilePath(installation, row));
     }
+    std::vector<QString> tooltips;
     for (const AddonRow &row : model::addonTable()) {
-        QCheckBox *checkBox = box(row.id);
         QString hint;
-        if (!checkBox->isEnabled())
+        if (!enabled[row.id])
             hint = texts.str("AddonMissing");
         else if (row.kind == AddonKind::EndingSwitch)
             hint = texts.str("AddonCatalogue").arg(catalogues.value(row.id).join(QLatin1Char('\n')));
@@ -169,10 +179,19 @@ void ObjectsTab::showWhereFilesAre()
             hint = texts.str("AddonParked").arg(shownPath(folder, model::parkedFolderPath(installation, row)));
         else
             hint = texts.str("AddonMissing");
-        checkBox->setToolTip(hint);
+        tooltips.push_back(hint);
     }
+    return tooltips;
+}
+
+void ObjectsTab::showTooltips(const std::vector<QString> &tooltips)
+{
+    const QString fixed = m_context.state->messages.str("AddonFixed");
+    const auto &rows = model::addonTable();
+    for (size_t i = 0; i < rows.size() && i < tooltips.size(); ++i)
+        box(rows[i].id)->setToolTip(tooltips[i]);
     for (const model::FixedEntry &entry : model::fixedEntries())
-        box(entry.id)->setToolTip(texts.str("AddonFixed"));
+        box(entry.id)->setToolTip(fixed);
 }
 
 void ObjectsTab::reload()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 #include "files/undo/changeset.h"
+#include "model/messagetable.h"
 #include "model/objects.h"
 #include "model/refusal.h"
 #include "model/switching.h"
@@ -48,6 +51,9 @@ public:
         model::ObjectsView view;
         files::SeenFiles seen;
         model::CatalogueMemory catalogues;
+        // The checkboxes' tooltips for `view`, when worded already
+        // (whereFilesAre).
+        std::vector<QString> tooltips;
     };
     // The file work of a load alone, so that it may run on another thread;
     // throws a catalogue's error.
@@ -69,6 +75,11 @@ public:
     // add-on is not installed) or where its files are now: in extras, parked
     // in temp, or the catalogue files.
     void showWhereFilesAre();
+    // The tooltips showWhereFilesAre() gives, one for each row of the add-on
+    // table in its order, for checkboxes enabled as `enabled` says; any
+    // thread.
+    static std::vector<QString> whereFilesAre(const files::Installation &installation,
+                                              const model::ObjectsSettings &enabled, const model::MessageTable &texts);
     // What a save of `settings` changes: the folder moves and catalogue
     // rewrites of every row, in the table's order. Writes nothing; throws its
     // errors.
@@ -83,6 +94,7 @@ private:
     // The view on the boxes: ticks, enabled states and Download links.
     void showView(const model::ObjectsView &view);
     void setStartStates();
+    void showTooltips(const std::vector<QString> &tooltips);
     // What a load detects from: the view shown, with the boxes' ticks.
     model::ObjectsView loadStart() const;
 

@@ -16,10 +16,12 @@
 # Two folders that include each other fail as well, whatever their floors.
 #
 # The file floor is built in rooms, its folders, lowest first: its root
-# (errors, fault points, timing), io, text, undo, formats, install. A file of
+# (errors, fault points, timing), system (what is asked of the system and of
+# processes rather than of files), io, text, undo, formats, install. A file of
 # src/files may include its own room's headers and those of the rooms below:
 #   root     root
-#   io       root, io
+#   system   root, system
+#   io       root, system, io
 #   text     root, io, text
 #   undo     root, io, undo
 #   formats  root, io, text, formats
@@ -40,13 +42,14 @@ set(allowed_update files update)
 set(allowed_widgets files model update widgets)
 set(allowed_app files model update widgets app)
 
-set(rooms root io text undo formats install)
+set(rooms root system io text undo formats install)
 set(room_allowed_root root)
-set(room_allowed_io root io)
+set(room_allowed_system root system)
+set(room_allowed_io root system io)
 set(room_allowed_text root io text)
 set(room_allowed_undo root io undo)
 set(room_allowed_formats root io text formats)
-set(room_allowed_install root io text undo formats install)
+set(room_allowed_install root system io text undo formats install)
 
 # The floor a library of the build stands for: ocm_<floor> or ocm_support_<floor>.
 function(floor_of_library library out)

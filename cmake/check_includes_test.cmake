@@ -19,6 +19,7 @@ set(cases
   "src/files/io/fileio.cpp|widgets/maintab.h|the files floor includes widgets/maintab.h"
   "tests/files/io/tst_fileio.cpp|model/objects.h|the files floor includes model/objects.h"
   "src/files/errors.cpp|files/io/fileio.h|the root room includes files/io/fileio.h of the io room"
+  "src/files/system/wine_win.cpp|files/io/fileio.h|the system room includes files/io/fileio.h of the io room"
   "src/files/io/filestate.cpp|files/undo/changeset.h|the io room includes files/undo/changeset.h"
   "src/files/text/encoding.cpp|files/formats/settingsfile.h|the text room includes files/formats/settingsfile.h"
   "src/files/undo/changeset.cpp|files/text/linelist.h|the undo room includes files/text/linelist.h"

@@ -7,6 +7,7 @@
 #include "app/tmainform.h"
 #include "files/errors.h"
 #include "files/text/systemlocale.h"
+#include "widgets/disabledbuttons.h"
 
 namespace ocm::app {
 
@@ -19,6 +20,7 @@ void prepareStart(Environment &environment)
     // Wine the request alone takes longer than building the whole window.
     environment.earlyUpdate = update::startUpdateFetch(environment.update);
     fitSystemFonts();
+    widgets::markDisabledButtons();
     QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
     QApplication::setQuitOnLastWindowClosed(true);
     // Qt's own texts (Yes and No, the file dialogs) in the language the

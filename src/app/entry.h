@@ -8,8 +8,8 @@ struct Environment;
 // What the program entry does once the application object exists and before
 // the window is built, in this order: the update request sent (on a worker
 // thread, so that it and the loading of the TLS backend overlap with
-// building the window), the interface fonts fitted, the application's name,
-// Qt's own texts in the system's language. `environment.update` says where
+// building the window), the interface fonts fitted, disabled buttons marked,
+// the application's name, Qt's own texts in the system's language. `environment.update` says where
 // the request goes. The start-up benchmark starts its window this way too.
 void prepareStart(Environment &environment);
 

@@ -2,8 +2,8 @@
 
 #include <QThread>
 
-#include "files/helperthread.h"
 #include "files/io/pathcase.h"
+#include "files/system/helperthread.h"
 #include "widgets/cursorpictures.h"
 
 namespace ocm::app {

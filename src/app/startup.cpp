@@ -10,6 +10,7 @@
 #include "app/version.h"
 #include "files/errors.h"
 #include "files/io/pathcase.h"
+#include "files/io/paths.h"
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"
 #include "widgets/captions.h"
@@ -25,10 +26,8 @@ namespace {
 
 QString executableFolder(const Environment &environment)
 {
-    QString folder = environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : environment.exeDir;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return files::withTrailingSlash(environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                 : environment.exeDir);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "files/io/wine.h"
+#include "files/system/wine.h"
 
 namespace ocm::app {
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "files/errors.h"
-#include "files/helperthread.h"
+#include "files/system/helperthread.h"
 #include "files/text/number.h"
 #include "update/tlsbackend.h"
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "widgets/cursorpictures.h"
+#include "widgets/disabledbuttons.h"
 #include "widgets/radiogroup.h"
 
 using namespace ocm::widgets;
@@ -45,6 +46,7 @@ private slots:
     void labelsNameTheirInputs();
     void columnsInOrder();
     void layoutIsClean();
+    void disabledButtonsLookDisabled();
 
     void radioGroupItems();
     void radioGroupIndex_data();
@@ -439,6 +441,39 @@ void TestForm::layoutIsClean()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// The pickers of the two locked folder fields, in the style the program
+// sets up, are drawn unlike the usable one beside them by their frame or
+// face, not only by the grey of three dots: Wine's own theme draws both
+// states alike.
+void TestForm::disabledButtonsLookDisabled()
+{
+    const QString previous = QApplication::style()->name();
+    markDisabledButtons();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
+    QPushButton *const pickers[] = {m_ui->ButtonDir1, m_ui->ButtonDir2, m_ui->ButtonDir3};
+    for (QPushButton *picker : pickers)
+        picker->setText(QString());
+    const QImage usable = m_ui->ButtonDir3->grab().toImage();
+    for (QPushButton *locked : {m_ui->ButtonDir1, m_ui->ButtonDir2}) {
+        QVERIFY(!locked->isEnabled());
+        const QImage image = locked->grab().toImage();
+        QCOMPARE(image.size(), usable.size());
+        int differ = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differ += image.pixel(x, y) != usable.pixel(x, y) ? 1 : 0;
+        const int all = image.width() * image.height();
+        QVERIFY2(differ * 10 > all,
+                 qPrintable(QStringLiteral("%1: %2 of %3 pixels unlike %4 (%5)")
+                                .arg(locked->objectName())
+                                .arg(differ)
+                                .arg(all)
+                                .arg(m_ui->ButtonDir3->objectName(), previous)));
+    }
+    QApplication::setStyle(previous);
 }
 
 void TestForm::radioGroupItems()

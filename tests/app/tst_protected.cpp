@@ -16,6 +16,7 @@
 
 #include "files/install/installation.h"
 #include "files/io/folderprobe.h"
+#include "files/system/elevation.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/pewriter.h"

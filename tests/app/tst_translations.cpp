@@ -167,8 +167,8 @@ private slots:
         QTest::addColumn<QStringList>("writtenAsInEnglish");
         // Names the language writes exactly as English does.
         QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251")
-                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox40",
-                                                "CheckBox44", "CheckBox46", "CheckBox49", "CheckBox50"};
+                                 << QStringList{"CheckBox36", "CheckBox37", "CheckBox38", "CheckBox44",
+                                                "CheckBox46", "CheckBox49", "CheckBox50"};
         QTest::newRow("German") << "German" << QByteArray("windows-1252")
                                 << QStringList{"CheckBox9",  "CheckBox3",  "CheckBox23", "CheckBox28", "CheckBox29",
                                                "CheckBox32", "CheckBox34", "CheckBox35", "CheckBox36", "CheckBox37",
@@ -439,6 +439,40 @@ private slots:
                 const QStringList tooWide = overflows(harness.form.get());
                 QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
             }
+        }
+    }
+
+    void cursorChoicesApart_data() { everyTextFits_data(); }
+
+    // The three cursor choices stand side by side in one row: each label ends
+    // well before the next choice's circle, so that a long translation does
+    // not read as one run of words with its neighbour.
+    void cursorChoicesApart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
+        files::setAnsiCodePageName(codePage);
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.languageFiles[language] = shippedFile(language);
+        makeInstallation(dir.path(), options);
+        FormHarness harness(dir.path(), language);
+        harness.show();
+        const Ui::TMainForm *ui = harness.ui();
+        const QRadioButton *row[] = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3};
+        for (int i = 0; i + 1 < 3; ++i) {
+            // The style's size for the button is its circle, the spacing and
+            // the text, plus a few pixels of margin for the focus frame.
+            const int labelEnd = row[i]->x() + row[i]->sizeHint().width();
+            const int gap = row[i + 1]->x() - labelEnd;
+            // About two letters of the label's own font.
+            const int room = 2 * row[i]->fontMetrics().averageCharWidth();
+            QVERIFY2(gap >= room,
+                     qPrintable(QStringLiteral("\"%1\" ends %2 px before \"%3\" (at least %4)")
+                                    .arg(row[i]->text())
+                                    .arg(gap)
+                                    .arg(row[i + 1]->text())
+                                    .arg(room)));
         }
     }
 };

@@ -10,6 +10,7 @@
 
 #include "files/install/installation.h"
 #include "files/io/folderprobe.h"
+#include "files/system/elevation.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/sample.h"

@@ -53,9 +53,6 @@ QString refusedReason();
 // script instead. False when the system refuses.
 bool setReadOnly(const QStringList &paths, bool on);
 
-// Whether this Windows program runs under Wine (never elsewhere).
-bool runningUnderWine();
-
 // The entries of a folder whose names start with a dot: temporary files left
 // behind by a write.
 QStringList hiddenEntries(const QString &dir);

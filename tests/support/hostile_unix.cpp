@@ -76,11 +76,6 @@ bool setReadOnly(const QStringList &paths, bool on)
     return true;
 }
 
-bool runningUnderWine()
-{
-    return false;
-}
-
 bool makeFifo(const QString &path)
 {
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;

@@ -1,10 +1,15 @@
 #include "support/hostile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <qt_windows.h>
+
+#include "files/system/wine.h"
 
 namespace ocm::testsupport {
 
@@ -105,13 +110,6 @@ bool setReadOnly(const QStringList &paths, bool on)
     return !on || folders.isEmpty() || askForFolders(folders, true);
 }
 
-bool runningUnderWine()
-{
-    // Wine's ntdll exports its version; Windows' does not.
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
 bool makeFifo(const QString &)
 {
     return false;
@@ -119,28 +117,58 @@ bool makeFifo(const QString &)
 
 namespace {
 
-// Runs a Linux program on the Linux file or folder Wine maps `dir` to; false where
-// that cannot be done.
-bool onWinePath(const QString &dir, const QString &program, const QString &change)
+// The Linux name Wine gives `path`; empty where there is none.
+QString unixNameOf(const QString &path)
 {
-    if (!runningUnderWine())
-        return false;
     using UnixName = char *(__cdecl *)(const wchar_t *);
     const auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName)
-        return false;
-    const std::wstring native = QDir::toNativeSeparators(dir).toStdWString();
+        return {};
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
     char *name = unixName(native.c_str());
     if (!name)
-        return false;
-    const QString unixDir = QString::fromLocal8Bit(name);
+        return {};
+    const QString unix = QString::fromLocal8Bit(name);
     ::HeapFree(::GetProcessHeap(), 0, name);
-    // start.exe runs a Linux program given by its Linux path; /wait gives its
-    // exit code.
-    return QProcess::execute(QStringLiteral("start.exe"),
-                             {QStringLiteral("/wait"), QStringLiteral("/unix"), program, change, unixDir})
-        == 0;
+    return unix;
+}
+
+// Runs a Linux program on the Linux file or folder Wine maps `path` to and
+// waits for it to end; false where that cannot be done or the program failed.
+bool onWinePath(const QString &path, const QString &program, const QString &change)
+{
+    if (!files::runningUnderWine())
+        return false;
+    const QString target = unixNameOf(path);
+    // start.exe /wait does not wait for a Linux program: it returns as soon
+    // as the program is started. The program's exit code goes to a file of
+    // its own, written once it has ended, which is waited for instead.
+    QTemporaryDir marks;
+    const QString done = marks.filePath(QStringLiteral("done"));
+    const QString doneUnix = unixNameOf(marks.path());
+    if (target.isEmpty() || doneUnix.isEmpty() || !marks.isValid())
+        return false;
+    const QStringList command{QStringLiteral("/wait"),
+                              QStringLiteral("/unix"),
+                              QStringLiteral("/bin/sh"),
+                              QStringLiteral("-c"),
+                              QStringLiteral("\"$1\" \"$2\" \"$3\"; echo $? > \"$4/code\"; mv \"$4/code\" \"$4/done\""),
+                              QStringLiteral("sh"),
+                              program,
+                              change,
+                              target,
+                              doneUnix};
+    if (QProcess::execute(QStringLiteral("start.exe"), command) != 0)
+        return false;
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(done)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    QFile code(done);
+    return code.open(QIODevice::ReadOnly) && code.readAll().trimmed() == "0";
 }
 
 } // namespace

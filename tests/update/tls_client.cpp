@@ -6,7 +6,7 @@
 //   OCM_TLS_PORT=<port> OCM_TLS_OTHER_HOST_PORT=<port> tls_client
 #include <QtTest>
 
-#include "support/hostile.h"
+#include "files/system/wine.h"
 #include "support/httpsserver.h"
 #include "update/updatecheck.h"
 
@@ -35,7 +35,7 @@ private slots:
         const int port = qEnvironmentVariableIntValue(portVariable.constData());
         if (port == 0)
             QSKIP("run by tls_client_test.sh, which starts the server");
-        if (trustTestAuthority && expected != "none" && ocm::testsupport::runningUnderWine())
+        if (trustTestAuthority && expected != "none" && ocm::files::runningUnderWine())
             QSKIP("Wine's Schannel does not complete a handshake with a certificate of an authority the program "
                   "adds (GnuTLS: \"The requested data were not available.\"); this row needs Windows' own");
         Settings settings;

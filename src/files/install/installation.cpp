@@ -5,6 +5,8 @@
 
 #include "files/io/fileio.h"
 #include "files/io/pathcase.h"
+#include "files/io/paths.h"
+#include "files/system/elevation.h"
 
 namespace ocm::files {
 
@@ -22,10 +24,8 @@ constexpr const char *kJudgedFolders[] = {"manager/", "manager/backups/", "temp/
 
 } // namespace
 
-Installation::Installation(const QString &folder) : m_folder(folder)
+Installation::Installation(const QString &folder) : m_folder(withTrailingSlash(folder))
 {
-    if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/')))
-        m_folder += QLatin1Char('/');
     m_store = VirtualStore(m_folder, QString(), false, true);
 }
 

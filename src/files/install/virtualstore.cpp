@@ -5,19 +5,10 @@
 #include <QFileInfo>
 
 #include "files/io/fileio.h"
+#include "files/io/paths.h"
 #include "files/undo/changeset.h"
 
 namespace ocm::files {
-namespace {
-
-QString withSlash(QString path)
-{
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-} // namespace
 
 bool runsVirtualized(const PeFacts &facts)
 {
@@ -27,7 +18,8 @@ bool runsVirtualized(const PeFacts &facts)
 }
 
 VirtualStore::VirtualStore(const QString &folder, const QString &storeFolder, bool virtualized, bool folderWritable)
-    : m_folder(withSlash(QDir::cleanPath(folder))), m_storeFolder(withSlash(QDir::cleanPath(storeFolder))),
+    : m_folder(withTrailingSlash(QDir::cleanPath(folder))),
+      m_storeFolder(withTrailingSlash(QDir::cleanPath(storeFolder))),
       m_virtualized(virtualized && !storeFolder.isEmpty()), m_folderWritable(folderWritable)
 {}
 
@@ -37,7 +29,7 @@ QString VirtualStore::counterpart(const QString &root, const QString &folder)
     const QString clean = QDir::cleanPath(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (clean.size() < 2 || clean.at(1) != QLatin1Char(':') || !clean.at(0).isLetter())
         return {};
-    return withSlash(QDir::cleanPath(root + QLatin1Char('/') + clean.mid(2)));
+    return withTrailingSlash(QDir::cleanPath(root + QLatin1Char('/') + clean.mid(2)));
 }
 
 QString VirtualStore::copyOf(const QString &path) const
@@ -82,7 +74,7 @@ QString VirtualStore::writeFolder(const QString &dir) const
 {
     if (!m_virtualized || m_folderWritable)
         return dir;
-    const QString clean = withSlash(QDir::cleanPath(dir));
+    const QString clean = withTrailingSlash(QDir::cleanPath(dir));
     if (!clean.startsWith(m_folder, Qt::CaseInsensitive))
         return dir;
     return m_storeFolder + clean.mid(m_folder.size());

@@ -10,8 +10,8 @@
 #include "files/errors.h"
 #include "files/io/fileio_p.h"
 #include "files/io/holders.h"
-#include "files/io/syscall_p.h"
-#include "files/io/wine.h"
+#include "files/io/syscall_win_p.h"
+#include "files/system/wine.h"
 
 namespace ocm::files {
 

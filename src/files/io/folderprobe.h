@@ -24,8 +24,4 @@ struct FolderAccess
 // file.
 FolderAccess folderAccess(const QString &folder);
 
-// Whether this process runs with an administrator's elevated rights
-// (Windows); false on other systems.
-bool runsElevated();
-
 } // namespace ocm::files

@@ -37,9 +37,4 @@ FolderAccess folderAccess(const QString &folder)
     return {};
 }
 
-bool runsElevated()
-{
-    return false;
-}
-
 } // namespace ocm::files

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "files/io/fileio_p.h"
-#include "files/io/folderprobe_p.h"
-#include "files/io/syscall_p.h"
-#include "files/io/wine.h"
+#include "files/io/folderprobe_win_p.h"
+#include "files/io/syscall_win_p.h"
+#include "files/system/elevation.h"
+#include "files/system/wine.h"
 
 namespace ocm::files {
 namespace {
@@ -120,14 +121,6 @@ Handle processToken(DWORD rights)
     return token;
 }
 
-bool elevated(HANDLE token)
-{
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    return ::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)
-        && elevation.TokenIsElevated != 0;
-}
-
 bool isAdministrator()
 {
     BYTE sid[SECURITY_MAX_SID_SIZE];
@@ -145,8 +138,10 @@ bool administratorWouldChange(const void *descriptor)
     // administrator of Wine's is above.
     if (runningUnderWine())
         return false;
+    if (runsElevated())
+        return false;
     Handle token = processToken(TOKEN_QUERY);
-    if (!token || elevated(token.get()))
+    if (!token)
         return false;
     TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
     DWORD size = 0;
@@ -302,12 +297,6 @@ FolderAccess folderAccess(const QString &folder)
     access.administratorMayChange =
         error == ERROR_ACCESS_DENIED && !descriptor.empty() && administratorWouldChange(descriptor.data());
     return access;
-}
-
-bool runsElevated()
-{
-    const Handle token = processToken(TOKEN_QUERY);
-    return token && elevated(token.get());
 }
 
 } // namespace ocm::files

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <restartmanager.h>
-#include <tlhelp32.h>
 #include <vector>
+
+#include "files/system/processes_win_p.h"
 
 namespace ocm::files {
 
@@ -21,29 +22,6 @@ QString comparable(const QString &path)
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return (canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical).toCaseFolded();
-}
-
-// The executable that process `id` runs; empty when it cannot be asked (a
-// process of another user, one that has ended).
-QString imageOf(DWORD id, const FILETIME *started = nullptr)
-{
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process)
-        return {};
-    QString image;
-    FILETIME created, exited, kernel, user;
-    // A process id may be given again once its process has ended: the start
-    // time tells the two apart.
-    if (!started
-        || (::GetProcessTimes(process, &created, &exited, &kernel, &user)
-            && ::CompareFileTime(&created, started) == 0)) {
-        std::vector<wchar_t> buffer(32768);
-        DWORD size = DWORD(buffer.size());
-        if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &size))
-            image = QString::fromWCharArray(buffer.data(), int(size));
-    }
-    ::CloseHandle(process);
-    return image;
 }
 
 // The files the Restart Manager is asked about for `path`: the file itself,
@@ -98,7 +76,8 @@ QStringList restartManagerHolders(const QStringList &paths)
             }
             if (result == ERROR_SUCCESS) {
                 for (UINT i = 0; i < count; ++i) {
-                    const QString image = imageOf(found[i].Process.dwProcessId, &found[i].Process.ProcessStartTime);
+                    const QString image =
+                        detail::executableOf(found[i].Process.dwProcessId, &found[i].Process.ProcessStartTime);
                     if (!image.isEmpty() && !images.contains(image))
                         images.append(image);
                 }
@@ -107,21 +86,6 @@ QStringList restartManagerHolders(const QStringList &paths)
         }
     }
     ::RmEndSession(session);
-    return images;
-}
-
-// The executables of every running program this user may ask about.
-QStringList runningImages()
-{
-    QStringList images;
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return images;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
-        images.append(imageOf(entry.th32ProcessID));
-    ::CloseHandle(snapshot);
     return images;
 }
 
@@ -136,7 +100,7 @@ bool heldByOneOf(const FileError &error, const QStringList &programs)
 {
     if (error.heldPath().isEmpty())
         return false;
-    const QStringList images = error.holders().isEmpty() ? runningImages() : error.holders();
+    const QStringList images = error.holders().isEmpty() ? detail::runningExecutables() : error.holders();
     QStringList wanted;
     for (const QString &program : programs)
         wanted.append(comparable(program));

@@ -6,7 +6,7 @@
 
 #include "files/faults.h"
 #include "files/io/holders.h"
-#include "files/io/syscall_p.h"
+#include "files/io/syscall_win_p.h"
 
 namespace ocm::files::detail {
 

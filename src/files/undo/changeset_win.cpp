@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "files/io/syscall_p.h"
+#include "files/io/syscall_win_p.h"
 #include "files/undo/changeset_p.h"
 
 namespace ocm::files::detail {

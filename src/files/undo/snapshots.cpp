@@ -11,6 +11,7 @@
 #include "files/errors.h"
 #include "files/faults.h"
 #include "files/io/fileio_p.h"
+#include "files/io/paths.h"
 #include "files/timing.h"
 #include "files/undo/snapshots_p.h"
 
@@ -217,11 +218,8 @@ int Snapshot::moveCount() const
 }
 
 SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits limits)
-    : m_installation(std::move(installation)), m_root(std::move(root)), m_limits(limits)
-{
-    if (!m_root.endsWith(QLatin1Char('/')))
-        m_root += QLatin1Char('/');
-}
+    : m_installation(std::move(installation)), m_root(withTrailingSlash(std::move(root))), m_limits(limits)
+{}
 
 QStringList SnapshotStore::folders() const
 {

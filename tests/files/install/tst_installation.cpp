@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "files/install/installation.h"
+#include "files/system/elevation.h"
 #include "support/hostile.h"
 #include "support/sample.h"
 

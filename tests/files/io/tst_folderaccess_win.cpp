@@ -8,7 +8,7 @@
 #include <memory>
 #include <sddl.h>
 
-#include "files/io/folderprobe_p.h"
+#include "files/io/folderprobe_win_p.h"
 
 using namespace ocm::files;
 

@@ -1,4 +1,4 @@
-#include "files/helperthread.h"
+#include "files/system/helperthread.h"
 
 namespace ocm::files {
 

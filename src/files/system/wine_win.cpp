@@ -1,4 +1,4 @@
-#include "files/io/wine.h"
+#include "files/system/wine.h"
 
 #include <qt_windows.h>
 

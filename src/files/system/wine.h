@@ -3,8 +3,7 @@
 namespace ocm::files {
 
 // Whether the program runs under Wine rather than on Windows itself, for the
-// few places where Wine's parts behave otherwise. Windows only: the other
-// systems have no definition.
+// few places where Wine's parts behave otherwise. False on other systems.
 bool runningUnderWine();
 
 } // namespace ocm::files

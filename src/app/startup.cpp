@@ -9,7 +9,6 @@
 #include "app/savesession.h"
 #include "app/version.h"
 #include "files/errors.h"
-#include "files/io/pathcase.h"
 #include "files/io/paths.h"
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"

@@ -16,7 +16,12 @@ StartReads::StartReads(const QString &folder, const QString &languageName)
     const int windowsProcessor = files::currentProcessor();
     m_thread.reset(QThread::create([this, folder, windowsProcessor] {
         files::keepOffProcessor(windowsProcessor);
-        read(folder);
+        try {
+            read(folder);
+        } catch (...) {
+            // Out of memory, say: the start fails where it would have met it.
+            m_files.installationError = std::current_exception();
+        }
     }));
     m_thread->setObjectName(QStringLiteral("start reads"));
     m_thread->start();

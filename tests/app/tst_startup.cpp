@@ -444,16 +444,19 @@ private slots:
         QCOMPARE(h.seam.log(), log);
     }
 
-    // While the update request is out the tabs read the installation, so
-    // that the window has its values before it is shown; a file that cannot
-    // be read is still reported when the window is shown, and what the
-    // update question or the recovery of a cut-off action changed meanwhile
-    // is what the window shows.
-    void tabsLoadWhileUpdateRequestIsOut_data()
+    // The tabs are filled from the files read beside building the window,
+    // so that the window has its values before it is shown; a file that
+    // cannot be read is still reported when the window is shown, and what
+    // changed while a box of the start was open (the update question, a
+    // folder this account may not change) or what the put-back of a cut-off
+    // action changed is what the window shows.
+    void tabsFilledAtStart_data()
     {
         QTest::addColumn<bool>("offered");        // a newer build, so the question is asked
         QTest::addColumn<QString>("otherWriter"); // "question": orrerium.cfg changed while it is open;
-                                                  // "cut off": a cut-off action is put back at start
+                                                  // "cut off": a cut-off action is put back at start;
+                                                  // "protected": orrerium.cfg changed while extras is
+                                                  // named as a folder this account may not change
         QTest::addColumn<bool>("beltIsPipe");
         QTest::addColumn<QString>("orbitSamples"); // Edit2 once shown
         QTest::addColumn<QStringList>("shownLog"); // boxes once shown
@@ -466,8 +469,12 @@ private slots:
             << true << "question" << false << "250" << QStringList{question};
         QTest::newRow("a cut-off action put back")
             << false << "cut off" << false << "100" << QStringList{QStringLiteral("Warning: ")};
+        // The box that names a folder this account may not change (a
+        // question on Windows, which offers to start as administrator).
+        QTest::newRow("orrerium.cfg changed while a protected folder is named")
+            << false << "protected" << false << "250" << QStringList{QString()};
     }
-    void tabsLoadWhileUpdateRequestIsOut()
+    void tabsFilledAtStart()
     {
         QFETCH(bool, offered);
         QFETCH(QString, otherWriter);
@@ -491,6 +498,12 @@ private slots:
             if (!makeFifo(belt))
                 QSKIP("Windows has no named pipes in folders");
         }
+        std::optional<UnwritableFolder> protectedFolder;
+        if (otherWriter == QLatin1String("protected")) {
+            protectedFolder.emplace(dir.filePath(QStringLiteral("extras")));
+            if (!protectedFolder->made())
+                QSKIP("no folder can be made unwritable here (real Windows, or no chattr)");
+        }
         if (otherWriter == QLatin1String("cut off")) {
             // An action that was cut off after changing orrerium.cfg: its
             // snapshot is still marked running.
@@ -508,6 +521,8 @@ private slots:
             auto *seam = static_cast<ScriptedSeam *>(env.seam);
             if (otherWriter == QLatin1String("question"))
                 seam->whileAsking = [&] { writeFile(cfg, changedCfg); };
+            if (otherWriter == QLatin1String("protected"))
+                seam->whileShowing = [&] { writeFile(cfg, changedCfg); };
         });
         // Loaded before the window is shown: nothing to read any more when it is.
         if (otherWriter.isEmpty())

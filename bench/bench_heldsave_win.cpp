@@ -26,6 +26,7 @@
 #include "app/tmainform.h"
 #include "benchutil.h"
 #include "model/addontable.h"
+#include "model/texts.h"
 #include "pausewatch.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
@@ -124,7 +125,7 @@ bool measure(int saves)
     }
     // Each save waited for the folder and showed its confirmation alone.
     const QStringList confirmations(
-        saves, QStringLiteral("Information: ") + form.state().messages.message(model::Message::Saved));
+        saves, QStringLiteral("Information: ") + form.state().messages.text(ocm::model::texts::Saved));
     if (seam.log() != confirmations) {
         std::fprintf(stderr, "the save showed boxes: %s\n", qPrintable(seam.log().join(u'\n')));
         return false;

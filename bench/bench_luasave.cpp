@@ -20,6 +20,7 @@
 
 #include "app/tmainform.h"
 #include "benchutil.h"
+#include "model/texts.h"
 #include "pausewatch.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
@@ -65,7 +66,7 @@ bool measure(int saves, int mebibytes)
     }
     // Each save showed its confirmation and nothing else.
     const QStringList confirmations(
-        saves, QStringLiteral("Information: ") + form.state().messages.message(model::Message::Saved));
+        saves, QStringLiteral("Information: ") + form.state().messages.text(ocm::model::texts::Saved));
     if (seam.log() != confirmations) {
         std::fprintf(stderr, "the Lua save showed boxes: %s\n", qPrintable(seam.log().join(u'\n')));
         return false;

@@ -32,6 +32,7 @@
 #include "benchutil.h"
 #include "files/timing.h"
 #include "model/addontable.h"
+#include "model/texts.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"
 #include "support/sample.h"
@@ -207,7 +208,7 @@ bool measure(int saves, int unrelated)
         }
         // Each save showed its confirmation and nothing else.
         const QStringList confirmations(
-            saves, QStringLiteral("Information: ") + h.form->state().messages.message(ocm::model::Message::Saved));
+            saves, QStringLiteral("Information: ") + h.form->state().messages.text(ocm::model::texts::Saved));
         if (h.seam.log() != confirmations) {
             std::fprintf(stderr, "the save showed boxes: %s\n", qPrintable(h.seam.log().join(u'\n')));
             return false;

@@ -12,8 +12,10 @@
 #include <QStyleOptionFocusRect>
 #include <QValidator>
 
+#include "app/texts.h"
 #include "files/io/pathcase.h"
 #include "widgets/highlight.h"
+#include "widgets/texts.h"
 
 namespace ocm::app {
 
@@ -270,7 +272,7 @@ void ControlBehaviour::pickExtrasDirectory(int n)
     if (initial.isEmpty())
         entry.clear();
     const std::optional<QString> chosen =
-        m_context.seam->pickFolder(m_context.window, m_context.state->messages.str("ExtrasDir"), initial);
+        m_context.seam->pickFolder(m_context.window, m_context.state->messages.text(texts::ExtrasDir), initial);
     if (!chosen)
         return;
     entry = nativeFolder(*chosen);
@@ -294,7 +296,7 @@ void ControlBehaviour::pickScreenshotDirectory()
     if (initial.isEmpty())
         workingCopy.clear();
     const std::optional<QString> chosen =
-        m_context.seam->pickFolder(m_context.window, m_context.state->messages.str("ScreenDir"), initial);
+        m_context.seam->pickFolder(m_context.window, m_context.state->messages.text(texts::ScreenDir), initial);
     if (!chosen)
         return;
     workingCopy = nativeFolder(*chosen);
@@ -304,7 +306,8 @@ void ControlBehaviour::pickScreenshotDirectory()
 void ControlBehaviour::altAzimuthToggled()
 {
     const bool on = m_context.ui->CheckBox16->isChecked();
-    m_context.ui->CheckBox16->setText(m_context.state->messages.str(on ? "AltAzimuthOn" : "AltAzimuthOff"));
+    m_context.ui->CheckBox16->setText(
+        m_context.state->messages.text(on ? widgets::texts::AltAzimuthOn : widgets::texts::AltAzimuthOff));
 }
 
 } // namespace ocm::app

@@ -25,7 +25,8 @@ void prepareStart(Environment &environment)
     QApplication::setQuitOnLastWindowClosed(true);
     // Qt's own texts (Yes and No, the file dialogs) in the language the
     // window takes its language file for.
-    installQtTranslations(files::systemLanguageName(), qtTranslationsFolder(QApplication::applicationDirPath()));
+    environment.qtTranslations =
+        installQtTranslations(files::systemLanguageName(), qtTranslationsFolder(QApplication::applicationDirPath()));
 }
 
 int runMainWindow(TMainForm &form)
@@ -38,7 +39,7 @@ int runMainWindow(TMainForm &form)
     try {
         QApplication::exec();
     } catch (const Error &e) {
-        form.seam().errorBox(nullptr, form.state().appTitle, e.message());
+        form.seam().errorBox(nullptr, form.state().appTitle, e.message(form.state().messages));
     } catch (const std::exception &e) {
         form.seam().errorBox(nullptr, form.state().appTitle, QString::fromLocal8Bit(e.what()));
     } catch (...) {

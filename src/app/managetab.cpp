@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/texts.h"
 #include "files/errors.h"
 #include "files/formats/settingsfile.h"
 #include "files/io/fileio.h"
@@ -16,6 +17,7 @@
 #include "model/addontable.h"
 #include "model/luavariants.h"
 #include "model/settingsmap.h"
+#include "model/texts.h"
 #include "widgets/captions.h"
 #include "widgets/luatab.h"
 #include "widgets/maintab.h"
@@ -33,31 +35,27 @@ namespace {
 // "Objects saved, 14:32 – 12 files, 2 folders".
 QString snapshotSummary(const AppState &state, const files::Snapshot &snapshot)
 {
-    static const std::pair<const char *, const char *> kActionTexts[] = {
-        {"main", "UndoMain"},     {"objects", "UndoObjects"}, {"lua", "UndoLua"},
-        {"import", "UndoImport"}, {"restore", "UndoRestore"},
+    static const std::pair<const char *, const files::Text<0> *> kActionTexts[] = {
+        {"main", &texts::UndoMain},     {"objects", &texts::UndoObjects}, {"lua", &texts::UndoLua},
+        {"import", &texts::UndoImport}, {"restore", &texts::UndoRestore},
     };
     const model::MessageTable &messages = state.messages;
     QString action = snapshot.action;
-    for (const auto &[word, key] : kActionTexts) {
+    for (const auto &[word, text] : kActionTexts) {
         if (snapshot.action == QLatin1String(word))
-            action = messages.str(key);
+            action = messages.text(*text);
     }
     const QDateTime time = snapshot.time.toLocalTime();
     const QString when = time.date() == QDate::currentDate() ? time.toString(QStringLiteral("HH:mm"))
                                                              : time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     // A language file from before the counted texts keeps its whole line.
-    const QString absent = QStringLiteral("\x01absent");
-    const QString strings = QStringLiteral("Strings");
-    if (state.language.readString(strings, QStringLiteral("UndoCounts"), absent) == absent) {
-        const QString older = state.language.readString(strings, QStringLiteral("UndoSummary"), absent);
-        if (older != absent)
-            return older.arg(action, when, QString::number(snapshot.fileCount()),
-                             QString::number(snapshot.moveCount()));
+    if (!messages.given(texts::UndoCounts)) {
+        if (const std::optional<QString> older = messages.given(texts::UndoSummary))
+            return older->arg(action, when, QString::number(snapshot.fileCount()),
+                              QString::number(snapshot.moveCount()));
     }
-    return messages.str("UndoCounts")
-        .arg(action, when, messages.counted("UndoFiles", snapshot.fileCount()),
-             messages.counted("UndoFolders", snapshot.moveCount()));
+    return messages.text(texts::UndoCounts, action, when, messages.counted(texts::UndoFiles, snapshot.fileCount()),
+                         messages.counted(texts::UndoFolders, snapshot.moveCount()));
 }
 
 } // namespace
@@ -143,7 +141,7 @@ void ManageTab::exportSettings()
     const QFileInfo target(*chosen);
     if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {
         m_context.showBox(BoxKind::Error,
-                          state.messages.message(Message::ExportRefused) + QLatin1Char(' ')
+                          state.messages.text(model::texts::ExportRefused) + QLatin1Char(' ')
                               + files::displayPath(*chosen));
         return;
     }
@@ -157,7 +155,7 @@ void ManageTab::exportSettings()
     file.commit();
 
     m_context.showBox(BoxKind::Information,
-                      state.messages.message(Message::Exported) + QLatin1Char(' ') + files::displayPath(*chosen));
+                      state.messages.text(model::texts::Exported) + QLatin1Char(' ') + files::displayPath(*chosen));
 }
 
 void ManageTab::importSettings()
@@ -179,14 +177,14 @@ void ManageTab::importSettings()
         bytes = files::readWholeFile(*chosen);
     } catch (const FileError &) {
         m_context.showBox(BoxKind::Error,
-                          state.messages.message(Message::ImportUnreadable) + QLatin1Char(' ')
+                          state.messages.text(model::texts::ImportUnreadable) + QLatin1Char(' ')
                               + files::displayPath(*chosen));
         return;
     }
     const files::SettingsFile file(*chosen, bytes);
     if (!model::looksLikeSettings(file)) {
         m_context.showBox(BoxKind::Error,
-                          state.messages.message(Message::ImportRefused) + QLatin1Char(' ')
+                          state.messages.text(model::texts::ImportRefused) + QLatin1Char(' ')
                               + files::displayPath(*chosen));
         return;
     }
@@ -200,7 +198,8 @@ void ManageTab::importSettings()
     const model::MainSettings fileMain = model::readMainSettings(file, shownMain);
     bool keepPolicy = false;
     if (fileMain.policy == kPolicyAllow && shownMain.policy != kPolicyAllow) {
-        const QString question = state.messages.str("ImportPolicyAllow").arg(fileMain.initScript, fileMain.demoScript);
+        const QString question =
+            state.messages.text(texts::ImportPolicyAllow, fileMain.initScript, fileMain.demoScript);
         keepPolicy = !m_context.showBox(BoxKind::Question, question);
     }
 
@@ -221,13 +220,13 @@ void ManageTab::importSettings()
             return model::readLuaSettings(file, shown, withColourScheme);
         };
     }
-    replaceSettings(fromFile, QStringLiteral("import"), Message::Imported);
+    replaceSettings(fromFile, QStringLiteral("import"), model::texts::Imported);
 }
 
 void ManageTab::restoreDefaults()
 {
     m_session.checkMayChange();
-    if (!m_context.showMessage(BoxKind::Question, Message::RestoreQuestion))
+    if (!m_context.showMessage(BoxKind::Question, model::texts::RestoreQuestion))
         return;
 
     SettingsSource stock{
@@ -238,10 +237,10 @@ void ManageTab::restoreDefaults()
     };
     if (!m_parts.lua->toolsMissing())
         stock.lua = model::stockLuaSettings;
-    replaceSettings(stock, QStringLiteral("restore"), Message::Restored);
+    replaceSettings(stock, QStringLiteral("restore"), model::texts::Restored);
 }
 
-void ManageTab::replaceSettings(const SettingsSource &source, const QString &action, Message success)
+void ManageTab::replaceSettings(const SettingsSource &source, const QString &action, const files::Text<0> &success)
 {
     // Every tab plans its save from its new settings before anything is
     // written; an error thrown while planning ends the action before that.
@@ -280,10 +279,10 @@ void ManageTab::undoLastChange()
         return;
     }
 
-    QString question = state.messages.str("UndoQuestion").arg(snapshotSummary(state, *last));
+    QString question = state.messages.text(texts::UndoQuestion, snapshotSummary(state, *last));
     const QStringList changed = store.changedSince(*last);
     if (!changed.isEmpty()) {
-        question += QStringLiteral("\n\n") + state.messages.str("UndoChanged");
+        question += QStringLiteral("\n\n") + state.messages.text(texts::UndoChanged);
         for (const QString &path : changed)
             question += QLatin1Char('\n') + files::displayPath(path);
     }
@@ -300,7 +299,7 @@ void ManageTab::undoLastChange()
         reloadAll();
         throw;
     }
-    m_context.showBox(BoxKind::Information, state.messages.str("UndoDone"));
+    m_context.showBox(BoxKind::Information, state.messages.text(texts::UndoDone));
     reloadAll();
 }
 
@@ -309,9 +308,9 @@ void ManageTab::showUndoState() const
     const files::timing::Stretch t("disk shown again: undo label");
     const model::MessageTable &messages = m_context.state->messages;
     const std::optional<files::Snapshot> last = m_session.snapshots().newest();
-    m_parts.LabelUndo->setText(last ? messages.str("UndoLast") + QLatin1Char(' ')
+    m_parts.LabelUndo->setText(last ? messages.text(texts::UndoLast) + QLatin1Char(' ')
                                        + snapshotSummary(*m_context.state, *last)
-                                    : messages.str("UndoNone"));
+                                    : messages.text(texts::UndoNone));
     m_parts.ButtonUndo->setEnabled(last.has_value());
 }
 

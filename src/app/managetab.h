@@ -48,7 +48,7 @@ private:
     // Import and restore: shows each tab its settings from `source`, plans
     // the three saves from them and applies them as one action, confirmed
     // by `success`.
-    void replaceSettings(const SettingsSource &source, const QString &action, model::Message success);
+    void replaceSettings(const SettingsSource &source, const QString &action, const files::Text<0> &success);
     // One of the files the program reads or writes besides settings files.
     bool isManagedFile(const QString &path) const;
     void reloadAll() const;

@@ -3,54 +3,37 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#include <QTranslator>
+
+#include "app/texts.h"
+#include "files/formats/languagefile.h"
 
 namespace ocm::app {
 
-namespace {
-
-// Texts of Qt's file dialogs that a language's own Qt translation lacks: Qt
-// 6.4's Russian has none of the file type column's words, so a folder there
-// read "Folder".
-struct MissingQtText
+void QtTranslations::fillIn(const files::LanguageFile &language)
 {
-    const char *language;
-    const char *context;
-    const char *source;
-    const char *translation;
-};
-constexpr MissingQtText kMissingQtTexts[] = {
-    {"ru", "QAbstractFileIconProvider", "Drive", "Диск"},
-    {"ru", "QAbstractFileIconProvider", "Folder", "Папка"},
-    {"ru", "QAbstractFileIconProvider", "File Folder", "Папка с файлами"},
-    {"ru", "QAbstractFileIconProvider", "Shortcut", "Ярлык"},
-    {"ru", "QAbstractFileIconProvider", "Unknown", "Неизвестно"},
-};
-
-// Qt's translation of a language, with the texts it lacks filled in.
-class QtTranslations : public QTranslator
-{
-public:
-    QtTranslations(QString code, QObject *parent) : QTranslator(parent), m_code(std::move(code)) {}
-
-    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
-    {
-        const QString translated = QTranslator::translate(context, sourceText, disambiguation, n);
-        if (!translated.isEmpty())
-            return translated;
-        for (const MissingQtText &text : kMissingQtTexts) {
-            if (m_code == QLatin1String(text.language) && qstrcmp(context, text.context) == 0
-                && qstrcmp(sourceText, text.source) == 0)
-                return QString::fromUtf8(text.translation);
-        }
-        return {};
+    std::vector<FillIn> fillIns;
+    for (const texts::QtText *text : texts::qtTexts) {
+        // Where the file has none, Qt shows its English words.
+        const QString words = language.readString(QLatin1String(text->section), QLatin1String(text->key), {});
+        if (!words.isEmpty())
+            fillIns.push_back({text->context, text->english, words});
     }
+    const QMutexLocker locker(&m_lock);
+    m_fillIns = std::move(fillIns);
+}
 
-private:
-    QString m_code;
-};
-
-} // namespace
+QString QtTranslations::translate(const char *context, const char *sourceText, const char *disambiguation, int n) const
+{
+    const QString translated = QTranslator::translate(context, sourceText, disambiguation, n);
+    if (!translated.isEmpty())
+        return translated;
+    const QMutexLocker locker(&m_lock);
+    for (const FillIn &fillIn : m_fillIns) {
+        if (qstrcmp(context, fillIn.context) == 0 && qstrcmp(sourceText, fillIn.source) == 0)
+            return fillIn.words;
+    }
+    return {};
+}
 
 QString qtTranslationsFolder(const QString &exeDir)
 {
@@ -69,12 +52,12 @@ QString qtLanguageCode(const QString &languageName)
     return {};
 }
 
-QTranslator *installQtTranslations(const QString &languageName, const QString &folder)
+QtTranslations *installQtTranslations(const QString &languageName, const QString &folder)
 {
     const QString code = qtLanguageCode(languageName);
     if (code.isEmpty())
         return nullptr;
-    auto *translator = new QtTranslations(code, QCoreApplication::instance());
+    auto *translator = new QtTranslations(QCoreApplication::instance());
     if (!translator->load(QStringLiteral("qtbase_") + code, folder)) {
         delete translator;
         return nullptr;

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/actionlock.h"
+#include "app/texts.h"
 #include "files/errors.h"
 #include "files/install/installation.h"
 #include "files/io/fileio.h"
@@ -15,6 +16,7 @@
 #include "files/timing.h"
 #include "files/undo/snapshots.h"
 #include "model/installaccess.h"
+#include "model/texts.h"
 
 namespace ocm::app {
 
@@ -34,13 +36,13 @@ struct Changed
 
 // The warning that takes the confirmation's place when add-on folders could
 // not be moved: it says what the action did.
-model::Message partlySwitchedMessage(const QString &action)
+const files::Text<0> &partlySwitchedMessage(const QString &action)
 {
     if (action == QLatin1String("import"))
-        return model::Message::ImportedButNotSwitched;
+        return model::texts::ImportedButNotSwitched;
     if (action == QLatin1String("restore"))
-        return model::Message::RestoredButNotSwitched;
-    return model::Message::SavedButNotSwitched;
+        return model::texts::RestoredButNotSwitched;
+    return model::texts::SavedButNotSwitched;
 }
 
 } // namespace
@@ -69,7 +71,7 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
     case ActionLock::State::Held:
         break;
     case ActionLock::State::Busy:
-        throw Error(m_context.state->messages.message(model::Message::OtherCopySaving));
+        throw Error(m_context.state->messages.text(model::texts::OtherCopySaving));
     case ActionLock::State::Failed: {
         // The lock file is the program's own: the error names the folder the
         // user knows. An installation that became protected since the start
@@ -77,8 +79,8 @@ std::unique_ptr<ActionLock> SaveSession::lock(int waitMs) const
         const widgets::AppState &state = *m_context.state;
         m_context.installation->judgeAccessAgain();
         checkMayChange();
-        throw Error(notChanged(state.messages.str("FolderCannotChange")
-                                   .arg(files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
+        throw Error(notChanged(state.messages.text(
+            texts::FolderCannotChange, files::displayPath(QDir::cleanPath(lock->folder())), lock->reason())));
     }
     }
     return lock;
@@ -91,30 +93,30 @@ void SaveSession::checkMayChange() const
 
 QString SaveSession::notChanged(const QString &reason) const
 {
-    return m_context.state->messages.str("ActionNotChanged") + QLatin1Char('\n') + reason;
+    return m_context.state->messages.text(texts::ActionNotChanged) + QLatin1Char('\n') + reason;
 }
 
 QString SaveSession::explained(const Error &error) const
 {
+    const model::MessageTable &messages = m_context.state->messages;
     const auto *file = dynamic_cast<const FileError *>(&error);
     if (!file || file->heldPath().isEmpty())
-        return error.message();
+        return error.message(messages);
     const QStringList simulator = m_context.installation->simulatorPrograms();
     if (!files::heldByOneOf(*file, simulator))
-        return error.message();
-    return file->withReason(m_context.state->messages.str("SimulatorRunning")).message();
+        return error.message(messages);
+    return file->withReason(files::Phrase(texts::SimulatorRunning)).message(messages);
 }
 
-void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst)
+void SaveSession::applyAndReport(const files::SavePlan &plan, const files::Text<0> &success, bool askFirst)
 {
     if (askFirst && !plan.changes.isEmpty()) {
         const QStringList changed =
             files::timing::timed("outside-change check", [&] { return plan.changes.changedSinceLoad(); });
         if (!changed.isEmpty()) {
             const model::MessageTable &messages = m_context.state->messages;
-            const QString question = messages.message(model::Message::ChangedOutside) + QLatin1Char('\n')
-                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-                + messages.message(model::Message::SaveAnyway);
+            const QString question = messages.text(model::texts::ChangedOutside) + QLatin1Char('\n')
+                + changed.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + messages.text(model::texts::SaveAnyway);
             if (!m_context.showBox(BoxKind::Question, question)) {
                 if (plan.reload)
                     plan.reload();
@@ -153,9 +155,10 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, model::Message suc
     if (plan.failure)
         std::rethrow_exception(plan.failure);
     if (!result.failedMoves.empty()) {
-        QString text = m_context.state->messages.message(partlySwitchedMessage(plan.action));
+        const model::MessageTable &messages = m_context.state->messages;
+        QString text = messages.text(partlySwitchedMessage(plan.action));
         for (const files::FailedMove &move : result.failedMoves)
-            text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason;
+            text += QLatin1Char('\n') + move.name + QStringLiteral(": ") + move.reason.in(messages);
         if (storeHeldMoves)
             text += QStringLiteral("\n\n")
                 + model::switchingRemedy(m_context.installation->access(), m_context.state->messages);
@@ -213,7 +216,7 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
         const files::timing::Stretch t("snapshot taken");
         journal = store.take(changes, action);
     } catch (const Error &e) {
-        throw Error(notChanged(e.message()));
+        throw Error(notChanged(e.message(m_context.state->messages)));
     }
     files::ApplyResult result;
     try {
@@ -230,7 +233,7 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
         try {
             putBack(store, journal, why);
         } catch (const Error &partly) {
-            text = partly.message();
+            text = partly.message(m_context.state->messages);
         }
         // The files are what the program itself left: the next save asks
         // only about changes made by someone else.
@@ -275,8 +278,10 @@ void SaveSession::putBack(const files::SnapshotStore &store, files::Snapshot jou
         try {
             store.finish(journal); // kept complete, for Undo
         } catch (const Error &) {}
-        const QString why = reason.isEmpty() ? back.message() : reason + QStringLiteral("\n\n") + back.message();
-        throw Error(why + QStringLiteral("\n\n") + m_context.state->messages.str("ActionPartlyBack") + QLatin1Char('\n')
+        const model::MessageTable &messages = m_context.state->messages;
+        const QString why =
+            reason.isEmpty() ? back.message(messages) : reason + QStringLiteral("\n\n") + back.message(messages);
+        throw Error(why + QStringLiteral("\n\n") + messages.text(texts::ActionPartlyBack) + QLatin1Char('\n')
                     + left.join(QLatin1Char('\n')));
     }
 }

@@ -60,7 +60,7 @@ public:
     // holds a lock in the installation's manager folder; when another copy
     // of the program holds it, nothing is changed and the error says so;
     // when the installation's folder refuses it, the error names that folder.
-    void applyAndReport(const files::SavePlan &plan, model::Message success, bool askFirst = true);
+    void applyAndReport(const files::SavePlan &plan, const files::Text<0> &success, bool askFirst = true);
 
     // Takes back the action of `snapshot`; throws what stopped it part-way.
     void undo(const files::Snapshot &snapshot);

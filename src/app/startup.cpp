@@ -6,19 +6,21 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "app/qttranslations.h"
 #include "app/savesession.h"
+#include "app/texts.h"
 #include "app/version.h"
 #include "files/errors.h"
 #include "files/io/paths.h"
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"
+#include "model/texts.h"
 #include "widgets/captions.h"
 #include "widgets/links.h"
 #include "widgets/waitnotice.h"
 
 namespace ocm::app {
 
-using model::Message;
 using widgets::BoxKind;
 
 namespace {
@@ -75,9 +77,7 @@ void Startup::showTexts(StartFiles &files)
 {
     widgets::AppState &state = *m_context.state;
     Ui::TMainForm *ui = m_context.ui;
-    state.appTitle = state.language.readString(QStringLiteral("Strings"), QStringLiteral("AppName"),
-                                               QStringLiteral("Orrerium Config Manager"))
-        + QStringLiteral(" v") + ownVersionString();
+    state.appTitle = state.language.text(texts::AppName) + QStringLiteral(" v") + ownVersionString();
     QGuiApplication::setApplicationDisplayName(QString());
     m_context.window->setWindowTitle(state.appTitle);
 
@@ -87,8 +87,8 @@ void Startup::showTexts(StartFiles &files)
     ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
     state.messages = std::move(files.messages);
-    // The file floor's reasons and errors in the same language from now on.
-    files::setWords(state.messages.wordsByKey());
+    if (m_env.qtTranslations)
+        m_env.qtTranslations->fillIn(state.language);
     widgets::installLinkLabels(m_context.window, m_env.update, *m_context.seam);
     ui->Image2->setPixmap(QPixmap::fromImage(files.cursorPictures[0]));
     ui->Image3->setPixmap(QPixmap::fromImage(files.cursorPictures[1]));
@@ -108,7 +108,7 @@ void Startup::askAboutUpdate()
                                 },
                                 [this](const QString &url) { m_context.seam->openUrl(url); }};
     const widgets::AppState &state = *m_context.state;
-    const QString question = state.messages.message(Message::UpdateAvailable);
+    const QString question = state.messages.text(model::texts::UpdateAvailable);
     const auto quit = [this] { m_window.requestQuit(); };
     const std::shared_ptr<update::EarlyFetch> fetch =
         m_env.earlyUpdate ? m_env.earlyUpdate : update::startUpdateFetch(m_env.update);
@@ -128,7 +128,7 @@ void Startup::waitForUpdateAnswer(update::EarlyFetch &fetch)
         if (fetch.answered())
             return;
         const widgets::AppState &state = *m_context.state;
-        notice = std::make_unique<widgets::WaitNotice>(state.appTitle, state.messages.str("CheckingForUpdates"));
+        notice = std::make_unique<widgets::WaitNotice>(state.appTitle, state.messages.text(texts::CheckingForUpdates));
         notice->showCentred();
     });
     // The timer fires while wait() runs the event loop.
@@ -144,7 +144,7 @@ void Startup::waitForUpdateAnswer(update::EarlyFetch &fetch)
 void Startup::runStartupCheck(const files::Installation &installation)
 {
     if (!installation.found()) {
-        m_context.showMessage(BoxKind::Warning, Message::NotInstalled);
+        m_context.showMessage(BoxKind::Warning, model::texts::NotInstalled);
         return;
     }
     m_context.state->installationFound = true;
@@ -166,12 +166,13 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     if (access.mayChange())
         return false;
     const model::MessageTable &messages = m_context.state->messages;
-    const QString text = model::refusal(access, messages) + QStringLiteral("\n\n") + messages.str("ProtectedViewOnly");
+    const QString text =
+        model::refusal(access, messages) + QStringLiteral("\n\n") + messages.text(texts::ProtectedViewOnly);
     if (access.remedy != files::InstallationAccess::Remedy::StartAsAdministrator) {
         showBox(BoxKind::Warning, text);
         return false;
     }
-    if (!showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.str("ElevateQuestion")))
+    if (!showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.text(texts::ElevateQuestion)))
         return false;
     const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
     if (start.started) {
@@ -180,7 +181,7 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     }
     // A No to the system's own question goes on as the No here does.
     if (!start.cancelled)
-        showBox(BoxKind::Warning, messages.str("ElevateFailed") + QLatin1Char('\n') + start.reason);
+        showBox(BoxKind::Warning, messages.text(texts::ElevateFailed) + QLatin1Char('\n') + start.reason);
     return false;
 }
 
@@ -200,7 +201,7 @@ void Startup::putBackCutOffAction()
         nothingPutBack = putBack.isEmpty();
         if (!nothingPutBack)
             showBox(BoxKind::Warning,
-                    m_context.state->messages.message(Message::CutOffPutBack) + QLatin1Char('\n')
+                    m_context.state->messages.text(model::texts::CutOffPutBack) + QLatin1Char('\n')
                         + putBack.join(QLatin1Char('\n')));
     });
     if (!nothingPutBack)

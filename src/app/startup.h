@@ -13,6 +13,7 @@
 
 namespace ocm::app {
 
+class QtTranslations;
 class SaveSession;
 
 // Where the main window runs: the executable folder, the dialogs, the system
@@ -31,6 +32,10 @@ struct Environment
     // How long after the fetch started the check, still without an answer,
     // shows a small window saying that it checks for updates.
     int updateNoticeAfterMs = 300;
+    // Qt's own texts in the system language, installed by the program entry
+    // (installQtTranslations); the window fills in what they lack from its
+    // language file. Empty: none are installed.
+    QtTranslations *qtTranslations = nullptr;
     // Told of every request to quit, besides the window's own record of it.
     std::function<void()> requestQuit;
     // Starts the program again as administrator, when the user asks for it

@@ -11,11 +11,13 @@
 #include "app/managetab.h"
 #include "app/savesession.h"
 #include "app/tabcontrols.h"
+#include "app/texts.h"
 #include "app/version.h"
 #include "files/errors.h"
 #include "files/io/fileio.h"
 #include "files/io/pathcase.h"
 #include "files/timing.h"
+#include "model/texts.h"
 #include "widgets/luatab.h"
 #include "widgets/maintab.h"
 #include "widgets/objectstab.h"
@@ -24,7 +26,6 @@
 // Names from the floors below keep their namespace.
 using namespace ocm;
 using namespace ocm::app;
-using model::Message;
 using widgets::BoxKind;
 
 // The window and its tabs are built, then the start-up runs its steps in
@@ -46,7 +47,13 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
     Startup startup(m_context, m_env, m_session, std::move(window));
     buildWindow();
     createTabs();
-    m_handedOver = startup.run(m_installation);
+    try {
+        m_handedOver = startup.run(m_installation);
+    } catch (const Error &e) {
+        // The program entry shows what stops the start, without a language
+        // of its own: worded here, in the language the start had read.
+        throw Error(e.message(m_state.messages));
+    }
 }
 
 void TMainForm::buildWindow()
@@ -128,34 +135,34 @@ void TMainForm::connectControls()
     connect(m_ui->ButtonUndo, &QPushButton::clicked, this, &TMainForm::ButtonUndoClick);
 }
 
-TMainForm::~TMainForm()
-{
-    // The words belong to this window's language; without it errors are English.
-    files::setWords({});
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::writeVirtualStoreLine()
 {
     const files::VirtualStore &store = m_installation.store();
-    QString line;
+    const files::Text<1> *line = nullptr;
     if (store.virtualized()) {
         // Only where something is redirected: copies are there, or the
         // folder takes no new file.
         if (store.hasCopies() || !store.folderWritable())
-            line = m_state.messages.str("VirtualStoreEdited");
+            line = &texts::VirtualStoreEdited;
     } else if (store.hasCopies()) {
-        line = m_state.messages.str("VirtualStoreIgnored");
+        line = &texts::VirtualStoreIgnored;
     }
+    const model::MessageTable &messages = m_state.messages;
     QLabel *label = m_ui->LabelVirtualStore;
-    label->setVisible(!line.isEmpty());
-    if (line.isEmpty())
+    // A language file may leave the line empty.
+    const bool shown = line && !messages.lookUp(*line).isEmpty();
+    label->setVisible(shown);
+    if (!shown)
         return;
     const QString folder = files::displayPath(store.storeFolder());
     // One line: a long folder loses its middle there, and the tooltip has it whole.
     const QFontMetrics metrics = label->fontMetrics();
-    const int room = label->width() - metrics.horizontalAdvance(line.arg(QString())) - 2 * label->margin() - 4;
-    label->setText(line.arg(metrics.elidedText(folder, Qt::ElideMiddle, qMax(room, 0))));
-    label->setToolTip(line.arg(folder));
+    const int room =
+        label->width() - metrics.horizontalAdvance(messages.text(*line, QString())) - 2 * label->margin() - 4;
+    label->setText(messages.text(*line, metrics.elidedText(folder, Qt::ElideMiddle, qMax(room, 0))));
+    label->setToolTip(messages.text(*line, folder));
 }
 
 void TMainForm::loadTabsEarly(StartFiles &files)
@@ -226,7 +233,7 @@ void TMainForm::FormShow()
         writeEditionLine();
         writeVirtualStoreLine();
         m_ui->LabelAbout->setText(QStringLiteral("Orrerium Config Manager, made by the Orrerium community\n")
-                                  + m_state.messages.str("Version") + QStringLiteral(": ") + ownVersionString());
+                                  + m_state.messages.text(texts::Version) + QStringLiteral(": ") + ownVersionString());
         const int loadedEarly = std::exchange(m_loadedEarly, 0);
         if (loadedEarly < 1)
             m_mainTab->load();
@@ -248,7 +255,7 @@ void TMainForm::writeEditionLine()
     const QString version = fileVersionString(simulator.program, m_state.messages);
     QString line = m_ui->Label19->text() + QStringLiteral("Orrerium ") + version;
     if (version != QLatin1String("1.6.1") && version != QLatin1String("1.7.0")) {
-        line += m_state.messages.str("Outdated");
+        line += m_state.messages.text(texts::Outdated);
         m_ui->Label32->setVisible(true);
     }
     m_ui->Label19->setText(line);
@@ -259,7 +266,7 @@ void TMainForm::guarded(const std::function<void()> &body)
     try {
         body();
     } catch (const Error &e) {
-        m_context.seam->errorBox(this, m_state.appTitle, e.message());
+        m_context.seam->errorBox(this, m_state.appTitle, e.message(m_state.messages));
     } catch (const std::exception &e) {
         m_context.seam->errorBox(this, m_state.appTitle, QString::fromLocal8Bit(e.what()));
     } catch (...) {
@@ -434,7 +441,7 @@ template<class Tab> void TMainForm::runSave(const QString &action, Tab &tab)
                 tab.showRefusal(*save.refused);
         }
         save.plan.action = action;
-        m_session.applyAndReport(save.plan, Message::Saved);
+        m_session.applyAndReport(save.plan, model::texts::Saved);
     });
 }
 

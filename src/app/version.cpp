@@ -1,5 +1,6 @@
 #include "app/version.h"
 
+#include "app/texts.h"
 #include "files/formats/fileversion.h"
 #include "model/messagetable.h"
 
@@ -13,7 +14,7 @@ QString fileVersionString(const QString &path, const model::MessageTable &messag
     const files::VersionInfo info = files::readVersionResource(path);
     switch (info.status) {
     case files::VersionInfo::Status::NoResource:
-        return messages.str("Unknown");
+        return messages.text(texts::Unknown);
     case files::VersionInfo::Status::NoFixedInfo:
         return QString();
     case files::VersionInfo::Status::Found:

@@ -3,6 +3,7 @@
 #include "files/errors.h"
 #include "files/io/fileio.h"
 #include "model/messagetable.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
@@ -10,14 +11,14 @@ using Remedy = files::InstallationAccess::Remedy;
 
 QString refusal(const files::InstallationAccess &access, const MessageTable &messages)
 {
-    QString text = messages.str(access.subfolder ? "ProtectedSubfolder" : "ProtectedFolder") + QLatin1Char('\n')
-        + files::displayPath(access.refusedFolder);
+    QString text = messages.text(access.subfolder ? texts::ProtectedSubfolder : texts::ProtectedFolder)
+        + QLatin1Char('\n') + files::displayPath(access.refusedFolder);
     if (!access.reason.isEmpty())
         text += QLatin1Char('\n') + access.reason;
-    const char *remedy = access.remedy == Remedy::StartAsAdministrator ? "ProtectedAsAdministrator"
-        : access.remedy == Remedy::OwnerOrMove                         ? "ProtectedOwnerOrMove"
-                                                                       : "ProtectedWritePermission";
-    return text + QStringLiteral("\n\n") + messages.str(remedy);
+    const files::Text<0> &remedy = access.remedy == Remedy::StartAsAdministrator ? texts::ProtectedAsAdministrator
+        : access.remedy == Remedy::OwnerOrMove                                   ? texts::ProtectedOwnerOrMove
+                                                                                 : texts::ProtectedWritePermission;
+    return text + QStringLiteral("\n\n") + messages.text(remedy);
 }
 
 void checkMayChange(const files::InstallationAccess &access, const MessageTable &messages)
@@ -28,13 +29,13 @@ void checkMayChange(const files::InstallationAccess &access, const MessageTable 
 
 QString storeMoveReason(const QString &folder, const MessageTable &messages)
 {
-    return messages.str("VirtualStoreNoMove").arg(files::displayPath(folder));
+    return messages.text(texts::VirtualStoreNoMove, files::displayPath(folder));
 }
 
 QString switchingRemedy(const files::InstallationAccess &access, const MessageTable &messages)
 {
-    return messages.str(access.remedy == Remedy::StartAsAdministrator ? "VirtualStoreMovesAsAdministrator"
-                                                                      : "VirtualStoreMovesOwnerOrMove");
+    return messages.text(access.remedy == Remedy::StartAsAdministrator ? texts::VirtualStoreMovesAsAdministrator
+                                                                       : texts::VirtualStoreMovesOwnerOrMove);
 }
 
 } // namespace ocm::model

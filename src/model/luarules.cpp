@@ -4,7 +4,7 @@
 #include "files/io/fileio.h"
 #include "files/text/streamedlines.h"
 #include "model/linerules.h"
-#include "model/messagetable.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
@@ -136,7 +136,7 @@ void writeColourBlock(LineList &lines, std::optional<int> scheme, const QString 
         if (!lines.line(i).contains(key))
             continue;
         if (i + 2 >= lines.count()) {
-            throw Error(files::words(texts::ColourBlockCut).arg(files::displayPath(fileName)).arg(i + 1));
+            throw Error(Phrase(texts::ColourBlockCut, files::displayPath(fileName), QString::number(i + 1)));
         }
         lines.setLine(i, block.frame);
         lines.setLine(i + 1, block.display);

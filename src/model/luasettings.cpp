@@ -2,6 +2,7 @@
 
 #include "files/text/number.h"
 #include "model/luarules.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
@@ -85,7 +86,7 @@ TabSave planLuaSave(const LuaSettings &s, const files::Installation &installatio
             return seconds >= 0 && seconds <= 20;
         }();
         if (!valid) {
-            save.refused = Refusal{Message::InvalidValue, int(LuaField::GotoDuration)};
+            save.refused = Refusal{texts::InvalidValue, int(LuaField::GotoDuration)};
             plan.complete = false;
             return save;
         }

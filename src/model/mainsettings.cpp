@@ -5,6 +5,7 @@
 #include "files/text/number.h"
 #include "model/cfgkeys.h"
 #include "model/linerules.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
@@ -61,15 +62,15 @@ MainSettings readMainSettings(const files::LineList &lines, MainSettings setting
 
 MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
 {
-    const auto refused = [](Message message, std::optional<MainField> field = std::nullopt) {
+    const auto refused = [](const files::Text<0> &message, std::optional<MainField> field = std::nullopt) {
         return MainSave{Refusal{message, field ? int(*field) : -1}, {}};
     };
 
     // Orbit and ring detail.
     if (!inRange(s.orbitSamples, 80, 400))
-        return refused(Message::InvalidValue, MainField::OrbitSamples);
+        return refused(texts::InvalidValue, MainField::OrbitSamples);
     if (!inRange(s.ringSections, 100, 2000))
-        return refused(Message::InvalidValue, MainField::RingSections);
+        return refused(texts::InvalidValue, MainField::RingSections);
 
     // Every line with the orbit key, then the same line again for the rings key.
     const QString orbitKey = text(cfgkeys::OrbitWrite);
@@ -84,7 +85,7 @@ MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
     // The extras directories; the first one is required.
     rewriteList(lines, s.extrasDirs);
     if (s.extrasDirs[0].isEmpty())
-        return refused(Message::AddonsFolderRequired);
+        return refused(texts::AddonsFolderRequired);
 
     // Cursor and policy of the choice made; none leaves their lines alone.
     if (s.cursor >= 0 && s.cursor < kCursorCount)
@@ -99,9 +100,9 @@ MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
     {
         std::string_view key;
         const QString *value;
-        Message missing;
-    } scripts[] = {{cfgkeys::Init, &s.initScript, Message::InitScriptRequired},
-                   {cfgkeys::Demo, &s.demoScript, Message::DemoScriptRequired}};
+        files::Text<0> missing;
+    } scripts[] = {{cfgkeys::Init, &s.initScript, texts::InitScriptRequired},
+                   {cfgkeys::Demo, &s.demoScript, texts::DemoScriptRequired}};
     for (const auto &[key, value, missing] : scripts) {
         if (findActiveLine(lines, text(key)) >= 0) {
             if (value->isEmpty())
@@ -113,7 +114,7 @@ MainSave writeMainSettings(files::LineList lines, const MainSettings &s)
     // Camera rotation speed, written as a whole number with ".0", and the
     // mouse sensitivity as shown.
     if (!inRange(s.rotation, 5, 400))
-        return refused(Message::InvalidValue, MainField::Rotation);
+        return refused(texts::InvalidValue, MainField::Rotation);
     rewriteKeyLine(lines, text(cfgkeys::Rotation), s.rotation, text(cfgkeys::RotationSuffix));
     rewriteKeyLine(lines, text(cfgkeys::Mouse), s.mouseSensitivity);
     return MainSave{std::nullopt, std::move(lines)};

@@ -3,16 +3,18 @@
 #include <optional>
 
 #include "files/undo/changeset.h"
-#include "model/messagetable.h"
+#include "files/wording.h"
+#include "model/texts.h"
 
 namespace ocm::model {
 
-// A value that a save check refused: `message` is shown and, where the value
-// is a number typed into a field, that field is marked. `field` names the
+// A value that a save check refused: `message` (a text of the `Messages`
+// section) is shown and, where the value is a number typed into a field,
+// that field is marked. `field` names the
 // field in the tab's own terms; -1 marks none.
 struct Refusal
 {
-    Message message = Message::InvalidValue;
+    files::Text<0> message = texts::InvalidValue;
     int field = -1;
 };
 

@@ -9,6 +9,7 @@
 
 #include "files/formats/languagefile.h"
 #include "widgets/radiogroup.h"
+#include "widgets/texts.h"
 
 namespace ocm::widgets {
 
@@ -259,9 +260,7 @@ void applyCaptions(QWidget *root, const LanguageFile &language, const QHash<QStr
 
 QString dialogFilter(const LanguageFile &language)
 {
-    return language.readString(QStringLiteral("Strings"), QStringLiteral("EIDialogFilter"),
-                               QStringLiteral("Configuration files"))
-        + QStringLiteral(" (*.cfg)");
+    return language.text(texts::DialogFilter) + QStringLiteral(" (*.cfg)");
 }
 
 } // namespace ocm::widgets

@@ -13,6 +13,7 @@
 #include "model/luarules.h"
 #include "widgets/highlight.h"
 #include "widgets/radiogroup.h"
+#include "widgets/texts.h"
 
 namespace ocm::widgets {
 
@@ -115,14 +116,14 @@ void LuaTab::load(Files files)
     if (found.limitedSettings) {
         disable({ui.info, ui.coordinates, ui.magnification, ui.hr, ui.keplerParam, ui.virtualPad, ui.compass,
                  ui.centerCompass, ui.altAzimuthal});
-        ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.str("LKT2Notice"));
+        ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.text(texts::LimitedLuaTools));
         ui.notice->show();
     }
 
     const int tabIndex = ui.pages->indexOf(ui.page);
     const model::LuaVariant *variant = found.detected();
     if (!variant) {
-        ui.pages->setTabText(tabIndex, state.messages.str("LuaTools"));
+        ui.pages->setTabText(tabIndex, state.messages.text(texts::LuaTools));
         disable({ui.showTools, ui.info, ui.coordinates, ui.keplerParam, ui.compass, ui.magnification, ui.hr,
                  ui.virtualPad, ui.localTime, ui.centerCompass, ui.altAzimuthal, ui.dateFormat, ui.gotoDuration,
                  ui.saveButton});
@@ -155,7 +156,7 @@ void LuaTab::showFiles(const model::LuaVariant &variant, Files &files)
     }
     show(read);
     m_controls.altAzimuthal->setText(
-        state.messages.str(m_controls.altAzimuthal->isChecked() ? "AltAzimuthOn" : "AltAzimuthOff"));
+        state.messages.text(m_controls.altAzimuthal->isChecked() ? texts::AltAzimuthOn : texts::AltAzimuthOff));
 }
 
 model::TabSave LuaTab::planSave(const model::LuaSettings &s)

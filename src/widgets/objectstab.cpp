@@ -10,6 +10,7 @@
 #include "files/io/pathcase.h"
 #include "files/timing.h"
 #include "model/addontable.h"
+#include "widgets/texts.h"
 
 namespace ocm::widgets {
 
@@ -156,7 +157,8 @@ void ObjectsTab::showWhereFilesAre()
 }
 
 std::vector<QString> ObjectsTab::whereFilesAre(const files::Installation &installation,
-                                               const model::ObjectsSettings &enabled, const model::MessageTable &texts)
+                                               const model::ObjectsSettings &enabled,
+                                               const model::MessageTable &messages)
 {
     const files::PathScan scan;
     const QString &folder = installation.folder();
@@ -170,15 +172,15 @@ std::vector<QString> ObjectsTab::whereFilesAre(const files::Installation &instal
     for (const AddonRow &row : model::addonTable()) {
         QString hint;
         if (!enabled[row.id])
-            hint = texts.str("AddonMissing");
+            hint = messages.text(texts::AddonMissing);
         else if (row.kind == AddonKind::EndingSwitch)
-            hint = texts.str("AddonCatalogue").arg(catalogues.value(row.id).join(QLatin1Char('\n')));
+            hint = messages.text(texts::AddonCatalogue, catalogues.value(row.id).join(QLatin1Char('\n')));
         else if (files::isRegularFile(model::activeFilePath(installation, row)))
-            hint = texts.str("AddonActive").arg(shownPath(folder, model::activeFolderPath(installation, row)));
+            hint = messages.text(texts::AddonActive, shownPath(folder, model::activeFolderPath(installation, row)));
         else if (files::isRegularFile(model::parkedFilePath(installation, row)))
-            hint = texts.str("AddonParked").arg(shownPath(folder, model::parkedFolderPath(installation, row)));
+            hint = messages.text(texts::AddonParked, shownPath(folder, model::parkedFolderPath(installation, row)));
         else
-            hint = texts.str("AddonMissing");
+            hint = messages.text(texts::AddonMissing);
         tooltips.push_back(hint);
     }
     return tooltips;
@@ -186,7 +188,7 @@ std::vector<QString> ObjectsTab::whereFilesAre(const files::Installation &instal
 
 void ObjectsTab::showTooltips(const std::vector<QString> &tooltips)
 {
-    const QString fixed = m_context.state->messages.str("AddonFixed");
+    const QString fixed = m_context.state->messages.text(texts::AddonFixed);
     const auto &rows = model::addonTable();
     for (size_t i = 0; i < rows.size() && i < tooltips.size(); ++i)
         box(rows[i].id)->setToolTip(tooltips[i]);

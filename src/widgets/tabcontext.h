@@ -25,10 +25,10 @@ struct TabContext
     {
         return seam->messageBox(window, kind, state->appTitle, text);
     }
-    // A text of the `Messages` section in a box of the given kind.
-    bool showMessage(BoxKind kind, model::Message message) const
+    // A text of the `Messages` section (model/texts.h) in a box of the given kind.
+    bool showMessage(BoxKind kind, const files::Text<0> &message) const
     {
-        return showBox(kind, state->messages.message(message));
+        return showBox(kind, state->messages.text(message));
     }
 };
 

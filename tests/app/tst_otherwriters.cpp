@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "model/texts.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
 #include "support/sample.h"
@@ -114,7 +115,7 @@ void TestOtherWriters::outsideChangeAsksFirst()
     QCOMPARE(log.size(), yes ? 2 : 1);
     QCOMPARE(log[0],
              kChangedOutside + QLatin1Char('\n') + QDir::toNativeSeparators(file) + QStringLiteral("\n\n")
-                 + h.form->state().messages.message(model::Message::SaveAnyway));
+                 + h.form->state().messages.text(ocm::model::texts::SaveAnyway));
     if (!yes) {
         // Nothing written; the tab shows the files as they are now.
         QCOMPARE(snapshot(m_dir->path()), before);

@@ -9,6 +9,7 @@
 #include "files/text/systemlocale.h"
 #include "files/undo/changeset.h"
 #include "files/undo/snapshots.h"
+#include "model/texts.h"
 #include "support/formharness.h"
 #include "support/hostile.h"
 #include "support/httpsserver.h"
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(h.ui()->PageControl1->tabText(0), QStringLiteral("Главная"));
         QCOMPARE(h.ui()->ComboBox1->itemText(0), QStringLiteral("Спросить"));
         QCOMPARE(h.ui()->ComboBox1->itemText(1), QStringLiteral("Allow"));
-        QCOMPARE(h.form->state().messages.message(model::Message::NotInstalled), QStringLiteral("Ошибка"));
+        QCOMPARE(h.form->state().messages.text(ocm::model::texts::NotInstalled), QStringLiteral("Ошибка"));
     }
 
     // A newer build offered at start-up: the question comes before the

@@ -7,16 +7,19 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include "app/texts.h"
 #include "files/errors.h"
 #include "files/formats/settingsfile.h"
 #include "files/text/systemlocale.h"
 #include "model/addontable.h"
+#include "model/texts.h"
 #include "support/formharness.h"
 #include "support/objectnames.h"
 #include "support/sample.h"
 #include "support/sample_lua.h"
 #include "support/treecompare.h"
 #include "widgets/radiogroup.h"
+#include "widgets/texts.h"
 
 using namespace ocm;
 using ocm::app::TMainForm;
@@ -165,9 +168,9 @@ QStringList sectionWithKeys(const char *section, const QStringList &keys)
     return QStringList{QStringLiteral("[%1]").arg(QLatin1String(section))} + keys;
 }
 
-QString message(const FormHarness &h, Message m)
+QString message(const FormHarness &h, const files::Text<0> &m)
 {
-    return h.form->state().messages.message(m);
+    return h.form->state().messages.text(m);
 }
 
 void exportTo(FormHarness &h, const QString &path)
@@ -259,7 +262,7 @@ void TestTransfer::exportKeysInOrder()
     QCOMPARE(h.seam.fileRequests[0].proposedName, QStringLiteral("settings.cfg"));
     QCOMPARE(h.seam.fileRequests[0].filter, QStringLiteral("Configuration files (*.cfg)"));
     QCOMPARE(h.seam.log(),
-             QStringList{"Information: " + message(h, Message::Exported) + " " + QDir::toNativeSeparators(path)});
+             QStringList{"Information: " + message(h, model::texts::Exported) + " " + QDir::toNativeSeparators(path)});
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     // Export reads and changes nothing of the installation or the controls.
     QCOMPARE(tree(dir), before);
@@ -484,7 +487,7 @@ void TestTransfer::importSelections()
         QVERIFY(!h.ui()->RadioButton1->isChecked());
         QVERIFY(!h.ui()->RadioButton2->isChecked());
     }
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Imported)});
+    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, model::texts::Imported)});
 }
 
 void TestTransfer::importRaisingPolicyAsks_data()
@@ -544,11 +547,11 @@ void TestTransfer::importRaisingPolicyAsks()
     QStringList expected;
     if (asked) {
         expected << "Question: "
-                + h.form->state().messages.str("ImportPolicyAllow").arg("scripts/evil init.orx", "demo.orx");
+                + h.form->state().messages.text(app::texts::ImportPolicyAllow, "scripts/evil init.orx", "demo.orx");
         QVERIFY(h.seam.boxes.first().text.contains("\"scripts/evil init.orx\""));
         QCOMPARE(h.seam.boxes.first().caption, h.form->windowTitle());
     }
-    expected << "Information: " + message(h, Message::Imported);
+    expected << "Information: " + message(h, model::texts::Imported);
     QCOMPARE(h.seam.log(), expected);
 
     const QByteArray after = readFile(cfg);
@@ -589,9 +592,9 @@ void TestTransfer::importWithoutLuaSectionAppliesDefaults()
 
     importFrom(h, path);
 
-    QCOMPARE(
-        h.seam.log(),
-        (QStringList{"Error: " + message(h, Message::InvalidValue), "Information: " + message(h, Message::Imported)}));
+    QCOMPARE(h.seam.log(),
+             (QStringList{"Error: " + message(h, model::texts::InvalidValue),
+                          "Information: " + message(h, model::texts::Imported)}));
     Ui::TMainForm *ui = h.ui();
     for (QCheckBox *box : {ui->CheckBox4, ui->CheckBox5, ui->CheckBox63, ui->CheckBox14, ui->CheckBox16})
         QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
@@ -637,8 +640,9 @@ void TestTransfer::unreadableImportChangesNothing()
 
     importFrom(h, path);
 
-    QCOMPARE(h.seam.log(),
-             QStringList{"Error: " + message(h, Message::ImportUnreadable) + " " + QDir::toNativeSeparators(path)});
+    QCOMPARE(
+        h.seam.log(),
+        QStringList{"Error: " + message(h, model::texts::ImportUnreadable) + " " + QDir::toNativeSeparators(path)});
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);
@@ -699,14 +703,14 @@ void TestTransfer::exportThenImportRestoresFiles()
 
     importFrom(h, path);
 
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Imported)});
+    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, model::texts::Imported)});
     QCOMPARE(tree(dir), stateA);
     QCOMPARE(controlState(*h.form), controlsA);
-    QCOMPARE(ui->CheckBox16->text(), h.form->state().messages.str("AltAzimuthOn"));
+    QCOMPARE(ui->CheckBox16->text(), h.form->state().messages.text(widgets::texts::AltAzimuthOn));
 
     // The flag is down again: a save confirms itself.
     h.form->BitBtn1Click();
-    QCOMPARE(h.seam.log().last(), "Information: " + message(h, Message::Saved));
+    QCOMPARE(h.seam.log().last(), "Information: " + message(h, model::texts::Saved));
 }
 
 void TestTransfer::saveErrorEndsDriver_data()
@@ -748,7 +752,7 @@ void TestTransfer::saveErrorEndsDriver()
     QCOMPARE(tree(dir), before);
     h.seam.clear();
     h.form->BitBtn2Click();
-    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, Message::Saved)});
+    QCOMPARE(h.seam.log(), QStringList{"Information: " + message(h, model::texts::Saved)});
 }
 
 void TestTransfer::restoreDefaults_data()
@@ -799,8 +803,8 @@ void TestTransfer::restoreDefaults()
     h.form->BitBtn4Click();
 
     QCOMPARE(h.seam.log(),
-             (QStringList{"Question: " + message(h, Message::RestoreQuestion),
-                          "Information: " + message(h, Message::Restored)}));
+             (QStringList{"Question: " + message(h, model::texts::RestoreQuestion),
+                          "Information: " + message(h, model::texts::Restored)}));
 
     // The sample orrerium.cfg holds the stock values.
     QCOMPARE(readFile(dir + "orrerium.cfg"), sampleOrreriumCfg());
@@ -845,7 +849,7 @@ void TestTransfer::restoreDefaults()
     }
     QVERIFY(ui->CheckBox4->isChecked() && ui->CheckBox14->isChecked());
     QVERIFY(!ui->CheckBox5->isChecked() && !ui->CheckBox16->isChecked());
-    QCOMPARE(ui->CheckBox16->text(), h.form->state().messages.str("AltAzimuthOff"));
+    QCOMPARE(ui->CheckBox16->text(), h.form->state().messages.text(widgets::texts::AltAzimuthOff));
     QCOMPARE(ui->ComboBox2->currentIndex(), 0);
     QCOMPARE(ui->Edit4->text(), QStringLiteral("15"));
     QCOMPARE(ui->RadioGroup1->itemIndex(), variant == 2 ? 1 : 2);
@@ -870,7 +874,7 @@ void TestTransfer::restoreDeclinedChangesNothing()
     h.seam.answers << false;
     h.form->BitBtn4Click();
 
-    QCOMPARE(h.seam.log(), QStringList{"Question: " + message(h, Message::RestoreQuestion)});
+    QCOMPARE(h.seam.log(), QStringList{"Question: " + message(h, model::texts::RestoreQuestion)});
     QCOMPARE(h.seam.boxes[0].caption, h.form->state().appTitle);
     QCOMPARE(tree(dir), before);
     QCOMPARE(controlState(*h.form), controls);

@@ -23,10 +23,12 @@
 #include <algorithm>
 
 #include "app/qttranslations.h"
+#include "app/texts.h"
 #include "files/formats/languagefile.h"
 #include "files/text/codepageconverter.h"
 #include "files/text/systemlocale.h"
 #include "model/messagetable.h"
+#include "support/everytext.h"
 #include "support/formharness.h"
 #include "support/modalanswer.h"
 #include "support/sample.h"
@@ -221,8 +223,9 @@ private slots:
                 QVERIFY2(shown[i] != inEnglish[i], qPrintable(name + QStringLiteral(" item ") + shown[i]));
         }
         // Every text of the program's own that is not a caption, the file
-        // floor's reasons and errors among them, is in the file, with the
-        // same places for what the program fills in.
+        // floor's reasons and errors and the words Qt's dialogs may lack
+        // among them, is in the file, with the same places for what the
+        // program fills in.
         const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
         const auto placeholders = [&](const QString &text) {
             QStringList found;
@@ -232,10 +235,10 @@ private slots:
             found.sort();
             return found;
         };
-        for (const model::MessageTable::Entry &e : model::MessageTable::entries()) {
-            const QString section = QLatin1String(e.section);
-            const QString key = QLatin1String(e.key);
-            const QString englishText = QString::fromUtf8(e.englishDefault);
+        for (const files::TextKey *t : everyText()) {
+            const QString section = QLatin1String(t->section);
+            const QString key = QLatin1String(t->key);
+            const QString englishText = QString::fromUtf8(t->english);
             const QString value = file.readString(section, key, absent);
             QVERIFY2(value != absent, qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" missing")));
             QVERIFY2(placeholders(value) == placeholders(englishText),
@@ -243,8 +246,8 @@ private slots:
             // A text of placeholders and punctuation alone has no words to translate.
             if (!QString(englishText).remove(placeholder).contains(QRegularExpression(QStringLiteral("\\w"))))
                 continue;
-            const QString text = translated.form->state().messages.get(section, key);
-            QVERIFY2(text != english.form->state().messages.get(section, key),
+            const QString text = translated.form->state().messages.lookUp(*t);
+            QVERIFY2(text != english.form->state().messages.lookUp(*t),
                      qPrintable(section + QLatin1Char('/') + key + QStringLiteral(" left in English: ") + text));
         }
         QVERIFY(translated.form->windowTitle() != english.form->windowTitle());
@@ -342,49 +345,53 @@ private slots:
         // Counts that take the other forms.
         const model::MessageTable &messages = h.form->state().messages;
         if (language == QLatin1String("Russian")) {
-            QCOMPARE(messages.counted("UndoFiles", 3), QStringLiteral("3 файла"));
-            QCOMPARE(messages.counted("UndoFolders", 21), QStringLiteral("21 папка"));
-            QCOMPARE(messages.counted("UndoFolders", 2), QStringLiteral("2 папки"));
-            QCOMPARE(messages.counted("UndoFiles", 12), QStringLiteral("12 файлов"));
+            QCOMPARE(messages.counted(app::texts::UndoFiles, 3), QStringLiteral("3 файла"));
+            QCOMPARE(messages.counted(app::texts::UndoFolders, 21), QStringLiteral("21 папка"));
+            QCOMPARE(messages.counted(app::texts::UndoFolders, 2), QStringLiteral("2 папки"));
+            QCOMPARE(messages.counted(app::texts::UndoFiles, 12), QStringLiteral("12 файлов"));
         } else if (language == QLatin1String("German")) {
-            QCOMPARE(messages.counted("UndoFiles", 2), QStringLiteral("2 Dateien"));
-            QCOMPARE(messages.counted("UndoFolders", 1), QStringLiteral("1 Ordner"));
+            QCOMPARE(messages.counted(app::texts::UndoFiles, 2), QStringLiteral("2 Dateien"));
+            QCOMPARE(messages.counted(app::texts::UndoFolders, 1), QStringLiteral("1 Ordner"));
         }
     }
 
     void qtDialogsTranslated_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("codePage");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("folder"); // the file dialog's type of a folder
-        QTest::newRow("German") << "German"
-                                << "de"
+        QTest::newRow("German") << "German" << QByteArray("windows-1252") << "de"
                                 << "Ja"
                                 << "Nein"
                                 << "Verzeichnis";
-        QTest::newRow("Russian") << "Russian"
-                                 << "ru" << QStringLiteral("Да") << QStringLiteral("Нет") << QStringLiteral("Папка");
-        QTest::newRow("English: Qt's own") << "English"
-                                           << ""
+        QTest::newRow("Russian") << "Russian" << QByteArray("windows-1251") << "ru" << QStringLiteral("Да")
+                                 << QStringLiteral("Нет") << QStringLiteral("Папка");
+        QTest::newRow("English: Qt's own") << "English" << QByteArray("windows-1252") << ""
                                            << "Yes"
                                            << "No"
                                            << "Folder";
     }
 
-    // With Qt's translations of the language installed, the production
-    // question box offers its buttons in that language.
+    // With Qt's translations of the language installed, and what they lack
+    // filled in from the shipped language file, the production question box
+    // offers its buttons in that language, and the file dialog's type column
+    // names a folder in it.
     void qtDialogsTranslated()
     {
         QFETCH(QString, language);
+        QFETCH(QByteArray, codePage);
         QFETCH(QString, code);
         QFETCH(QString, yes);
         QFETCH(QString, no);
         QFETCH(QString, folder);
         QCOMPARE(app::qtLanguageCode(language), code);
-        QTranslator *translator = app::installQtTranslations(language, QStringLiteral(OCM_QT_TRANSLATIONS_DIR));
+        app::QtTranslations *translator = app::installQtTranslations(language, QStringLiteral(OCM_QT_TRANSLATIONS_DIR));
         QCOMPARE(translator != nullptr, !code.isEmpty());
+        if (translator)
+            translator->fillIn(files::LanguageFile::fromBytes(shippedFile(language), codePage));
         const QString folderType =
             QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
         QStringList buttons;

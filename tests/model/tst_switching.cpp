@@ -284,7 +284,7 @@ void TestSwitching::moveFolderAddon()
     } else {
         QCOMPARE(result.failedMoves.size(), size_t(1));
         QCOMPARE(result.failedMoves[0].name, QStringLiteral("Add-on"));
-        QCOMPARE(result.failedMoves[0].reason, reported);
+        QCOMPARE(result.failedMoves[0].reason.english(), reported);
     }
 
     const QString active = activeFolderPath(files::Installation(m_exe), row);

@@ -12,11 +12,11 @@ void checkReadable(const files::SettingsFile &file)
 {
     const QString path = file.path();
     if (!QFileInfo::exists(path))
-        throw FileError::cannotOpen(path, files::words(files::FileText::DoesNotExist));
+        throw FileError::cannotOpen(path, files::Phrase(files::texts::DoesNotExist));
     try {
         (void)files::readWholeFile(path);
     } catch (const FileError &e) {
-        throw FileError::cannotOpen(path, e.reason());
+        throw FileError::cannotOpen(path, e.reasonPhrase());
     }
 }
 

@@ -1,10 +1,8 @@
 #include <QtTest>
 
 #include "files/formats/languagefile.h"
-#include "model/messagetable.h"
 #include "widgets/captions.h"
 
-using namespace ocm::model;
 using namespace ocm::files;
 using namespace ocm::widgets;
 
@@ -84,99 +82,6 @@ private slots:
         const LanguageFile lang =
             LanguageFile::fromBytes("[Main]\nMainTab=\xc3\xeb\xe0\xe2\xed\xe0\xff\n", "windows-1251");
         QCOMPARE(lang.readString("Main", "MainTab", {}), QStringLiteral("Главная"));
-    }
-
-    void messageTable_data()
-    {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("outdated default") << QByteArray() << "Strings"
-                                          << "Outdated"
-                                          << " (outdated)";
-        QTest::newRow("extras dir default") << QByteArray() << "Strings"
-                                            << "ExtrasDir"
-                                            << "Choose folder with the addons for Orrerium:";
-        QTest::newRow("extras dir translated keeps colon") << QByteArray("[Strings]\nExtrasDir=Ordner\n") << "Strings"
-                                                           << "ExtrasDir"
-                                                           << "Ordner:";
-        QTest::newRow("notice always after nine spaces") << QByteArray("[Strings]\nLKT2Notice=Hinweis\n") << "Strings"
-                                                         << "LKT2Notice"
-                                                         << "         Hinweis";
-        QTest::newRow("message 6") << QByteArray() << "Messages"
-                                   << "Message6"
-                                   << "Settings were saved successfully!";
-        QTest::newRow("message 11") << QByteArray() << "Messages"
-                                    << "Message11"
-                                    << "Available Update for Orrerium Config Manager. Open download page in your "
-                                       "browser?";
-        QTest::newRow("empty translation stays empty") << QByteArray("[Messages]\nMessage2=\n") << "Messages"
-                                                       << "Message2"
-                                                       << "";
-    }
-    void messageTable()
-    {
-        QFETCH(QByteArray, file);
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, expected);
-        MessageTable table;
-        table.fill(LanguageFile::fromBytes(file, "windows-1252"));
-        QCOMPARE(table.get(section, key), expected);
-    }
-
-    void countedTexts_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QList<int>>("numbers");
-        QTest::addColumn<QStringList>("expected");
-        const QList<int> numbers{0, 1, 2, 4, 5, 11, 12, 14, 21, 22, 25, 101, 111, 112, 1001};
-        QTest::newRow("English defaults")
-            << "English" << QByteArray() << numbers
-            << QStringList{"0 files",  "1 file",    "2 files",   "4 files",   "5 files",
-                           "11 files", "12 files",  "14 files",  "21 files",  "22 files",
-                           "25 files", "101 files", "111 files", "112 files", "1001 files"};
-        QTest::newRow("German") << "German" << QByteArray("[Strings]\nUndoFiles=%n Datei|%n Dateien\n")
-                                << QList<int>{0, 1, 2, 21}
-                                << QStringList{"0 Dateien", "1 Datei", "2 Dateien", "21 Dateien"};
-        // "f" one (1, 21, 101, 1001), "a" few (2-4, 22), "ov" many (0, 5-20, 25, 111-114).
-        QTest::newRow("Russian") << "Russian" << QByteArray("[Strings]\nUndoFiles=%n f|%n a|%n ov\n") << numbers
-                                 << QStringList{"0 ov", "1 f",  "2 a",   "4 a",   "5 ov",   "11 ov",  "12 ov", "14 ov",
-                                                "21 f", "22 a", "25 ov", "101 f", "111 ov", "112 ov", "1001 f"};
-        QTest::newRow("rule by name, any case") << "ukrainian" << QByteArray("[Strings]\nUndoFiles=%n f|%n a|%n ov\n")
-                                                << QList<int>{1, 3, 7} << QStringList{"1 f", "3 a", "7 ov"};
-        // Fewer forms than the rule has: the last one stands for the rest.
-        QTest::newRow("two forms for three") << "Russian" << QByteArray("[Strings]\nUndoFiles=%n f|%n other\n")
-                                             << QList<int>{1, 3, 7} << QStringList{"1 f", "3 other", "7 other"};
-        QTest::newRow("one form") << "Russian" << QByteArray("[Strings]\nUndoFiles=files: %n\n") << QList<int>{1, 3}
-                                  << QStringList{"files: 1", "files: 3"};
-        QTest::newRow("language without a rule counts as English")
-            << "Klingon" << QByteArray("[Strings]\nUndoFiles=%n f|%n a|%n ov\n") << QList<int>{1, 3}
-            << QStringList{"1 f", "3 a"};
-    }
-    // A counted text takes the form its language's plural rule picks.
-    void countedTexts()
-    {
-        QFETCH(QString, language);
-        QFETCH(QByteArray, file);
-        QFETCH(QList<int>, numbers);
-        QFETCH(QStringList, expected);
-        MessageTable table;
-        table.fill(LanguageFile::fromBytes(file, "windows-1252"), pluralRule(language));
-        QStringList counted;
-        for (const int n : numbers)
-            counted << table.counted("UndoFiles", n);
-        QCOMPARE(counted, expected);
-    }
-
-    void everyMessageHasItsDefault()
-    {
-        MessageTable table;
-        table.fill(LanguageFile());
-        for (int n = int(Message::NotInstalled); n <= int(Message::OtherCopySaving); ++n)
-            QVERIFY2(!table.message(Message(n)).isEmpty(), qPrintable(QString::number(n)));
     }
 
     void dialogFilter()

@@ -63,4 +63,11 @@ QString LanguageFile::readString(const QString &section, const QString &key, con
     return def;
 }
 
+QString LanguageFile::text(const TextKey &text) const
+{
+    const QString words =
+        readString(QLatin1String(text.section), QLatin1String(text.key), QString::fromUtf8(text.english));
+    return QLatin1String(text.prefix) + words + QLatin1String(text.suffix);
+}
+
 } // namespace ocm::files

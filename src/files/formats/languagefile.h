@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "files/wording.h"
+
 namespace ocm::files {
 
 // A language file held in memory: INI sections of translated texts.
@@ -26,6 +28,8 @@ public:
 
     // The value when the section holds the key (also when it is empty), else `def`.
     QString readString(const QString &section, const QString &key, const QString &def) const;
+    // The file's words for `text`, else its English words, with its affixes.
+    QString text(const TextKey &text) const;
 
 private:
     struct Entry

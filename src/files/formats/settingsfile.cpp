@@ -217,9 +217,9 @@ Location locate(const RawText &text, const QString &section, const QString &key)
 }
 
 // Reads the whole file; nullopt when it is missing, a folder or unreadable.
-std::optional<QByteArray> readBytes(const QString &path, QString *reason = nullptr)
+std::optional<QByteArray> readBytes(const QString &path, Phrase *reason = nullptr)
 {
-    const auto fail = [reason](const QString &why) -> std::optional<QByteArray> {
+    const auto fail = [reason](const Phrase &why) -> std::optional<QByteArray> {
         if (reason)
             *reason = why;
         return std::nullopt;
@@ -227,7 +227,7 @@ std::optional<QByteArray> readBytes(const QString &path, QString *reason = nullp
     try {
         return files::readWholeFile(path);
     } catch (const FileError &e) {
-        return fail(e.reason());
+        return fail(e.reasonPhrase());
     }
 }
 
@@ -279,11 +279,11 @@ std::optional<int> parseNumber(QStringView s)
 
 // What a write of `path` that failed throws: the file, and the reason on a
 // second line.
-FileError cannotWrite(const QString &path, const QString &reason)
+FileError cannotWrite(const QString &path, const Phrase &reason)
 {
-    QString message = words(FileText::CannotWrite).arg(path);
+    Phrase message(texts::CannotWrite, path);
     if (!reason.isEmpty())
-        message += QLatin1Char('\n') + reason;
+        message += QStringLiteral("\n") + reason;
     return FileError(message);
 }
 
@@ -296,7 +296,7 @@ RawText textToChange(const QString &path, const QByteArray *pending)
         return makeRawText(*pending);
     if (!QFileInfo::exists(path))
         return {};
-    QString reason;
+    Phrase reason;
     std::optional<QByteArray> bytes = readBytes(path, &reason);
     if (!bytes)
         throw cannotWrite(path, reason);
@@ -357,11 +357,11 @@ QByteArray encodeForFile(const QString &path, TextEncoding encoding, const QStri
 {
     TextCodec codec(encoding, ansiCodePageName());
     if (encoding == TextEncoding::Ansi && !codec.isValid())
-        throw cannotWrite(path, words(FileText::NoCodePage).arg(QString::fromLatin1(ansiCodePageName())));
+        throw cannotWrite(path, Phrase(texts::NoCodePage, QString::fromLatin1(ansiCodePageName())));
     const QByteArray encoded = codec.encode(insert);
     if (encoding == TextEncoding::Ansi && codec.lostCharacters())
         throw cannotWrite(
-            path, words(FileText::CodePageLoses).arg(trimmed(key).toString(), QString::fromLatin1(ansiCodePageName())));
+            path, Phrase(texts::CodePageLoses, trimmed(key).toString(), QString::fromLatin1(ansiCodePageName())));
     return encoded;
 }
 
@@ -383,7 +383,7 @@ void replaceFile(const QString &path, const QByteArray &bytes)
     try {
         files::writeFileAtomically(path, bytes);
     } catch (const FileError &e) {
-        throw cannotWrite(path, e.reason());
+        throw cannotWrite(path, e.reasonPhrase());
     }
 }
 
@@ -393,7 +393,7 @@ SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
 
 SettingsFile::SettingsFile(QString path, QByteArray bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
 
-std::optional<QByteArray> SettingsFile::contents(QString *reason) const
+std::optional<QByteArray> SettingsFile::contents(Phrase *reason) const
 {
     return m_bytes ? m_bytes : readBytes(m_path, reason);
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "files/wording.h"
+
 namespace ocm::files {
 
 // The settings file of export and import: an INI file read and written key by
@@ -63,7 +65,7 @@ public:
     static constexpr qsizetype MaxValueLength = 2047;
 
 private:
-    std::optional<QByteArray> contents(QString *reason = nullptr) const;
+    std::optional<QByteArray> contents(Phrase *reason = nullptr) const;
 
     QString m_path;
     std::optional<QByteArray> m_bytes;

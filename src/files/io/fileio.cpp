@@ -15,24 +15,24 @@ namespace ocm::files {
 
 namespace detail {
 
-QString folderReason()
+Phrase folderReason()
 {
-    return words(FileText::IsFolder);
+    return Phrase(texts::IsFolder);
 }
 
-QString readOnlyReason()
+Phrase readOnlyReason()
 {
-    return words(FileText::ReadOnly);
+    return Phrase(texts::ReadOnly);
 }
 
-QString specialReason()
+Phrase specialReason()
 {
-    return words(FileText::NotRegular);
+    return Phrase(texts::NotRegular);
 }
 
-QString tooLargeReason(qint64 limit)
+Phrase tooLargeReason(qint64 limit)
 {
-    return words(FileText::TooLarge).arg(limit >> 20);
+    return Phrase(texts::TooLarge, QString::number(limit >> 20));
 }
 
 // Where a write to `path` really goes: a link is followed to the file it
@@ -143,12 +143,12 @@ bool writeWhenDifferent(const QString &target, const Producer &produce, bool had
                 piece.resize(0);
                 const qint64 n = oldFile.read(piece, std::min(left, kChunk));
                 if (n <= 0)
-                    throw FileError::cannotOpen(displayPath(target), words(FileText::ChangedWhileReplaced));
+                    throw FileError::cannotOpen(displayPath(target), Phrase(texts::ChangedWhileReplaced));
                 put(piece);
                 left -= n;
             }
         } catch (const FileError &e) {
-            throw fail(e.reason().isEmpty() ? e.message() : e.reason());
+            throw fail(e.reasonPhrase().isEmpty() ? e.phrase() : e.reasonPhrase());
         }
     };
     if (differs)
@@ -217,7 +217,7 @@ bool Producer::operator()(QByteArray &piece) const
         for (qint64 done = 0; done < part.length;) {
             const qint64 n = m_spliced->source().readAt(piece, part.sourceOffset + done, part.length - done);
             if (n == 0)
-                throw FileError::cannotOpen(displayPath(m_spliced->source().path()), words(FileText::ChangedWhileRead));
+                throw FileError::cannotOpen(displayPath(m_spliced->source().path()), Phrase(texts::ChangedWhileRead));
             done += n;
         }
     }

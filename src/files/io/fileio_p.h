@@ -21,11 +21,11 @@ inline constexpr qint64 kChunk = qint64(1) << 20;
 // system's error code ("No such file or directory").
 QString systemReason(int error);
 
-QString folderReason();
-QString specialReason();
+Phrase folderReason();
+Phrase specialReason();
 // A file that its owner or the system keeps as it is.
-QString readOnlyReason();
-QString tooLargeReason(qint64 limit = kMaxFileSize);
+Phrase readOnlyReason();
+Phrase tooLargeReason(qint64 limit = kMaxFileSize);
 
 // Where a write to `path` really goes: a link is followed to the file it
 // names, so that the link stays.
@@ -41,7 +41,7 @@ QString temporaryName(const QString &target, const QString &suffix);
 QString randomSuffix();
 
 // Makes the FileError of a write to one file from the system's reason.
-using WriteFailure = std::function<FileError(const QString &reason)>;
+using WriteFailure = std::function<FileError(const Phrase &reason)>;
 
 // A platform's temporary file for the new version of a file, in the same
 // folder. Its destructor removes whatever was not committed.

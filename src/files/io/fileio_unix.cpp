@@ -41,7 +41,7 @@ constexpr qint64 kWriteBehind = qint64(4) << 20;
 constexpr qint64 kMadeAlongside = qint64(8) << 20;
 
 // The reason why a file of this type cannot be read or replaced as a file.
-QString typeReason(mode_t mode)
+Phrase typeReason(mode_t mode)
 {
     return S_ISDIR(mode) ? folderReason() : specialReason();
 }
@@ -279,7 +279,7 @@ bool pathOccupied(const QString &path)
 
 InputFile::InputFile(const QString &path) : m_path(path)
 {
-    const auto fail = [&](const QString &reason) { return FileError::cannotOpen(displayPath(path), reason); };
+    const auto fail = [&](const Phrase &reason) { return FileError::cannotOpen(displayPath(path), reason); };
     // Non-blocking, so that opening a named pipe cannot wait for a writer;
     // the type is checked on the open file, so nothing can swap it in between.
     if (faults::fail())
@@ -365,7 +365,7 @@ CheckedTarget checkTarget(const QString &path)
 {
     CheckedTarget checked;
     checked.target = writeTarget(path);
-    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    const auto fail = [&](const Phrase &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     if (::stat(QFile::encodeName(checked.target).constData(), &checked.old) == 0) {
         if (!S_ISREG(checked.old.st_mode))
             throw fail(typeReason(checked.old.st_mode));
@@ -385,7 +385,7 @@ CheckedTarget checkTarget(const QString &path)
     const QByteArray nativeFolder = QFile::encodeName(folder);
     struct stat st;
     if (::stat(nativeFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw fail(words(FileText::NoFolder).arg(displayPath(folder)));
+        throw fail(Phrase(texts::NoFolder, displayPath(folder)));
     if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
         throw fail(systemReason(errno));
     return checked;
@@ -660,7 +660,7 @@ bool writeSpliced(const CheckedTarget &checked, SplicedSource &spliced, const Wr
 
 bool writeFileAtomically(const QString &path, const Producer &produce)
 {
-    const WriteFailure fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    const WriteFailure fail = [&](const Phrase &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     const CheckedTarget checked = checkTarget(path);
     if (SplicedSource *const spliced = produce.spliced())
         return writeSpliced(checked, *spliced, fail);

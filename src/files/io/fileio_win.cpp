@@ -35,9 +35,9 @@ QString lastReason()
     return systemReason(int(::GetLastError()));
 }
 
-QString inUseReason()
+Phrase inUseReason()
 {
-    return words(FileText::InUse);
+    return Phrase(texts::InUse);
 }
 
 // The attributes of what is at `path`; INVALID_FILE_ATTRIBUTES when nothing is.
@@ -263,7 +263,7 @@ bool pathOccupied(const QString &path)
 
 InputFile::InputFile(const QString &path) : m_path(path)
 {
-    const auto fail = [&](const QString &reason) { return FileError::cannotOpen(displayPath(path), reason); };
+    const auto fail = [&](const Phrase &reason) { return FileError::cannotOpen(displayPath(path), reason); };
     const QFileInfo info(path);
     if (info.isDir())
         throw fail(folderReason());
@@ -371,14 +371,14 @@ qint64 InputFile::readAt(QByteArray &out, qint64 offset, qint64 max)
 void checkWritable(const QString &path)
 {
     const QString target = writeTarget(path);
-    const auto fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    const auto fail = [&](const Phrase &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     const QFileInfo info(target);
     if (info.isDir())
         throw fail(folderReason());
     if (info.exists() && !info.isFile())
         throw fail(specialReason());
     if (!QFileInfo(info.absolutePath()).isDir())
-        throw fail(words(FileText::NoFolder).arg(displayPath(info.absolutePath())));
+        throw fail(Phrase(texts::NoFolder, displayPath(info.absolutePath())));
     // Replacing would drop the attribute the user set to keep the file as it is.
     const DWORD attributes = attributesOf(target);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
@@ -387,7 +387,7 @@ void checkWritable(const QString &path)
 
 bool writeFileAtomically(const QString &path, const Producer &produce)
 {
-    const WriteFailure fail = [&](const QString &reason) { return FileError::cannotCreate(displayPath(path), reason); };
+    const WriteFailure fail = [&](const Phrase &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     checkWritable(path);
     const QString target = writeTarget(path);
     const bool hadFile = isRegularFile(target);

@@ -147,20 +147,20 @@ void SeenFiles::attachTo(SavePlan &plan, std::function<void()> reload)
 namespace {
 
 // The reason a move failed, in words a user can act on.
-QString moveFailure(const QString &to, int error)
+Phrase moveFailure(const QString &to, int error)
 {
     const QFileInfo target(to);
     const QString folder = target.dir().dirName();
     if (pathOccupied(to))
-        return words(FileText::FolderNameTaken).arg(folder);
+        return Phrase(texts::FolderNameTaken, folder);
     if (!QFileInfo(target.absolutePath()).isDir())
-        return words(FileText::NoParkingFolder).arg(folder);
+        return Phrase(texts::NoParkingFolder, folder);
     return detail::systemReason(error);
 }
 
 // moveFolder(), and whether another program held the folder when it did not
 // move, with the programs the system names as holding it.
-bool tryMove(const QString &from, const QString &to, QString *reason, bool *held = nullptr,
+bool tryMove(const QString &from, const QString &to, Phrase *reason, bool *held = nullptr,
              QStringList *holders = nullptr)
 {
     int error = 0;
@@ -179,7 +179,7 @@ bool tryMove(const QString &from, const QString &to, QString *reason, bool *held
 
 } // namespace
 
-bool moveFolder(const QString &from, const QString &to, QString *reason)
+bool moveFolder(const QString &from, const QString &to, Phrase *reason)
 {
     return tryMove(from, to, reason);
 }
@@ -233,7 +233,7 @@ std::optional<Producer> firstCopy(const Producer &produce, const QString &origin
                    const qint64 n =
                        rest->old->readAt(piece, rest->given, std::min(detail::kChunk, rest->same - rest->given));
                    if (n <= 0)
-                       throw FileError::cannotOpen(displayPath(rest->old->path()), words(FileText::ChangedWhileRead));
+                       throw FileError::cannotOpen(displayPath(rest->old->path()), Phrase(texts::ChangedWhileRead));
                    rest->given += n;
                    return false;
                }
@@ -253,7 +253,7 @@ void makeFolderOf(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (faults::fail() || !QDir().mkpath(folder))
-        throw FileError::cannotCreate(displayPath(path), words(FileText::NoFolder).arg(displayPath(folder)));
+        throw FileError::cannotCreate(displayPath(path), Phrase(texts::NoFolder, displayPath(folder)));
 }
 
 } // namespace
@@ -273,7 +273,7 @@ ApplyResult apply(const ChangeSet &changes)
             const timing::Stretch t("changes applied: files written");
             if (!write->produce) {
                 if (pathOccupied(write->path) && (faults::fail() || !QFile::remove(write->path)))
-                    throw FileError(words(FileText::CannotDelete).arg(displayPath(write->path)));
+                    throw FileError(Phrase(texts::CannotDelete, displayPath(write->path)));
                 result.written.insert(write->path, FileState::of(write->path, false));
                 continue;
             }
@@ -316,7 +316,7 @@ ApplyResult apply(const ChangeSet &changes)
         // the switch wants it.
         if (!pathOccupied(move.from))
             continue;
-        QString reason;
+        Phrase reason;
         bool held = false;
         QStringList holders;
         if (tryMove(move.from, move.to, &reason, &held, &holders))
@@ -328,8 +328,7 @@ ApplyResult apply(const ChangeSet &changes)
             result.failedMoves.push_back(FailedMove{move.name, reason});
             continue;
         }
-        FileError error(words(FileText::CannotMoveFolder).arg(displayPath(move.from), displayPath(move.to), reason),
-                        reason);
+        FileError error(Phrase(texts::CannotMoveFolder, displayPath(move.from), displayPath(move.to), reason), reason);
         if (held)
             error.setHeld(move.from, holders);
         throw error;

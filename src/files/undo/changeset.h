@@ -12,6 +12,7 @@
 
 #include "files/io/fileio.h"
 #include "files/io/filestate.h"
+#include "files/wording.h"
 
 // What a save changes on disk, decided whole before anything is written, and
 // the one place where it is applied.
@@ -85,7 +86,7 @@ private:
 struct FailedMove
 {
     QString name;
-    QString reason;
+    Phrase reason;
 };
 
 struct ApplyResult
@@ -162,6 +163,6 @@ ApplyResult apply(const ChangeSet &changes);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an
 // existing `to`. Returns false with the reason in words when it did not move.
-bool moveFolder(const QString &from, const QString &to, QString *reason = nullptr);
+bool moveFolder(const QString &from, const QString &to, Phrase *reason = nullptr);
 
 } // namespace ocm::files

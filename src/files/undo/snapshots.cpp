@@ -40,9 +40,9 @@ Producer copyOf(const QString &source)
     };
 }
 
-QString cannotWrite(const QString &folder, const QString &reason)
+Phrase cannotWrite(const QString &folder, const Phrase &reason)
 {
-    return words(FileText::SnapshotCannotWrite).arg(displayPath(folder), reason);
+    return Phrase(texts::SnapshotCannotWrite, displayPath(folder), reason);
 }
 
 QByteArray stateText(const FileState &state)
@@ -309,7 +309,7 @@ void SnapshotStore::makeFolder(Snapshot &snapshot) const
          !pathOccupied(folder) && folder.size() > QDir::cleanPath(m_installation).size();
          folder = QFileInfo(folder).absolutePath())
         snapshot.madeFolders.append(folder);
-    const QString cannotCreate = words(FileText::SnapshotNoFolder);
+    const Phrase cannotCreate(texts::SnapshotNoFolder);
     if (faults::fail() || !QDir().mkpath(snapshot.folder)) {
         drop(snapshot);
         throw FileError(cannotWrite(snapshot.folder, cannotCreate), cannotCreate);
@@ -356,7 +356,7 @@ Snapshot SnapshotStore::take(const ChangeSet &changes, const QString &action) co
         writeManifest(snapshot);
     } catch (const FileError &e) {
         drop(snapshot);
-        const QString reason = e.reason().isEmpty() ? e.message() : e.reason();
+        const Phrase reason = e.reasonPhrase().isEmpty() ? e.phrase() : e.reasonPhrase();
         throw FileError(cannotWrite(snapshot.folder, reason), reason);
     }
     return snapshot;
@@ -603,7 +603,7 @@ ApplyResult applyUndo(const ChangeSet &changes)
     ApplyResult result = apply(changes);
     if (!result.failedMoves.empty()) {
         const FailedMove &move = result.failedMoves.front();
-        throw FileError(words(FileText::CannotMoveFolderBack).arg(move.name, move.reason), move.reason);
+        throw FileError(Phrase(texts::CannotMoveFolderBack, move.name, move.reason), move.reason);
     }
     return result;
 }

@@ -308,9 +308,9 @@ void TestFileIo::applyReportsFailedMoves()
 
     QCOMPARE(result.failedMoves.size(), size_t(2));
     QCOMPARE(result.failedMoves[0].name, QStringLiteral("Oort Cloud"));
-    QCOMPARE(result.failedMoves[0].reason, QStringLiteral("a folder of that name is already in temp"));
+    QCOMPARE(result.failedMoves[0].reason.english(), QStringLiteral("a folder of that name is already in temp"));
     QCOMPARE(result.failedMoves[1].name, QStringLiteral("Io 3D volcanoes"));
-    QCOMPARE(result.failedMoves[1].reason, QStringLiteral("the folder parked does not exist"));
+    QCOMPARE(result.failedMoves[1].reason.english(), QStringLiteral("the folder parked does not exist"));
     // Nothing was merged or replaced.
     QCOMPARE(readFile(path(QStringLiteral("temp/Oort_Cloud/origin.txt"))), QByteArray("temp"));
     QCOMPARE(readFile(path(QStringLiteral("extras/Oort_Cloud/origin.txt"))), QByteArray("extras"));

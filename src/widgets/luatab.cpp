@@ -73,14 +73,40 @@ void LuaTab::show(const model::LuaSettings &s)
     ui.colourScheme->setItemIndex(s.colourScheme);
 }
 
-void LuaTab::load()
+void LuaTab::readConfig(const files::Installation &installation, Files &files)
+{
+    try {
+        files.seen.see(model::asteroidBeltPath(installation, files.found.folder));
+        files.config =
+            files::LineList::fromBytes(files.seen.read(model::configLuaPath(installation, files.found.folder)));
+    } catch (...) {
+        files.error = std::current_exception();
+    }
+}
+
+LuaTab::Files LuaTab::readFiles(const files::Installation &installation)
 {
     // Nothing on disk changes while the tab loads: each folder is looked at once.
     const files::PathScan scan;
+    Files files;
+    files.found = model::DetectLuaTools(installation);
+    if (files.found.detected())
+        readConfig(installation, files);
+    return files;
+}
+
+void LuaTab::load()
+{
+    const files::PathScan scan;
+    load(readFiles(*m_context.installation));
+}
+
+void LuaTab::load(Files files)
+{
     const LuaControls &ui = m_controls;
     const AppState &state = *m_context.state;
 
-    m_found = model::DetectLuaTools(*m_context.installation);
+    m_found = files.found;
     const model::LuaToolsDetection &found = *m_found;
 
     if (found.colourSchemesOffered) {
@@ -108,24 +134,22 @@ void LuaTab::load()
         return; // no file is read; the controls keep their start state
     }
     ui.pages->setTabText(tabIndex, QLatin1String(variant->displayName));
-    readFiles(*variant);
+    showFiles(*variant, files);
 }
 
-void LuaTab::readFiles(const model::LuaVariant &variant)
+void LuaTab::showFiles(const model::LuaVariant &variant, Files &files)
 {
     const AppState &state = *m_context.state;
-    const QString folder = toolsFolder();
-    const QString configPath = model::configLuaPath(*m_context.installation, folder);
-    const QString beltPath = model::asteroidBeltPath(*m_context.installation, folder);
-    m_seen.clear();
-    m_seen.see(beltPath);
-    const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath));
+    const QString beltPath = model::asteroidBeltPath(*m_context.installation, toolsFolder());
+    m_seen = std::move(files.seen);
+    if (files.error)
+        std::rethrow_exception(files.error);
     // A catalogue that cannot be read stops the load there: the settings
     // before it are shown, the controls after it keep what they show.
     model::LuaSettings read = settings();
     try {
         model::readLuaConfig(
-            config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
+            files.config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
     } catch (...) {
         show(read);
         throw;
@@ -143,7 +167,11 @@ model::TabSave LuaTab::planSave(const model::LuaSettings &s)
     model::TabSave save = model::planLuaSave(s, *m_context.installation, folder);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
         const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
-        m_seen.attachTo(save.plan, [this, &variant] { readFiles(variant); });
+        m_seen.attachTo(save.plan, [this, &variant] {
+            Files files{*m_found, {}, {}, {}};
+            readConfig(*m_context.installation, files);
+            showFiles(variant, files);
+        });
     }
     return save;
 }

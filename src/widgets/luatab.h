@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+
+#include "files/text/linelist.h"
 #include "files/undo/changeset.h"
 #include "model/luasettings.h"
 #include "model/luavariants.h"
@@ -49,7 +52,22 @@ public:
     // control's own reaction follows.
     void show(const model::LuaSettings &settings);
 
+    // What load() reads, before any control is touched: the detection, and
+    // config.lua of the tools found (or the error that stopped its read).
+    struct Files
+    {
+        model::LuaToolsDetection found;
+        files::SeenFiles seen;
+        files::LineList config;
+        std::exception_ptr error;
+    };
+    // The file work of a load alone, so that it may run on another thread.
+    static Files readFiles(const files::Installation &installation);
+
     void load();
+    // Shows what readFiles() read; throws the error of its read where a load
+    // would have met it.
+    void load(Files files);
     // What a save of `settings` writes: the asteroid belt catalogue, then
     // config.lua; a refused goto duration ends the plan after the catalogue.
     // Writes nothing and shows nothing; throws its errors.
@@ -74,7 +92,10 @@ public:
 private:
     // Fills the controls from config.lua and the asteroid belt catalogue of
     // the detected variant.
-    void readFiles(const model::LuaVariant &variant);
+    void showFiles(const model::LuaVariant &variant, Files &files);
+    // Reads config.lua of the tools in `files.found`, and takes the look of
+    // their asteroid belt catalogue.
+    static void readConfig(const files::Installation &installation, Files &files);
 
     TabContext &m_context;
     LuaControls m_controls;

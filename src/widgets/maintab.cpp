@@ -16,9 +16,18 @@ namespace ocm::widgets {
 
 MainTab::MainTab(TabContext &context, const MainControls &controls) : m_context(context), m_controls(controls) {}
 
+namespace {
+
+QString configPath(const files::Installation &installation)
+{
+    return installation.readPath(QLatin1String(files::kConfigFile));
+}
+
+} // namespace
+
 QString MainTab::cfgPath() const
 {
-    return m_context.installation->readPath(QLatin1String(files::kConfigFile));
+    return configPath(*m_context.installation);
 }
 
 model::MainSettings MainTab::settings() const
@@ -68,12 +77,24 @@ void MainTab::takeSliders()
     takeMouseSensitivity();
 }
 
+MainTab::Files MainTab::readFiles(const files::Installation &installation)
+{
+    Files files;
+    files.lines = files::LineList::fromBytes(files.seen.read(configPath(installation)));
+    return files;
+}
+
 void MainTab::load()
 {
-    AppState &state = *m_context.state;
     m_seen.clear();
-    const files::LineList lines = files::LineList::fromBytes(m_seen.read(cfgPath()));
-    const model::MainSettings read = model::readMainSettings(lines, settings());
+    load(readFiles(*m_context.installation));
+}
+
+void MainTab::load(Files files)
+{
+    AppState &state = *m_context.state;
+    m_seen = std::move(files.seen);
+    const model::MainSettings read = model::readMainSettings(files.lines, settings());
     show(read);
     takeSliders();
     // The working copies the folder pickers start from.

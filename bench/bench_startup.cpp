@@ -28,11 +28,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/qttranslations.h"
-#include "app/systemfonts.h"
+#include "app/entry.h"
 #include "app/tmainform.h"
 #include "benchutil.h"
-#include "files/text/systemlocale.h"
 #include "support/sample.h"
 #include "support/sample_addons.h"
 #include "support/sample_lua.h"
@@ -59,17 +57,10 @@ int formChild(int argc, char *argv[], const QString &installation)
 {
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
-    // What the program entry does before the window, in its order: the
-    // fonts fitted (under Wine), the update request sent, Qt's own texts
-    // in the system's language.
-    ocm::app::fitSystemFonts();
+    // What the program entry does before the window, by the same code.
     ocm::app::Environment env;
     env.update.projectBase = QUrl(QStringLiteral("https://127.0.0.1:1"));
-    env.earlyUpdate = ocm::update::startUpdateFetch(env.update);
-    QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    ocm::app::installQtTranslations(ocm::files::systemLanguageName(),
-                                    ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
+    ocm::app::prepareStart(env);
     ocm::testsupport::ScriptedSeam seam;
     env.exeDir = installation;
     env.seam = &seam;

@@ -2,13 +2,32 @@
 
 #include <QApplication>
 
+#include "app/qttranslations.h"
+#include "app/systemfonts.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
+#include "files/text/systemlocale.h"
+#include "widgets/disabledbuttons.h"
 
 namespace ocm::app {
 
 using namespace ocm::files;
 using namespace ocm::model;
+
+void prepareStart(Environment &environment)
+{
+    // First, so that nothing the window's thread does before it waits: under
+    // Wine the request alone takes longer than building the whole window.
+    environment.earlyUpdate = update::startUpdateFetch(environment.update);
+    fitSystemFonts();
+    widgets::markDisabledButtons();
+    QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Qt's own texts (Yes and No, the file dialogs) in the language the
+    // window takes its language file for.
+    environment.qtTranslations =
+        installQtTranslations(files::systemLanguageName(), qtTranslationsFolder(QApplication::applicationDirPath()));
+}
 
 int runMainWindow(TMainForm &form)
 {

@@ -1,29 +1,17 @@
 #include <QApplication>
 
 #include "app/entry.h"
-#include "app/qttranslations.h"
-#include "app/systemfonts.h"
 #include "app/tmainform.h"
 #include "files/errors.h"
-#include "files/text/systemlocale.h"
-#include "widgets/disabledbuttons.h"
 #include "widgets/uiseam.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ocm::app::fitSystemFonts();
-    ocm::widgets::markDisabledButtons();
     // The update check's request goes out now, on a worker thread, while the
     // window is built; the check takes its answer where it always ran.
     ocm::app::Environment environment;
-    environment.earlyUpdate = ocm::update::startUpdateFetch(environment.update);
-    QApplication::setApplicationName(QStringLiteral("OrreriumConfig Manager"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    // Qt's own texts (Yes and No, the file dialogs) in the language the
-    // window takes its language file for.
-    environment.qtTranslations = ocm::app::installQtTranslations(
-        ocm::files::systemLanguageName(), ocm::app::qtTranslationsFolder(QApplication::applicationDirPath()));
+    ocm::app::prepareStart(environment);
 
     std::unique_ptr<ocm::app::TMainForm> form;
     try {

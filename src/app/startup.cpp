@@ -4,41 +4,54 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "app/qttranslations.h"
 #include "app/savesession.h"
 #include "app/texts.h"
 #include "app/version.h"
 #include "files/errors.h"
-#include "files/io/pathcase.h"
 #include "files/io/paths.h"
 #include "files/text/systemlocale.h"
 #include "model/installaccess.h"
 #include "model/texts.h"
 #include "widgets/captions.h"
-#include "widgets/cursorpictures.h"
 #include "widgets/links.h"
+#include "widgets/waitnotice.h"
 
 namespace ocm::app {
 
 using widgets::BoxKind;
 
+namespace {
+
+QString executableFolder(const Environment &environment)
+{
+    return files::withTrailingSlash(environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                 : environment.exeDir);
+}
+
+} // namespace
+
 Startup::Startup(FormContext &context, const Environment &environment, SaveSession &session, StartupWindow window)
-    : m_context(context), m_env(environment), m_session(session), m_window(std::move(window))
+    : m_context(context), m_env(environment), m_session(session), m_window(std::move(window)),
+      m_reads(executableFolder(environment),
+              environment.languageName.isEmpty() ? files::systemLanguageName() : environment.languageName)
 {}
 
 bool Startup::run(files::Installation &installation)
 {
-    const QString folder =
-        files::withTrailingSlash(m_env.exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.exeDir);
-    readLanguageFile(folder);
-    showTexts();
+    StartFiles files = m_reads.take();
+    takeLanguageFile(files);
+    showTexts(files);
     m_window.connectControls();
 
-    installation = files::Installation::find(folder);
+    if (files.installationError)
+        std::rethrow_exception(files.installationError);
+    installation = std::move(files.installation);
 
-    if (m_env.runUpdateCheck && m_env.earlyUpdate && !m_env.earlyUpdate->answered() && installation.found())
-        m_window.loadTabsEarly();
+    if (installation.found())
+        m_window.loadTabsEarly(files);
     askAboutUpdate();
     runStartupCheck(installation);
     if (!m_context.state->installationFound)
@@ -50,18 +63,17 @@ bool Startup::run(files::Installation &installation)
     return false;
 }
 
-void Startup::readLanguageFile(const QString &folder)
+void Startup::takeLanguageFile(StartFiles &files)
 {
-    // The program's own file: read from the folder itself, never from a
-    // VirtualStore copy, which only the simulator is given.
     widgets::AppState &state = *m_context.state;
-    state.languageName = m_env.languageName.isEmpty() ? files::systemLanguageName() : m_env.languageName;
-    state.languagePath =
-        files::resolvePath(folder, QStringLiteral("manager/language/") + state.languageName + QStringLiteral(".lng"));
-    state.language = files::LanguageFile::load(state.languagePath);
+    state.languageName = files.languageName;
+    state.languagePath = files.languagePath;
+    if (files.languageError)
+        std::rethrow_exception(files.languageError);
+    state.language = std::move(files.language);
 }
 
-void Startup::showTexts()
+void Startup::showTexts(StartFiles &files)
 {
     widgets::AppState &state = *m_context.state;
     Ui::TMainForm *ui = m_context.ui;
@@ -74,13 +86,13 @@ void Startup::showTexts()
                            {{QStringLiteral("Label10"), widgets::forumAddressText(m_env.update)}});
     ui->LabelLink2->setText(widgets::projectHostText(m_env.update));
     ui->Label14->setText(widgets::luaForumAddressText(m_env.update));
-    state.messages.fill(state.language, model::pluralRule(state.languageName));
+    state.messages = std::move(files.messages);
     if (m_env.qtTranslations)
         m_env.qtTranslations->fillIn(state.language);
     widgets::installLinkLabels(m_context.window, m_env.update, *m_context.seam);
-    ui->Image2->setPixmap(widgets::cursorPicture(0));
-    ui->Image3->setPixmap(widgets::cursorPicture(1));
-    ui->Image4->setPixmap(widgets::cursorPicture(2));
+    ui->Image2->setPixmap(QPixmap::fromImage(files.cursorPictures[0]));
+    ui->Image3->setPixmap(QPixmap::fromImage(files.cursorPictures[1]));
+    ui->Image4->setPixmap(QPixmap::fromImage(files.cursorPictures[2]));
 }
 
 void Startup::askAboutUpdate()
@@ -98,10 +110,35 @@ void Startup::askAboutUpdate()
     const widgets::AppState &state = *m_context.state;
     const QString question = state.messages.text(model::texts::UpdateAvailable);
     const auto quit = [this] { m_window.requestQuit(); };
-    if (m_env.earlyUpdate)
-        update::runUpdateCheck(*m_env.earlyUpdate, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
-    else
-        update::runUpdateCheck(m_env.update, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
+    const std::shared_ptr<update::EarlyFetch> fetch =
+        m_env.earlyUpdate ? m_env.earlyUpdate : update::startUpdateFetch(m_env.update);
+    waitForUpdateAnswer(*fetch);
+    update::runUpdateCheck(*fetch, update::ownBuildNumber(), prompt, state.appTitle, question, quit);
+}
+
+void Startup::waitForUpdateAnswer(update::EarlyFetch &fetch)
+{
+    if (fetch.answered())
+        return;
+    // The notice is made only when it is needed: most answers come in time.
+    std::unique_ptr<widgets::WaitNotice> notice;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, [&] {
+        if (fetch.answered())
+            return;
+        const widgets::AppState &state = *m_context.state;
+        notice = std::make_unique<widgets::WaitNotice>(state.appTitle, state.messages.text(texts::CheckingForUpdates));
+        notice->showCentred();
+    });
+    // The timer fires while wait() runs the event loop.
+    moment.start(qMax(m_env.updateNoticeAfterMs - int(fetch.elapsedMs()), 0));
+    try {
+        fetch.wait();
+    } catch (...) {
+        // The check itself stays silent about a failed fetch.
+    }
+    // The notice goes here, before the question is asked.
 }
 
 void Startup::runStartupCheck(const files::Installation &installation)
@@ -132,10 +169,10 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     const QString text =
         model::refusal(access, messages) + QStringLiteral("\n\n") + messages.text(texts::ProtectedViewOnly);
     if (access.remedy != files::InstallationAccess::Remedy::StartAsAdministrator) {
-        m_context.showBox(BoxKind::Warning, text);
+        showBox(BoxKind::Warning, text);
         return false;
     }
-    if (!m_context.showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.text(texts::ElevateQuestion)))
+    if (!showBox(BoxKind::Question, text + QStringLiteral("\n\n") + messages.text(texts::ElevateQuestion)))
         return false;
     const ElevatedStart start = m_env.startAsAdministrator ? m_env.startAsAdministrator() : startAsAdministrator();
     if (start.started) {
@@ -144,8 +181,14 @@ bool Startup::startedElevatedCopy(const files::Installation &installation)
     }
     // A No to the system's own question goes on as the No here does.
     if (!start.cancelled)
-        m_context.showBox(BoxKind::Warning, messages.text(texts::ElevateFailed) + QLatin1Char('\n') + start.reason);
+        showBox(BoxKind::Warning, messages.text(texts::ElevateFailed) + QLatin1Char('\n') + start.reason);
     return false;
+}
+
+bool Startup::showBox(BoxKind kind, const QString &text)
+{
+    m_window.forgetEarlyLoads();
+    return m_context.showBox(kind, text);
 }
 
 void Startup::putBackCutOffAction()
@@ -157,9 +200,9 @@ void Startup::putBackCutOffAction()
         const QStringList putBack = m_session.recoverCutOffAction();
         nothingPutBack = putBack.isEmpty();
         if (!nothingPutBack)
-            m_context.showBox(BoxKind::Warning,
-                              m_context.state->messages.text(model::texts::CutOffPutBack) + QLatin1Char('\n')
-                                  + putBack.join(QLatin1Char('\n')));
+            showBox(BoxKind::Warning,
+                    m_context.state->messages.text(model::texts::CutOffPutBack) + QLatin1Char('\n')
+                        + putBack.join(QLatin1Char('\n')));
     });
     if (!nothingPutBack)
         m_window.forgetEarlyLoads();

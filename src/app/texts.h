@@ -69,6 +69,8 @@ inline constexpr Text<0> ElevateQuestion{"Strings", "ElevateQuestion", "Start th
 // Followed by the system's reason on a line of its own.
 inline constexpr Text<0> ElevateFailed{"Strings", "ElevateFailed",
                                        "The program could not be started as administrator:"};
+// In a small window at start, while the update check's answer is awaited.
+inline constexpr Text<0> CheckingForUpdates{"Strings", "CheckingForUpdates", "Checking for updates\u2026"};
 // An action whose lock cannot be taken: %1 the folder, %2 the system's reason.
 inline constexpr Text<2> FolderCannotChange{"Strings", "FolderCannotChange", "Cannot change the folder \"%1\". %2"};
 
@@ -145,6 +147,7 @@ inline constexpr const files::TextKey *all[] = {
     &ProtectedViewOnly,
     &ElevateQuestion,
     &ElevateFailed,
+    &CheckingForUpdates,
     &FolderCannotChange,
     &VirtualStoreEdited,
     &VirtualStoreIgnored,

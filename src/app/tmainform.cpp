@@ -37,17 +37,19 @@ TMainForm::TMainForm(Environment environment, QWidget *parent)
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_env(std::move(environment)), m_ui(std::make_unique<Ui::TMainForm>())
 {
-    buildWindow();
-    createTabs();
     StartupWindow window{
         .connectControls = [this] { connectControls(); },
-        .loadTabsEarly = [this] { loadTabsEarly(); },
+        .loadTabsEarly = [this](StartFiles &files) { loadTabsEarly(files); },
         .forgetEarlyLoads = [this] { m_loadedEarly = 0; },
         .requestQuit = [this] { requestQuit(); },
         .guarded = [this](const std::function<void()> &step) { guarded(step); },
     };
+    // The files the window shows are read while it is built.
+    Startup startup(m_context, m_env, m_session, std::move(window));
+    buildWindow();
+    createTabs();
     try {
-        m_handedOver = Startup(m_context, m_env, m_session, std::move(window)).run(m_installation);
+        m_handedOver = startup.run(m_installation);
     } catch (const Error &e) {
         // The program entry shows what stops the start, without a language
         // of its own: worded here, in the language the start had read.
@@ -176,14 +178,20 @@ void TMainForm::writeVirtualStoreLine()
     label->setToolTip(messages.text(*line, folder));
 }
 
-void TMainForm::loadTabsEarly()
+void TMainForm::loadTabsEarly(StartFiles &files)
 {
     try {
-        m_mainTab->load();
+        if (!files.mainTab)
+            return;
+        m_mainTab->load(std::move(*files.mainTab));
         ++m_loadedEarly;
-        m_objectsTab->load();
+        if (!files.objectsTab)
+            return;
+        m_objectsTab->load(std::move(*files.objectsTab));
         ++m_loadedEarly;
-        m_luaTab->load();
+        if (!files.luaTab)
+            return;
+        m_luaTab->load(std::move(*files.luaTab));
         ++m_loadedEarly;
     } catch (...) {
         // FormShow loads this tab and the ones after it, and reports.

@@ -108,8 +108,8 @@ private:
     void buildWindow();
     void createTabs();
     void connectControls();
-    // Loads the tabs while the update request is out (see Startup).
-    void loadTabsEarly();
+    // Fills the tabs from the files the start read (see Startup).
+    void loadTabsEarly(StartFiles &files);
     void writeEditionLine();
     // The main tab's line about the simulator's VirtualStore, shown only when
     // there is something to say.

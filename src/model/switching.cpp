@@ -165,6 +165,20 @@ void ApplyEndingSwitch(const CheckState &box, const files::Installation &install
     changes.writeFile(file, std::move(produce.markDiffers(after != before)), read);
 }
 
+ObjectsView startObjectsView()
+{
+    ObjectsView view;
+    for (const AddonRow &row : addonTable()) {
+        view.enabled[row.id] = true;
+        view.checked[row.id] = false;
+    }
+    for (const FixedEntry &entry : fixedEntries()) {
+        view.enabled[entry.id] = false;
+        view.checked[entry.id] = entry.checked;
+    }
+    return view;
+}
+
 ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
                           CatalogueMemory *memory, files::WaitObserver *waits)
 {

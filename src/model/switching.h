@@ -110,7 +110,13 @@ struct ObjectsView
     ObjectsSettings checked;
     ObjectsSettings enabled;
     ObjectsSettings downloadShown; // the add-on's Download link
+
+    bool operator==(const ObjectsView &) const = default;
 };
+
+// What a new objects tab shows before its first load: every add-on enabled
+// and unticked, each fixed entry greyed with its own tick.
+ObjectsView startObjectsView();
 
 // Detects every row of the add-on table in order, starting from what the tab
 // shows (`view`). With `seen`, records there the state of each folder and

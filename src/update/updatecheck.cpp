@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "files/errors.h"
+#include "files/system/helperthread.h"
 #include "files/text/number.h"
 #include "update/tlsbackend.h"
 
@@ -180,8 +181,15 @@ std::optional<QByteArray> fetchQuietly(const Settings &settings)
 
 EarlyFetch::EarlyFetch(const Settings &settings) : m_settings(settings)
 {
+    m_started.start();
     loadTlsBackendHere();
-    m_thread.reset(QThread::create([this] { m_body = fetchQuietly(m_settings); }));
+    // The window's thread builds the window meanwhile; the fetch is not to
+    // take turns with it on one processor.
+    const int windowsProcessor = files::currentProcessor();
+    m_thread.reset(QThread::create([this, windowsProcessor] {
+        files::keepOffProcessor(windowsProcessor);
+        m_body = fetchQuietly(m_settings);
+    }));
     m_thread->setObjectName(QStringLiteral("update check"));
     m_thread->start();
 }
@@ -192,10 +200,10 @@ EarlyFetch::~EarlyFetch()
         m_thread->wait();
 }
 
-std::optional<QByteArray> EarlyFetch::take()
+void EarlyFetch::wait()
 {
     if (!m_thread)
-        return m_body;
+        return;
     if (!m_thread->isFinished()) {
         // The thread's end reaches this loop as a queued signal, also when it
         // comes before exec() starts.
@@ -206,6 +214,11 @@ std::optional<QByteArray> EarlyFetch::take()
     }
     m_thread->wait();
     m_thread.reset();
+}
+
+std::optional<QByteArray> EarlyFetch::take()
+{
+    wait();
     return m_body;
 }
 

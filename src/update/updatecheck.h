@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -66,13 +67,18 @@ public:
     EarlyFetch &operator=(const EarlyFetch &) = delete;
 
     const Settings &settings() const { return m_settings; }
+    // Waits for the answer as take() does, without handing it over.
+    void wait();
     // What fetchUpdateFile returns; only the first call waits.
     std::optional<QByteArray> take();
     // Whether take() would return its answer without waiting.
     bool answered() const;
+    // Milliseconds since the fetch started.
+    qint64 elapsedMs() const { return m_started.elapsed(); }
 
 private:
     Settings m_settings;
+    QElapsedTimer m_started;
     std::unique_ptr<QThread> m_thread;
     std::optional<QByteArray> m_body; // written by the worker before it ends
 };

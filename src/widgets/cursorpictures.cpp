@@ -55,7 +55,12 @@ void drawArrow(QPainter &painter)
 
 QPixmap ocm::widgets::cursorPicture(int which)
 {
-    QPixmap picture(Size, Size);
+    return QPixmap::fromImage(cursorImage(which));
+}
+
+QImage ocm::widgets::cursorImage(int which)
+{
+    QImage picture(Size, Size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
 

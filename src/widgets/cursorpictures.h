@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 
 // Small 40 x 40 pictures of the simulator's three mouse cursors, shown above
@@ -8,5 +9,7 @@
 namespace ocm::widgets {
 
 QPixmap cursorPicture(int which);
+// The same picture as an image, which any thread may draw.
+QImage cursorImage(int which);
 
 } // namespace ocm::widgets

@@ -73,35 +73,59 @@ void LuaTab::show(const model::LuaSettings &s)
     ui.colourScheme->setItemIndex(s.colourScheme);
 }
 
+void LuaTab::readConfig(const files::Installation &installation, Files &files, files::WaitObserver *waits)
+{
+    const QString beltPath = model::asteroidBeltPath(installation, files.found.folder);
+    try {
+        files.seen.see(beltPath, waits);
+        files.config = files::LineList::fromBytes(
+            files.seen.read(model::configLuaPath(installation, files.found.folder), nullptr, waits));
+    } catch (...) {
+        files.error = std::current_exception();
+        return;
+    }
+    // A large catalogue is read here, where it keeps no window waiting; what
+    // stops its read is thrown where the load meets it.
+    try {
+        files.beltVisible = model::readAsteroidBelt(beltPath);
+    } catch (...) {
+        files.beltError = std::current_exception();
+    }
+}
+
+LuaTab::Files LuaTab::readFiles(const files::Installation &installation, files::WaitObserver *waits)
+{
+    // Nothing on disk changes while the tab loads: each folder is looked at once.
+    const files::PathScan scan;
+    Files files;
+    files.found = model::DetectLuaTools(installation);
+    if (files.found.detected())
+        readConfig(installation, files, waits);
+    return files;
+}
+
 void LuaTab::load()
+{
+    // The folders and files are looked at off the window, the controls read
+    // and shown here.
+    Files files;
+    m_context.offWindow([&](files::WaitObserver *waits) { files = readFiles(*m_context.installation, waits); });
+    load(std::move(files));
+}
+
+void LuaTab::load(Files files)
 {
     const LuaControls &ui = m_controls;
     const AppState &state = *m_context.state;
 
-    // The folders and files are looked at off the window, the controls
-    // read and shown here.
-    const model::LuaSettings shown = settings();
-    std::optional<model::LuaToolsDetection> found;
-    Read read;
-    std::exception_ptr unread; // config.lua, which could not be read
-    m_context.offWindow([&](files::WaitObserver *waits) {
-        // Nothing on disk changes while the tab loads: each folder is looked at once.
-        const files::PathScan scan;
-        found = model::DetectLuaTools(*m_context.installation);
-        try {
-            if (const model::LuaVariant *variant = found->detected())
-                read = readFiles(*variant, found->folder, shown, waits);
-        } catch (...) {
-            unread = std::current_exception();
-        }
-    });
-    m_found = std::move(found);
+    m_found = files.found;
+    const model::LuaToolsDetection &found = *m_found;
 
-    if (m_found->colourSchemesOffered) {
+    if (found.colourSchemesOffered) {
         ui.advancedGroup->resize(ui.advancedGroup->width(), 281);
         ui.colourScheme->show();
     }
-    if (m_found->limitedSettings) {
+    if (found.limitedSettings) {
         disable({ui.info, ui.coordinates, ui.magnification, ui.hr, ui.keplerParam, ui.virtualPad, ui.compass,
                  ui.centerCompass, ui.altAzimuthal});
         ui.notice->setText(QString(13, QLatin1Char(' ')) + state.messages.text(texts::LimitedLuaTools));
@@ -109,7 +133,7 @@ void LuaTab::load()
     }
 
     const int tabIndex = ui.pages->indexOf(ui.page);
-    const model::LuaVariant *variant = m_found->detected();
+    const model::LuaVariant *variant = found.detected();
     if (!variant) {
         ui.pages->setTabText(tabIndex, state.messages.text(texts::LuaTools));
         disable({ui.showTools, ui.info, ui.coordinates, ui.keplerParam, ui.compass, ui.magnification, ui.hr,
@@ -122,48 +146,43 @@ void LuaTab::load()
         return; // no file is read; the controls keep their start state
     }
     ui.pages->setTabText(tabIndex, QLatin1String(variant->displayName));
-    if (unread)
-        std::rethrow_exception(unread);
-    showRead(read);
+    showFiles(*variant, files);
 }
 
-LuaTab::Read LuaTab::readFiles(const model::LuaVariant &variant, const QString &folder, model::LuaSettings shown,
-                               files::WaitObserver *waits)
+void LuaTab::showFiles(const model::LuaVariant &variant, Files &files)
 {
-    const QString configPath = model::configLuaPath(*m_context.installation, folder);
-    const QString beltPath = model::asteroidBeltPath(*m_context.installation, folder);
-    m_seen.clear();
-    m_seen.see(beltPath, waits);
-    const files::LineList config = files::LineList::fromBytes(m_seen.read(configPath, nullptr, waits));
+    const AppState &state = *m_context.state;
+    m_seen = std::move(files.seen);
+    if (files.error)
+        std::rethrow_exception(files.error);
     // A catalogue that cannot be read stops the load there: the settings
     // before it are shown, the controls after it keep what they show.
-    Read read{std::move(shown), nullptr};
+    model::LuaSettings read = settings();
+    const auto beltVisible = [&files] {
+        if (files.beltError)
+            std::rethrow_exception(files.beltError);
+        return files.beltVisible;
+    };
     try {
-        model::readLuaConfig(
-            config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read.settings);
+        model::readLuaConfig(files.config, beltVisible, variant, read);
     } catch (...) {
-        read.stopped = std::current_exception();
+        show(read);
+        throw;
     }
-    return read;
-}
-
-void LuaTab::showRead(const Read &read)
-{
-    show(read.settings);
-    if (read.stopped)
-        std::rethrow_exception(read.stopped);
-    const AppState &state = *m_context.state;
+    show(read);
     m_controls.altAzimuthal->setText(
         state.messages.text(m_controls.altAzimuthal->isChecked() ? texts::AltAzimuthOn : texts::AltAzimuthOff));
 }
 
 void LuaTab::reloadFiles(const model::LuaVariant &variant)
 {
-    const model::LuaSettings shown = settings();
-    const QString folder = toolsFolder();
-    Read read;
-    m_context.offWindow([&](files::WaitObserver *waits) { read = readFiles(variant, folder, shown, waits); });
-    showRead(read);
+    Files files;
+    files.found = *m_found;
+    m_context.offWindow([&](files::WaitObserver *waits) {
+        const files::PathScan scan;
+        readConfig(*m_context.installation, files, waits);
+    });
+    showFiles(variant, files);
 }
 
 model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver *waits)

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "files/text/linelist.h"
 #include "files/undo/changeset.h"
 #include "model/luasettings.h"
 #include "model/luavariants.h"
@@ -52,7 +53,27 @@ public:
     // control's own reaction follows.
     void show(const model::LuaSettings &settings);
 
+    // What load() reads, before any control is touched: the detection,
+    // config.lua of the tools found (or the error that stopped its read) and
+    // whether their asteroid belt catalogue shows the belt (or the error that
+    // stopped that read).
+    struct Files
+    {
+        model::LuaToolsDetection found;
+        files::SeenFiles seen;
+        files::LineList config;
+        std::exception_ptr error;
+        bool beltVisible = false;
+        std::exception_ptr beltError;
+    };
+    // The file work of a load alone, so that it may run on another thread;
+    // `waits` hears of a wait for another program that holds a file it reads.
+    static Files readFiles(const files::Installation &installation, files::WaitObserver *waits = nullptr);
+
     void load();
+    // Shows what readFiles() read; throws the error of its read where a load
+    // would have met it.
+    void load(Files files);
     // What a save of `settings` writes: the asteroid belt catalogue, then
     // config.lua; a refused goto duration ends the plan after the catalogue.
     // Writes nothing and shows nothing; throws its errors. It touches no
@@ -78,18 +99,13 @@ public:
     bool colourSchemeApplies() const;
 
 private:
-    // What config.lua and the asteroid belt catalogue of a variant give the
-    // settings `shown`, read without touching a widget; `stopped` is what
-    // stopped the reading part-way (the settings before it are read).
-    struct Read
-    {
-        model::LuaSettings settings;
-        std::exception_ptr stopped;
-    };
-    Read readFiles(const model::LuaVariant &variant, const QString &folder, model::LuaSettings shown,
-                   files::WaitObserver *waits);
-    // Shows what readFiles() read, then throws what stopped it.
-    void showRead(const Read &read);
+    // Fills the controls from what readFiles() or readConfig() read for the
+    // detected variant.
+    void showFiles(const model::LuaVariant &variant, Files &files);
+    // Reads config.lua of the tools in `files.found`, takes the look of their
+    // asteroid belt catalogue and reads whether the belt is shown; touches no
+    // widget.
+    static void readConfig(const files::Installation &installation, Files &files, files::WaitObserver *waits);
     // Fills the controls from the files of the detected variant again.
     void reloadFiles(const model::LuaVariant &variant);
 

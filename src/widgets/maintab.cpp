@@ -16,9 +16,18 @@ namespace ocm::widgets {
 
 MainTab::MainTab(TabContext &context, const MainControls &controls) : m_context(context), m_controls(controls) {}
 
+namespace {
+
+QString configPath(const files::Installation &installation)
+{
+    return installation.readPath(QLatin1String(files::kConfigFile));
+}
+
+} // namespace
+
 QString MainTab::cfgPath() const
 {
-    return m_context.installation->readPath(QLatin1String(files::kConfigFile));
+    return configPath(*m_context.installation);
 }
 
 model::MainSettings MainTab::settings() const
@@ -68,17 +77,26 @@ void MainTab::takeSliders()
     takeMouseSensitivity();
 }
 
+MainTab::Files MainTab::readFiles(const files::Installation &installation, files::WaitObserver *waits)
+{
+    Files files;
+    files.lines = files::LineList::fromBytes(files.seen.read(configPath(installation), nullptr, waits));
+    return files;
+}
+
 void MainTab::load()
 {
+    // The file is read off the window, the controls read and shown here.
+    Files files;
+    m_context.offWindow([&](files::WaitObserver *waits) { files = readFiles(*m_context.installation, waits); });
+    load(std::move(files));
+}
+
+void MainTab::load(Files files)
+{
     AppState &state = *m_context.state;
-    // The controls are read and shown here, the file read off the window.
-    const model::MainSettings shown = settings();
-    model::MainSettings read;
-    m_context.offWindow([&](files::WaitObserver *waits) {
-        m_seen.clear();
-        const files::LineList lines = files::LineList::fromBytes(m_seen.read(cfgPath(), nullptr, waits));
-        read = model::readMainSettings(lines, shown);
-    });
+    m_seen = std::move(files.seen);
+    const model::MainSettings read = model::readMainSettings(files.lines, settings());
     show(read);
     takeSliders();
     // The working copies the folder pickers start from.

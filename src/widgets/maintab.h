@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/text/linelist.h"
 #include "files/undo/changeset.h"
 #include "model/mainsettings.h"
 #include "widgets/tabcontext.h"
@@ -41,8 +42,21 @@ public:
     // only when their position really changes.
     void takeSliders();
 
+    // What load() reads of orrerium.cfg, before any control is touched.
+    struct Files
+    {
+        files::SeenFiles seen;
+        files::LineList lines;
+    };
+    // The file work of a load alone, so that it may run on another thread;
+    // throws the file's error. `waits` hears of a wait for another program
+    // that holds orrerium.cfg.
+    static Files readFiles(const files::Installation &installation, files::WaitObserver *waits = nullptr);
+
     // Shows orrerium.cfg as it is on disk.
     void load();
+    // Shows what readFiles() read.
+    void load(Files files);
     // What a save of `settings` writes: the new orrerium.cfg, or the value a
     // check refused. Writes nothing and shows nothing; its errors (file
     // errors, conversion errors) are thrown to the caller. It touches no

@@ -86,34 +86,57 @@ void ObjectsTab::showView(const model::ObjectsView &view)
 
 void ObjectsTab::setStartStates()
 {
-    model::ObjectsView view;
-    for (const AddonRow &row : model::addonTable()) {
-        view.enabled[row.id] = true;
-        view.checked[row.id] = false;
-    }
-    for (const model::FixedEntry &entry : model::fixedEntries()) {
-        view.enabled[entry.id] = false;
-        view.checked[entry.id] = entry.checked;
-    }
-    showView(view);
+    showView(model::startObjectsView());
+}
+
+model::ObjectsView ObjectsTab::loadStart() const
+{
+    model::ObjectsView start = m_view;
+    start.checked = settings();
+    start.downloadShown = {};
+    return start;
+}
+
+ObjectsTab::Files ObjectsTab::readFiles(const files::Installation &installation, const model::ObjectsView &start,
+                                        model::CatalogueMemory catalogues, files::WaitObserver *waits)
+{
+    const files::PathScan scan;
+    Files files{start, {}, {}, std::move(catalogues), {}};
+    files.view = model::detectObjects(installation, start, &files.seen, &files.catalogues, waits);
+    return files;
 }
 
 void ObjectsTab::load()
 {
-    // The captions are those of the user's language by now.
-    takeNames();
-    model::ObjectsView start = m_view;
-    start.checked = settings();
-    start.downloadShown = {};
-    // The catalogues are read off the window, the boxes shown here.
-    model::ObjectsView found;
+    // The folders and catalogues are looked at off the window, once each for
+    // the detection and the tooltips; the boxes are shown here.
+    const model::ObjectsView start = loadStart();
+    const model::MessageTable &messages = m_context.state->messages;
+    Files files;
     m_context.offWindow([&](files::WaitObserver *waits) {
         const files::PathScan scan;
-        m_seen.clear();
-        found = model::detectObjects(*m_context.installation, start, &m_seen, &m_catalogues, waits);
+        files = readFiles(*m_context.installation, start, m_catalogues, waits);
+        files.tooltips = whereFilesAre(*m_context.installation, files.view.enabled, messages);
     });
-    showView(found);
-    showWhereFilesAre();
+    load(std::move(files));
+}
+
+void ObjectsTab::load(Files files)
+{
+    if (files.start != loadStart()) {
+        load();
+        return;
+    }
+    // The captions are those of the user's language by now.
+    takeNames();
+    const files::PathScan scan;
+    m_seen = std::move(files.seen);
+    m_catalogues = std::move(files.catalogues);
+    showView(files.view);
+    if (files.tooltips.empty())
+        showWhereFilesAre();
+    else
+        showTooltips(files.tooltips);
 }
 
 void ObjectsTab::showDiskState()
@@ -143,20 +166,28 @@ void ObjectsTab::showDiskState()
 void ObjectsTab::showWhereFilesAre()
 {
     const files::timing::Stretch t("disk shown again: tooltips");
+    model::ObjectsSettings enabled;
+    for (const ObjectsControls::Entry &entry : m_controls.entries)
+        enabled[entry.id] = entry.box->isEnabled();
+    showTooltips(whereFilesAre(*m_context.installation, enabled, m_context.state->messages));
+}
+
+std::vector<QString> ObjectsTab::whereFilesAre(const files::Installation &installation,
+                                               const model::ObjectsSettings &enabled,
+                                               const model::MessageTable &messages)
+{
     const files::PathScan scan;
-    const files::Installation &installation = *m_context.installation;
     const QString &folder = installation.folder();
-    const model::MessageTable &messages = m_context.state->messages;
     // A checkbox that drives two catalogues names both.
     QMap<ObjectId, QStringList> catalogues;
     for (const AddonRow &row : model::addonTable()) {
         if (row.kind == AddonKind::EndingSwitch)
             catalogues[row.id] << shownPath(folder, model::activeFilePath(installation, row));
     }
+    std::vector<QString> tooltips;
     for (const AddonRow &row : model::addonTable()) {
-        QCheckBox *checkBox = box(row.id);
         QString hint;
-        if (!checkBox->isEnabled())
+        if (!enabled[row.id])
             hint = messages.text(texts::AddonMissing);
         else if (row.kind == AddonKind::EndingSwitch)
             hint = messages.text(texts::AddonCatalogue, catalogues.value(row.id).join(QLatin1Char('\n')));
@@ -166,10 +197,19 @@ void ObjectsTab::showWhereFilesAre()
             hint = messages.text(texts::AddonParked, shownPath(folder, model::parkedFolderPath(installation, row)));
         else
             hint = messages.text(texts::AddonMissing);
-        checkBox->setToolTip(hint);
+        tooltips.push_back(hint);
     }
+    return tooltips;
+}
+
+void ObjectsTab::showTooltips(const std::vector<QString> &tooltips)
+{
+    const QString fixed = m_context.state->messages.text(texts::AddonFixed);
+    const auto &rows = model::addonTable();
+    for (size_t i = 0; i < rows.size() && i < tooltips.size(); ++i)
+        box(rows[i].id)->setToolTip(tooltips[i]);
     for (const model::FixedEntry &entry : model::fixedEntries())
-        box(entry.id)->setToolTip(messages.text(texts::AddonFixed));
+        box(entry.id)->setToolTip(fixed);
 }
 
 void ObjectsTab::reload()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 #include "files/undo/changeset.h"
+#include "model/messagetable.h"
 #include "model/objects.h"
 #include "model/refusal.h"
 #include "model/switching.h"
@@ -40,7 +43,28 @@ public:
     // Ticks the boxes as a user would, disabled ones included.
     void show(const model::ObjectsSettings &settings);
 
+    // What load() reads of the add-on folders and catalogues, before any
+    // control is touched: the detection from `start`, the view it began with.
+    struct Files
+    {
+        model::ObjectsView start;
+        model::ObjectsView view;
+        files::SeenFiles seen;
+        model::CatalogueMemory catalogues;
+        // The checkboxes' tooltips for `view`, when worded already
+        // (whereFilesAre).
+        std::vector<QString> tooltips;
+    };
+    // The file work of a load alone, so that it may run on another thread;
+    // throws a catalogue's error. `waits` hears of a wait for another
+    // program that holds a catalogue.
+    static Files readFiles(const files::Installation &installation, const model::ObjectsView &start,
+                           model::CatalogueMemory catalogues = {}, files::WaitObserver *waits = nullptr);
+
     void load();
+    // Shows what readFiles() read; what it read from another start than the
+    // tab shows now is read again.
+    void load(Files files);
     // Shows the add-ons as they are on disk now: the start states, then a load.
     void reload();
     // After an action that may have changed files: every add-on checkbox the
@@ -52,6 +76,11 @@ public:
     // add-on is not installed) or where its files are now: in extras, parked
     // in temp, or the catalogue files.
     void showWhereFilesAre();
+    // The tooltips showWhereFilesAre() gives, one for each row of the add-on
+    // table in its order, for checkboxes enabled as `enabled` says; any
+    // thread.
+    static std::vector<QString> whereFilesAre(const files::Installation &installation,
+                                              const model::ObjectsSettings &enabled, const model::MessageTable &texts);
     // What a save of `settings` changes: the folder moves and catalogue
     // rewrites of every row, in the table's order. Writes nothing; throws its
     // errors. It touches no widget, so that it may run off the window's
@@ -71,6 +100,9 @@ private:
     void setStartStates();
     // Takes the checkboxes' captions as the names of their add-ons.
     void takeNames();
+    void showTooltips(const std::vector<QString> &tooltips);
+    // What a load detects from: the view shown, with the boxes' ticks.
+    model::ObjectsView loadStart() const;
 
     TabContext &m_context;
     ObjectsControls m_controls;

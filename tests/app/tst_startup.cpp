@@ -1,6 +1,8 @@
 #include "ui_tmainform.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 #include "support/sample.h"
 #include "support/sample_lua.h"
 #include "support/treecompare.h"
+#include "widgets/waitnotice.h"
 
 using namespace ocm;
 using namespace ocm::files;
@@ -26,7 +29,72 @@ Q_DECLARE_METATYPE(MaybeVersion)
 
 namespace {
 const QString kMessage1 = QStringLiteral("Warning: To run the utility, place it in the root directory of Orrerium.");
-}
+
+// What a start shows of the small window that says the update check's
+// answer is awaited: how it looked each time it appeared, whether it ever
+// took the keyboard, and whether it went again.
+class NoticeWatch : public QObject
+{
+public:
+    struct Sighting
+    {
+        QStringList lines; // the texts it shows, top to bottom
+        QString title;
+        QString accessibleName;
+        bool activated = false;
+        bool gone = false;
+    };
+    QList<Sighting> sightings;
+
+    NoticeWatch() { qApp->installEventFilter(this); }
+    ~NoticeWatch() override { qApp->removeEventFilter(this); }
+
+    static QWidget *visibleNotice()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<widgets::WaitNotice *>(w) && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *notice = widget ? qobject_cast<widgets::WaitNotice *>(widget->window()) : nullptr;
+        if (!notice)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (widget == notice) {
+                Sighting seen;
+                for (const QLabel *label : notice->findChildren<QLabel *>())
+                    seen.lines << label->text();
+                seen.title = notice->windowTitle();
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(notice);
+                seen.accessibleName = accessible ? accessible->text(QAccessible::Name) : QString();
+                sightings << seen;
+                const qsizetype index = sightings.size() - 1;
+                connect(notice, &QObject::destroyed, this, [this, index] { sightings[index].gone = true; });
+            }
+            break;
+        case QEvent::Hide:
+            if (widget == notice && !sightings.isEmpty())
+                sightings.last().gone = true;
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::FocusIn:
+            if (!sightings.isEmpty())
+                sightings.last().activated = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -204,11 +272,14 @@ private slots:
     }
 
     // Without a language file every caption is its English default, with
-    // what the program adds around it.
+    // what the program adds around it. (Not installed, so that no tab is
+    // filled: the lists as the captions leave them.)
     void englishCaptions()
     {
         QTemporaryDir dir;
-        makeInstallation(dir.path());
+        InstallationOptions options;
+        options.orreriumCfg = false;
+        makeInstallation(dir.path(), options);
         FormHarness h(dir.path());
         auto *ui = h.ui();
         QCOMPARE(ui->Label12->text(), QStringLiteral("Download:"));
@@ -297,16 +368,96 @@ private slots:
         QCOMPARE(h.seam.boxes.size(), 1);
     }
 
-    // While the update request is out the tabs read the installation, so
-    // that the window has its values before it is shown; a file that cannot
-    // be read is still reported when the window is shown, and what the
-    // update question or the recovery of a cut-off action changed meanwhile
-    // is what the window shows.
-    void tabsLoadWhileUpdateRequestIsOut_data()
+    // While the update check's answer is awaited past a moment, a small
+    // window with the title and "Checking for updates…" says so; it never
+    // appears for an answer that comes in time, goes when the answer comes,
+    // before the question, and never takes the keyboard. The steps after it
+    // and their boxes come as before.
+    void noticeWhileUpdateAnswerAwaited_data()
+    {
+        QTest::addColumn<QString>("server"); // "refusing", "silent" (never answers), "late" (13 after 1.5 s)
+        QTest::addColumn<int>("noticeAfterMs");
+        QTest::addColumn<bool>("noticeShown");
+        QTest::addColumn<QStringList>("log");
+        const QString question = QStringLiteral(
+            "Question: Available Update for Orrerium Config Manager. Open download page in your browser?");
+        // The refused request is answered well within the moment; under Wine
+        // its first TLS use in a process takes about a second.
+        QTest::newRow("answered in time") << "refusing" << 5000 << false << QStringList();
+        QTest::newRow("never answered") << "silent" << 300 << true << QStringList();
+        QTest::newRow("newer build announced late") << "late" << 300 << true << QStringList{question};
+        QTest::newRow("late, not installed") << "late" << 300 << true << QStringList{question, kMessage1};
+    }
+    void noticeWhileUpdateAnswerAwaited()
+    {
+        QFETCH(QString, server);
+        QFETCH(int, noticeAfterMs);
+        QFETCH(bool, noticeShown);
+        QFETCH(QStringList, log);
+        const bool late = server == QLatin1String("late");
+        if (late && !HttpsServer::tlsServerWorks())
+            QSKIP("This system's TLS cannot be a server (Wine's Schannel) to announce the newer build");
+        // "silent" takes the connection and answers nothing, not even TLS's hello.
+        HttpsServer host(late ? HttpsServer::Identity::Trusted : HttpsServer::Identity::PlainHttp);
+        QVERIFY(host.listen());
+        host.respond("/files/manager/update.ini", late ? HttpResponse::ok("13").after(1500) : HttpResponse::hang());
+        QUrl base = host.baseUrl();
+        base.setScheme(QStringLiteral("https"));
+        if (server == QLatin1String("refusing"))
+            base = QUrl(QStringLiteral("https://127.0.0.1:1"));
+
+        QTemporaryDir dir;
+        InstallationOptions options;
+        options.orreriumCfg = !log.contains(kMessage1);
+        makeInstallation(dir.path(), options);
+        NoticeWatch watch;
+        bool noticeUpWhenAsked = false;
+        FormHarness h(dir.path(), QStringLiteral("English"), [&](app::Environment &env) {
+            env.runUpdateCheck = true;
+            env.update.projectBase = base;
+            env.update.extraCaCertificates = {testCaCertificate()};
+            env.update.timeoutMs = 2500;
+            env.updateNoticeAfterMs = noticeAfterMs;
+            env.earlyUpdate = update::startUpdateFetch(env.update);
+            static_cast<ScriptedSeam *>(env.seam)->whileAsking = [&] {
+                noticeUpWhenAsked = NoticeWatch::visibleNotice() != nullptr;
+            };
+        });
+        QVERIFY(!NoticeWatch::visibleNotice());
+        QCOMPARE(h.seam.log(), log);
+        QVERIFY(!noticeUpWhenAsked);
+        QCOMPARE(watch.sightings.size(), noticeShown ? 1 : 0);
+        if (noticeShown) {
+            const NoticeWatch::Sighting &seen = watch.sightings.constFirst();
+            QCOMPARE(seen.lines,
+                     (QStringList{QStringLiteral("Orrerium Config Manager v2.0.0"),
+                                  QStringLiteral("Checking for updates\u2026")}));
+            QCOMPARE(seen.title, QStringLiteral("Orrerium Config Manager v2.0.0"));
+            QCOMPARE(seen.accessibleName, QStringLiteral("Checking for updates\u2026"));
+            QVERIFY(seen.gone);
+            // The offscreen platform activates every window it shows;
+            // app.tst_startup.notice runs this on Windows' own.
+            if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                QVERIFY(!seen.activated);
+        }
+        h.show();
+        QCOMPARE(h.form->isVisible(), options.orreriumCfg);
+        QCOMPARE(h.seam.log(), log);
+    }
+
+    // The tabs are filled from the files read beside building the window,
+    // so that the window has its values before it is shown; a file that
+    // cannot be read is still reported when the window is shown, and what
+    // changed while a box of the start was open (the update question, a
+    // folder this account may not change) or what the put-back of a cut-off
+    // action changed is what the window shows.
+    void tabsFilledAtStart_data()
     {
         QTest::addColumn<bool>("offered");        // a newer build, so the question is asked
         QTest::addColumn<QString>("otherWriter"); // "question": orrerium.cfg changed while it is open;
-                                                  // "cut off": a cut-off action is put back at start
+                                                  // "cut off": a cut-off action is put back at start;
+                                                  // "protected": orrerium.cfg changed while extras is
+                                                  // named as a folder this account may not change
         QTest::addColumn<bool>("beltIsPipe");
         QTest::addColumn<QString>("orbitSamples"); // Edit2 once shown
         QTest::addColumn<QStringList>("shownLog"); // boxes once shown
@@ -319,8 +470,12 @@ private slots:
             << true << "question" << false << "250" << QStringList{question};
         QTest::newRow("a cut-off action put back")
             << false << "cut off" << false << "100" << QStringList{QStringLiteral("Warning: ")};
+        // The box that names a folder this account may not change (a
+        // question on Windows, which offers to start as administrator).
+        QTest::newRow("orrerium.cfg changed while a protected folder is named")
+            << false << "protected" << false << "250" << QStringList{QString()};
     }
-    void tabsLoadWhileUpdateRequestIsOut()
+    void tabsFilledAtStart()
     {
         QFETCH(bool, offered);
         QFETCH(QString, otherWriter);
@@ -344,6 +499,12 @@ private slots:
             if (!makeFifo(belt))
                 QSKIP("Windows has no named pipes in folders");
         }
+        std::optional<UnwritableFolder> protectedFolder;
+        if (otherWriter == QLatin1String("protected")) {
+            protectedFolder.emplace(dir.filePath(QStringLiteral("extras")));
+            if (!protectedFolder->made())
+                QSKIP("no folder can be made unwritable here (real Windows, or no chattr)");
+        }
         if (otherWriter == QLatin1String("cut off")) {
             // An action that was cut off after changing orrerium.cfg: its
             // snapshot is still marked running.
@@ -361,6 +522,8 @@ private slots:
             auto *seam = static_cast<ScriptedSeam *>(env.seam);
             if (otherWriter == QLatin1String("question"))
                 seam->whileAsking = [&] { writeFile(cfg, changedCfg); };
+            if (otherWriter == QLatin1String("protected"))
+                seam->whileShowing = [&] { writeFile(cfg, changedCfg); };
         });
         // Loaded before the window is shown: nothing to read any more when it is.
         if (otherWriter.isEmpty())

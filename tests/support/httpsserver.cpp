@@ -216,20 +216,27 @@ void HttpsServer::serve(QTcpSocket *socket)
         return;
     }
     case HttpResponse::Mode::Normal:
-    case HttpResponse::Mode::Huge: {
-        const qint64 size = response.mode == HttpResponse::Mode::Huge ? response.hugeSize : response.body.size();
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
-            + "\r\nConnection: close\r\n";
-        if (response.announceLength)
-            head += "Content-Length: " + QByteArray::number(size) + "\r\n";
-        for (const auto &header : response.headers)
-            head += header.first + ": " + header.second + "\r\n";
-        socket->write(head + "\r\n");
-        socket->write(response.mode == HttpResponse::Mode::Huge ? QByteArray(size, '1') : response.body);
-        socket->disconnectFromHost();
+    case HttpResponse::Mode::Huge:
+        if (response.delayMs > 0)
+            QTimer::singleShot(response.delayMs, socket, [socket, response] { answer(socket, response); });
+        else
+            answer(socket, response);
         return;
     }
-    }
+}
+
+void HttpsServer::answer(QTcpSocket *socket, const HttpResponse &response)
+{
+    const qint64 size = response.mode == HttpResponse::Mode::Huge ? response.hugeSize : response.body.size();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status)
+        + "\r\nConnection: close\r\n";
+    if (response.announceLength)
+        head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+    for (const auto &header : response.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    socket->write(head + "\r\n");
+    socket->write(response.mode == HttpResponse::Mode::Huge ? QByteArray(size, '1') : response.body);
+    socket->disconnectFromHost();
 }
 
 } // namespace ocm::testsupport

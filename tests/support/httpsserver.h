@@ -32,7 +32,14 @@ struct HttpResponse
     QByteArray body;
     qint64 hugeSize = 0;
     bool announceLength = true; // send Content-Length (Huge and Normal)
+    int delayMs = 0;            // how long the server thinks before it answers (Huge and Normal)
 
+    HttpResponse after(int ms) const
+    {
+        HttpResponse r = *this;
+        r.delayMs = ms;
+        return r;
+    }
     HttpResponse withHeader(const QByteArray &name, const QByteArray &value) const
     {
         HttpResponse r = *this;
@@ -89,6 +96,7 @@ public:
 private:
     void take();
     void serve(QTcpSocket *socket);
+    static void answer(QTcpSocket *socket, const HttpResponse &response);
 
     Identity m_identity;
     QTcpServer *m_server = nullptr;

@@ -56,6 +56,8 @@ bool ScriptedSeam::messageBox(QWidget *, BoxKind kind, const QString &caption, c
         break;
     }
     boxes.append({k, caption, text});
+    if (whileShowing)
+        whileShowing();
     if (kind != BoxKind::Question)
         return false;
     if (whileAsking)

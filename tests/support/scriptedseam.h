@@ -49,6 +49,7 @@ public:
     // Script
     QList<bool> answers;                         // questions, first to last
     std::function<void()> whileAsking;           // runs while each question is open
+    std::function<void()> whileShowing;          // runs while each message box is open, questions too
     QList<std::optional<QString>> fileAnswers;   // save and open dialogs
     QList<std::optional<QString>> folderAnswers; // folder pickers
 

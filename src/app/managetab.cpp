@@ -135,24 +135,33 @@ void ManageTab::exportSettings()
         return;
     chose(*chosen);
 
-    // Export updates an existing settings file key by key; it never writes
-    // into a file of the simulator's or one that is not a settings file.
-    files::SettingsFile file(*chosen);
-    const QFileInfo target(*chosen);
-    if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file))) {
+    // The settings are read from the controls here; the files are read and
+    // written off the window's thread.
+    const model::MainSettings main = m_parts.main->settings();
+    const model::ObjectsSettings objects = m_parts.objects->settings();
+    const model::LuaSettings lua = m_parts.lua->settings();
+    const bool withLua = m_parts.lua->importsAndExports();
+    const bool withColourScheme = m_parts.lua->colourSchemeApplies();
+    const bool exported = m_session.runner().run(Doing::Exporting, [&](files::WaitObserver *) {
+        // Export updates an existing settings file key by key; it never writes
+        // into a file of the simulator's or one that is not a settings file.
+        files::SettingsFile file(*chosen);
+        const QFileInfo target(*chosen);
+        if (isManagedFile(*chosen) || (target.exists() && target.size() > 0 && !model::looksLikeSettings(file)))
+            return false;
+        // Every key is set in memory and the file replaced once: it holds all of
+        // the new keys or, when the write fails, is left as it was.
+        file.beginUpdate();
+        model::writeSettings(file, main, objects, withLua ? &lua : nullptr, withColourScheme);
+        file.commit();
+        return true;
+    });
+    if (!exported) {
         m_context.showBox(BoxKind::Error,
                           state.messages.text(model::texts::ExportRefused) + QLatin1Char(' ')
                               + files::displayPath(*chosen));
         return;
     }
-
-    // Every key is set in memory and the file replaced once: it holds all of
-    // the new keys or, when the write fails, is left as it was.
-    const model::LuaSettings lua = m_parts.lua->settings();
-    file.beginUpdate();
-    model::writeSettings(file, m_parts.main->settings(), m_parts.objects->settings(),
-                         m_parts.lua->importsAndExports() ? &lua : nullptr, m_parts.lua->colourSchemeApplies());
-    file.commit();
 
     m_context.showBox(BoxKind::Information,
                       state.messages.text(model::texts::Exported) + QLatin1Char(' ') + files::displayPath(*chosen));
@@ -174,7 +183,9 @@ void ManageTab::importSettings()
     // A file that cannot be read changes nothing at all.
     QByteArray bytes;
     try {
-        bytes = files::readWholeFile(*chosen);
+        bytes = m_session.runner().run(Doing::Importing, [&](files::WaitObserver *waits) {
+            return files::readWholeFile(*chosen, files::kMaxFileSize, waits);
+        });
     } catch (const FileError &) {
         m_context.showBox(BoxKind::Error,
                           state.messages.text(model::texts::ImportUnreadable) + QLatin1Char(' ')
@@ -244,21 +255,27 @@ void ManageTab::replaceSettings(const SettingsSource &source, const QString &act
 {
     // Every tab plans its save from its new settings before anything is
     // written; an error thrown while planning ends the action before that.
+    // Each tab's controls are read here, its files off the window's thread.
     widgets::MainTab &main = *m_parts.main;
     widgets::ObjectsTab &objects = *m_parts.objects;
     widgets::LuaTab &lua = *m_parts.lua;
+    const Doing doing = action == QLatin1String("import") ? Doing::Importing : Doing::Restoring;
+    const auto planned = [&](auto &tab) {
+        const auto settings = tab.settings();
+        return m_session.runner().run(doing, [&](files::WaitObserver *waits) { return tab.planSave(settings, waits); });
+    };
     files::SavePlan plan;
     main.show(source.main(main.settings()));
     if (source.movesSliders)
         main.takeSliders();
-    appendSave(plan, main, main.planSave(main.settings()));
+    appendSave(plan, main, planned(main));
 
     objects.show(source.objects(objects.settings()));
-    plan.append(objects.planSave(objects.settings()).plan);
+    plan.append(planned(objects).plan);
 
     if (source.lua) {
         lua.show(source.lua(lua.settings(), lua.colourSchemeApplies()));
-        appendSave(plan, lua, lua.planSave(lua.settings()));
+        appendSave(plan, lua, planned(lua));
     }
 
     // A refused value was reported by its tab; the action still ends with
@@ -272,15 +289,29 @@ void ManageTab::undoLastChange()
 {
     m_session.checkMayChange();
     const AppState &state = *m_context.state;
+    // The newest snapshot, and what changed since its action (its files
+    // hashed), looked up off the window's thread before the question.
+    struct Newest
+    {
+        std::optional<files::Snapshot> last;
+        QStringList changed;
+    };
     const files::SnapshotStore store = m_session.snapshots();
-    const std::optional<files::Snapshot> last = store.newest();
+    const Newest newest = m_session.runner().run(Doing::Undoing, [&](files::WaitObserver *waits) {
+        const files::SnapshotStore observed = store.observed(waits);
+        Newest found{observed.newest(), {}};
+        if (found.last)
+            found.changed = observed.changedSince(*found.last);
+        return found;
+    });
+    const std::optional<files::Snapshot> &last = newest.last;
     if (!last) {
         showUndoState();
         return;
     }
 
     QString question = state.messages.text(texts::UndoQuestion, snapshotSummary(state, *last));
-    const QStringList changed = store.changedSince(*last);
+    const QStringList &changed = newest.changed;
     if (!changed.isEmpty()) {
         question += QStringLiteral("\n\n") + state.messages.text(texts::UndoChanged);
         for (const QString &path : changed)

@@ -45,9 +45,21 @@ const files::Text<0> &partlySwitchedMessage(const QString &action)
     return model::texts::SavedButNotSwitched;
 }
 
+// What the progress dialog says an action does.
+Doing doingOf(const QString &action)
+{
+    if (action == QLatin1String("import"))
+        return Doing::Importing;
+    if (action == QLatin1String("restore"))
+        return Doing::Restoring;
+    if (action == QLatin1String("undo"))
+        return Doing::Undoing;
+    return Doing::Saving;
+}
+
 } // namespace
 
-SaveSession::SaveSession(const widgets::TabContext &context) : m_context(context) {}
+SaveSession::SaveSession(const widgets::TabContext &context) : m_context(context), m_runner(context) {}
 
 SaveSession::~SaveSession() = default;
 
@@ -110,9 +122,11 @@ QString SaveSession::explained(const Error &error) const
 
 void SaveSession::applyAndReport(const files::SavePlan &plan, const files::Text<0> &success, bool askFirst)
 {
+    const Doing doing = doingOf(plan.action);
     if (askFirst && !plan.changes.isEmpty()) {
-        const QStringList changed =
-            files::timing::timed("outside-change check", [&] { return plan.changes.changedSinceLoad(); });
+        const QStringList changed = m_runner.run(doing, [&](files::WaitObserver *waits) {
+            return files::timing::timed("outside-change check", [&] { return plan.changes.changedSinceLoad(waits); });
+        });
         if (!changed.isEmpty()) {
             const model::MessageTable &messages = m_context.state->messages;
             const QString question = messages.text(model::texts::ChangedOutside) + QLatin1Char('\n')
@@ -131,13 +145,20 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, const files::Text<
         checkMayChange();
         // Every file is written where the simulator reads it; the add-on
         // folders its VirtualStore cannot move are not switched, as any other
-        // move that fails.
+        // move that fails. (Sending a write there may compare files: off the
+        // window's thread.)
         const files::Installation &installation = *m_context.installation;
         files::ChangeSet changes = plan.changes;
-        const std::vector<files::ChangeSet::FolderMove> heldBack = installation.takeOutMovesHeldInStore(changes);
-        installation.redirectWrites(changes);
-        // One copy of the program changes the installation at a time.
-        const std::unique_ptr<ActionLock> held = files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
+        const std::vector<files::ChangeSet::FolderMove> heldBack = m_runner.run(doing, [&](files::WaitObserver *) {
+            std::vector<files::ChangeSet::FolderMove> back = installation.takeOutMovesHeldInStore(changes);
+            installation.redirectWrites(changes);
+            return back;
+        });
+        // One copy of the program changes the installation at a time; the
+        // wait for another copy runs off the window's thread too.
+        const std::unique_ptr<ActionLock> held = m_runner.run(doing, [&](files::WaitObserver *) {
+            return files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
+        });
         const Changed changed{this};
         result = runJournalled(snapshots(), changes, plan.action, files::apply, Journal::KeptForUndo, plan.restamp);
         for (const files::ChangeSet::FolderMove &move : heldBack)
@@ -172,13 +193,16 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, const files::Text<
 void SaveSession::undo(const files::Snapshot &snapshot)
 {
     checkMayChange();
-    const std::unique_ptr<ActionLock> held = lock(kLockWaitMs);
+    const std::unique_ptr<ActionLock> held =
+        m_runner.run(Doing::Undoing, [&](files::WaitObserver *) { return lock(kLockWaitMs); });
     const Changed changed{this};
     const files::SnapshotStore store = snapshots();
     // Undo is an action like any other, with a journal of its own. Once it is
     // done, that journal is deleted first, then the snapshot it took back.
-    runJournalled(store, store.undoChanges(snapshot), QStringLiteral("undo"), files::applyUndo, Journal::Discarded);
-    store.discard(snapshot);
+    const files::ChangeSet changes = m_runner.run(
+        Doing::Undoing, [&](files::WaitObserver *waits) { return store.observed(waits).undoChanges(snapshot); });
+    runJournalled(store, changes, QStringLiteral("undo"), files::applyUndo, Journal::Discarded);
+    m_runner.run(Doing::Undoing, [&](files::WaitObserver *) { store.discard(snapshot); });
 }
 
 QStringList SaveSession::recoverCutOffAction()
@@ -199,14 +223,36 @@ QStringList SaveSession::recoverCutOffAction()
     const std::optional<files::Snapshot> cut = store.interrupted();
     if (!cut)
         return {};
-    const QStringList changed = store.stillChanged(*cut);
-    putBack(store, *cut);
-    return changed;
+    // Putting back may rewrite a large catalogue, or wait for a held folder.
+    return m_runner.run(Doing::PuttingBack, [&](files::WaitObserver *waits) {
+        const files::SnapshotStore observed = store.observed(waits);
+        const QStringList changed = observed.stillChanged(*cut);
+        putBack(observed, *cut);
+        return changed;
+    });
 }
 
 files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
                                               const QString &action, Applier applier, Journal whenDone,
-                                              const std::function<void()> &restamp) const
+                                              const std::function<void()> &restamp)
+{
+    bool stopped = false;
+    try {
+        return m_runner.run(doingOf(action), [&](files::WaitObserver *waits) {
+            return journalled(store.observed(waits), changes, action, applier, whenDone, waits, stopped);
+        });
+    } catch (...) {
+        // The files are what the program itself left: the next save asks
+        // only about changes made by someone else.
+        if (stopped && restamp)
+            restamp();
+        throw;
+    }
+}
+
+files::ApplyResult SaveSession::journalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
+                                           const QString &action, Applier applier, Journal whenDone,
+                                           files::WaitObserver *waits, bool &stopped) const
 {
     // What the action is about to change is kept first: it is the action's
     // journal, marked complete only after the last change. A journal that
@@ -220,7 +266,7 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
     }
     files::ApplyResult result;
     try {
-        result = files::timing::timed("changes applied", [&] { return applier(changes); });
+        result = files::timing::timed("changes applied", [&] { return applier(changes, waits); });
         if (whenDone == Journal::KeptForUndo) {
             const files::timing::Stretch t("snapshot finished");
             store.finish(journal, &result);
@@ -228,6 +274,7 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
     } catch (const Error &e) {
         // Whatever was changed before the error goes back, so that the
         // installation is as before the action.
+        stopped = true;
         const QString why = explained(e);
         QString text = notChanged(why);
         try {
@@ -235,20 +282,17 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
         } catch (const Error &partly) {
             text = partly.message(m_context.state->messages);
         }
-        // The files are what the program itself left: the next save asks
-        // only about changes made by someone else.
-        if (restamp)
-            restamp();
         throw Error(text);
     } catch (...) {
         // Anything else that stops the action (memory running out) stops it
         // as an error does: what it changed goes back at once, not at the
         // next start, and what stopped it is thrown on as it was, unless
         // putting back failed too, which the user must hear of.
-        const std::exception_ptr stopped = std::current_exception();
+        stopped = true;
+        const std::exception_ptr thrown = std::current_exception();
         QString why;
         try {
-            std::rethrow_exception(stopped);
+            std::rethrow_exception(thrown);
         } catch (const std::exception &e) {
             why = QString::fromLocal8Bit(e.what());
         } catch (...) {}
@@ -258,11 +302,9 @@ files::ApplyResult SaveSession::runJournalled(const files::SnapshotStore &store,
         } catch (const Error &back) {
             partly = back;
         }
-        if (restamp)
-            restamp();
         if (partly)
             throw *partly;
-        std::rethrow_exception(stopped);
+        std::rethrow_exception(thrown);
     }
     if (whenDone == Journal::Discarded)
         store.discard(journal);

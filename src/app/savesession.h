@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/actionrunner.h"
 #include "files/errors.h"
 #include "files/undo/changeset.h"
 #include "files/undo/snapshots.h"
@@ -19,6 +20,11 @@ class ActionLock;
 // outside changes, the undo snapshot, the applier and the report. After an
 // action that may have changed files it emits filesChanged once, for
 // everything that shows what is on disk.
+//
+// Its file work (the outside-change check, the lock, the snapshot, the
+// applier and its waits, putting back) runs off the window's thread, through
+// runner(); its questions, its reports and the tabs' callbacks on the plan
+// run on the window's thread, in their places, before and after that work.
 class SaveSession : public QObject
 {
     Q_OBJECT
@@ -26,6 +32,9 @@ class SaveSession : public QObject
 public:
     explicit SaveSession(const widgets::TabContext &context);
     ~SaveSession() override;
+
+    // What runs the file work of every action off the window's thread.
+    ActionRunner &runner() { return m_runner; }
 
     // Throws, with the words that say so and what to do, when this user may
     // not change the installation: every action that would write it calls
@@ -82,7 +91,7 @@ private:
         KeptForUndo,
         Discarded
     };
-    using Applier = files::ApplyResult (*)(const files::ChangeSet &);
+    using Applier = files::ApplyResult (*)(const files::ChangeSet &, files::WaitObserver *);
 
     // The folder of the lock and the undo snapshots.
     QString managerFolder() const;
@@ -97,9 +106,17 @@ private:
     // put back from the journal and `restamp` runs before the error is
     // thrown. The error says that the settings were not changed, or, when
     // putting back failed too, which files and folders are still changed.
+    // The journal, the changes and putting back run off the window's
+    // thread; `restamp` runs on it.
     files::ApplyResult runJournalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
                                      const QString &action, Applier applier, Journal whenDone,
-                                     const std::function<void()> &restamp = {}) const;
+                                     const std::function<void()> &restamp = {});
+    // runJournalled()'s work off the window's thread, with `waits` for the
+    // applier; `stopped` is set when the action stopped after its journal
+    // was written (what it changed was then put back).
+    files::ApplyResult journalled(const files::SnapshotStore &store, const files::ChangeSet &changes,
+                                  const QString &action, Applier applier, Journal whenDone, files::WaitObserver *waits,
+                                  bool &stopped) const;
     // Puts back what the action of `journal` changed so far. When that stops
     // part-way, the journal is kept, complete, for Undo, and the error thrown
     // gives `reason` (when there is one), what stopped the putting back and
@@ -107,6 +124,7 @@ private:
     void putBack(const files::SnapshotStore &store, files::Snapshot journal, const QString &reason = {}) const;
 
     const widgets::TabContext &m_context;
+    ActionRunner m_runner;
 };
 
 } // namespace ocm::app

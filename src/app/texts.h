@@ -87,6 +87,19 @@ inline constexpr Text<1> VirtualStoreIgnored{"Strings", "VirtualStoreIgnored",
 inline constexpr Text<0> SimulatorRunning{"Strings", "SimulatorRunning",
                                           "Orrerium is running and must be closed first."};
 
+// The dialog of an action that takes a while: what it does, and while it
+// waits for another program, what for (%1: the file or folder, below the
+// installation folder where it is there).
+inline constexpr Text<0> ProgressSaving{"Strings", "ProgressSaving", "Saving the settings\u2026"};
+inline constexpr Text<0> ProgressImporting{"Strings", "ProgressImporting", "Importing the settings\u2026"};
+inline constexpr Text<0> ProgressRestoring{"Strings", "ProgressRestoring", "Restoring the default settings\u2026"};
+inline constexpr Text<0> ProgressUndoing{"Strings", "ProgressUndoing", "Undoing the last change\u2026"};
+inline constexpr Text<0> ProgressExporting{"Strings", "ProgressExporting", "Exporting the settings\u2026"};
+inline constexpr Text<0> ProgressPuttingBack{"Strings", "ProgressPuttingBack",
+                                             "Putting back the change that was cut off\u2026"};
+inline constexpr Text<1> ProgressWaiting{"Strings", "ProgressWaiting",
+                                         "Waiting for another program to let go of %1\u2026"};
+
 // A text of Qt's own dialogs that Qt's translation of a language may lack
 // (Qt 6.4's Russian has none of the file type column's words, so a folder
 // there read "Folder"): Qt names it by its context and its English words,
@@ -139,6 +152,13 @@ inline constexpr const files::TextKey *all[] = {
     &VirtualStoreEdited,
     &VirtualStoreIgnored,
     &SimulatorRunning,
+    &ProgressSaving,
+    &ProgressImporting,
+    &ProgressRestoring,
+    &ProgressUndoing,
+    &ProgressExporting,
+    &ProgressPuttingBack,
+    &ProgressWaiting,
     &FileTypeDrive,
     &FileTypeFolder,
     &FileTypeFileFolder,

@@ -1,6 +1,7 @@
 #include "app/tmainform.h"
 #include "ui_tmainform.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,6 +72,16 @@ void TMainForm::buildWindow()
     m_context.installation = &m_installation;
     m_context.seam = m_env.seam ? m_env.seam : &widgets::desktopSeam();
     m_context.ui = m_ui.get();
+    // The tabs' loads during an action (the reloads after an undo, an import
+    // or a restore, and after keeping an outside change) read their files
+    // off the window's thread, as the action's own file work; at start-up
+    // they read where they run.
+    m_context.fileWork = [this](const std::function<void(files::WaitObserver *)> &work) {
+        if (m_actionDepth > 0)
+            m_session.runner().run(work);
+        else
+            work(nullptr);
+    };
 }
 
 void TMainForm::createTabs()
@@ -83,6 +94,8 @@ void TMainForm::createTabs()
     m_manageTab = std::make_unique<ManageTab>(
         m_context, m_session,
         ManageTabParts{m_mainTab.get(), m_objectsTab.get(), m_luaTab.get(), ui->LabelUndo, ui->ButtonUndo});
+    // Asked of the progress dialog (Alt+F4 on it), closing waits for the action too.
+    connect(&m_session.runner(), &ActionRunner::closeRequested, this, [this] { m_closeWhenDone = true; });
     // After every action that may have changed files: the Undo button, the
     // add-on checkboxes and their tooltips show what is on disk now.
     connect(&m_session, &SaveSession::filesChanged, this, [this] {
@@ -222,6 +235,16 @@ void TMainForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_actionDepth > 0) {
+        m_closeWhenDone = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TMainForm::FormShow()
 {
     if (!m_state.installationFound) {
@@ -272,6 +295,15 @@ void TMainForm::guarded(const std::function<void()> &body)
     } catch (...) {
         m_context.seam->errorBox(this, m_state.appTitle, QString());
     }
+}
+
+void TMainForm::runAction(const std::function<void()> &body)
+{
+    ++m_actionDepth;
+    guarded(body);
+    --m_actionDepth;
+    if (m_actionDepth == 0 && std::exchange(m_closeWhenDone, false))
+        close();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -433,9 +465,13 @@ void TMainForm::CheckBox16Click()
 template<class Tab> void TMainForm::runSave(const QString &action, Tab &tab)
 {
     const files::timing::Stretch t("save");
-    guarded([&] {
+    runAction([&] {
         m_session.checkMayChange();
-        model::TabSave save = files::timing::timed("planned", [&] { return tab.planSave(tab.settings()); });
+        // The controls are read here, the files off the window's thread.
+        const auto settings = tab.settings();
+        model::TabSave save = m_session.runner().run(Doing::Saving, [&](files::WaitObserver *waits) {
+            return files::timing::timed("planned", [&] { return tab.planSave(settings, waits); });
+        });
         if constexpr (requires { tab.showRefusal(*save.refused); }) {
             if (save.refused)
                 tab.showRefusal(*save.refused);
@@ -465,19 +501,19 @@ void TMainForm::BitBtn3Click()
 // Settings tab
 void TMainForm::Button4Click()
 {
-    guarded([this] { m_manageTab->exportSettings(); });
+    runAction([this] { m_manageTab->exportSettings(); });
 }
 void TMainForm::Button3Click()
 {
-    guarded([this] { m_manageTab->importSettings(); });
+    runAction([this] { m_manageTab->importSettings(); });
 }
 void TMainForm::BitBtn4Click()
 {
-    guarded([this] { m_manageTab->restoreDefaults(); });
+    runAction([this] { m_manageTab->restoreDefaults(); });
 }
 void TMainForm::ButtonUndoClick()
 {
-    guarded([this] { m_manageTab->undoLastChange(); });
+    runAction([this] { m_manageTab->undoLastChange(); });
 }
 
 QString TMainForm::luaToolsFolder() const

@@ -98,6 +98,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Nothing cuts an action: the window asked to close during one closes
+    // once it has ended.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -113,6 +116,10 @@ private:
     void writeVirtualStoreLine();
     // Runs a handler body; an error that escapes it goes to the standard error box.
     void guarded(const std::function<void()> &body);
+    // A handler body that may change files (a save, an import, a restore,
+    // an undo) or write one (an export), guarded; when the window was asked
+    // to close meanwhile, it closes once the body has ended.
+    void runAction(const std::function<void()> &body);
     void requestQuit();
     void setTransparent(bool on);
     // A tab's Save button: plans the save of what the tab shows, shows a
@@ -135,6 +142,8 @@ private:
     std::unique_ptr<ManageTab> m_manageTab;
     bool m_shown = false;
     bool m_quitRequested = false;
+    int m_actionDepth = 0;        // action handlers running
+    bool m_closeWhenDone = false; // the window was asked to close during an action
     // The program was started again as administrator; this copy ends unseen.
     bool m_handedOver = false;
     // How many tabs (the main tab, the objects tab, the Lua tab, in that

@@ -1,7 +1,9 @@
 #include "files/timing.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -18,8 +20,9 @@ struct Figure
 
 struct Figures
 {
-    bool on = !qEnvironmentVariableIsEmpty("OCM_TIMING");
-    QElapsedTimer clock;
+    std::atomic<bool> on = !qEnvironmentVariableIsEmpty("OCM_TIMING");
+    QElapsedTimer clock; // started once, then only read
+    QMutex lock;         // over the figures
     std::vector<Figure> figures;
 
     Figures() { clock.start(); }
@@ -45,13 +48,17 @@ void setEnabled(bool on)
 
 void reset()
 {
-    figures().figures.clear();
+    Figures &f = figures();
+    const QMutexLocker locker(&f.lock);
+    f.figures.clear();
 }
 
 QString report()
 {
+    Figures &all = figures();
+    const QMutexLocker locker(&all.lock);
     QString text;
-    for (const Figure &f : figures().figures)
+    for (const Figure &f : all.figures)
         text += QStringLiteral("%1 %2 ms in %3\n")
                     .arg(QLatin1String(f.name))
                     .arg(double(f.nanoseconds) / 1e6, 0, 'f', 3)
@@ -72,6 +79,7 @@ Stretch::~Stretch()
         return;
     Figures &f = figures();
     const qint64 spent = f.clock.nsecsElapsed() - m_start;
+    const QMutexLocker locker(&f.lock);
     for (Figure &figure : f.figures) {
         if (figure.name == m_name || std::strcmp(figure.name, m_name) == 0) {
             figure.nanoseconds += spent;

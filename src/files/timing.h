@@ -8,7 +8,8 @@
 // stretches of code add up their wall time while timing is on. It is off
 // unless the environment variable OCM_TIMING is set or a benchmark switches
 // it on; off, a stretch costs one test of a flag. Nothing is printed:
-// whoever switched it on asks for the figures.
+// whoever switched it on asks for the figures. Stretches may run on any
+// thread (an action's file work runs off the window's); they add up alike.
 namespace ocm::files::timing {
 
 bool enabled();

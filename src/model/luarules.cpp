@@ -155,11 +155,11 @@ bool readAsteroidBelt(const QString &path)
     return files::linesContain(path, QStringLiteral("Visible true"));
 }
 
-files::Producer asteroidBeltWriter(const QString &path, bool on)
+files::Producer asteroidBeltWriter(const QString &path, bool on, files::WaitObserver *waits)
 {
     const QString from = on ? QStringLiteral("Visible false") : QStringLiteral("Visible true");
     const QString to = on ? QStringLiteral("Visible true") : QStringLiteral("Visible false");
-    return files::replaceInLines(path, from, to);
+    return files::replaceInLines(path, from, to, files::kLineWindow, waits);
 }
 
 } // namespace ocm::model

@@ -84,7 +84,8 @@ bool readAsteroidBelt(const QString &path);
 // The new content of the catalogue at `path` for the writer: every "Visible
 // false" swapped for "Visible true" (on) or the other way round (off), read
 // and produced a window at a time. Opens the file at once (throws FileError);
-// writes nothing itself.
-files::Producer asteroidBeltWriter(const QString &path, bool on);
+// writes nothing itself. `waits` hears of a wait for another program that
+// holds it.
+files::Producer asteroidBeltWriter(const QString &path, bool on, files::WaitObserver *waits = nullptr);
 
 } // namespace ocm::model

@@ -53,7 +53,8 @@ void readLuaConfig(const files::LineList &config, const std::function<bool()> &b
     s.colourScheme = readColourScheme(config).value_or(-1);
 }
 
-TabSave planLuaSave(const LuaSettings &s, const files::Installation &installation, const QString &folder)
+TabSave planLuaSave(const LuaSettings &s, const files::Installation &installation, const QString &folder,
+                    files::WaitObserver *waits)
 {
     TabSave save;
     files::SavePlan &plan = save.plan;
@@ -63,7 +64,7 @@ TabSave planLuaSave(const LuaSettings &s, const files::Installation &installatio
     const std::optional<int> variant = variantOfFolder(folder);
     const QString configPath = configLuaPath(installation, folder);
 
-    files::LineList config = files::LineList::load(configPath);
+    files::LineList config = files::LineList::load(configPath, waits);
     if (variant)
         writeSwitch(config, QLatin1String(luaVariants()[size_t(*variant)].showKey), s.showTools);
     for (const Switch &sw : kShownSwitches)
@@ -72,7 +73,7 @@ TabSave planLuaSave(const LuaSettings &s, const files::Installation &installatio
     // The catalogue is written before the goto duration is checked, so a
     // refused duration, and any error after this point, leaves it saved.
     const QString beltPath = asteroidBeltPath(installation, folder);
-    plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, s.asteroidBelt));
+    plan.changes.writeFile(beltPath, asteroidBeltWriter(beltPath, s.asteroidBelt, waits));
 
     try {
         for (const Switch &sw : kAdvancedSwitches)

@@ -51,8 +51,10 @@ void readLuaConfig(const files::LineList &config, const std::function<bool()> &b
 // asteroid belt catalogue first, then config.lua. The catalogue is written
 // also when a later check refuses the goto duration (0 to 20 seconds) or an
 // error ends the plan after it; that error is carried in the plan. Throws
-// the errors of reading config.lua and opening the catalogue.
-TabSave planLuaSave(const LuaSettings &settings, const files::Installation &installation, const QString &folder);
+// the errors of reading config.lua and opening the catalogue; `waits` hears
+// of a wait for another program that holds either.
+TabSave planLuaSave(const LuaSettings &settings, const files::Installation &installation, const QString &folder,
+                    files::WaitObserver *waits = nullptr);
 
 // The stock settings; the colour scheme is part of them only for the tools
 // that offer colour schemes, and stays `current` otherwise.

@@ -98,7 +98,7 @@ CatalogueMemory::recallBytes(const QString &path, const std::optional<files::Exa
 }
 
 void DetectEndingSwitch(CheckState &box, const files::Installation &installation, const AddonRow &row,
-                        files::SeenFiles *seen, CatalogueMemory *memory)
+                        files::SeenFiles *seen, CatalogueMemory *memory, files::WaitObserver *waits)
 {
     const QString file = activeFilePath(installation, row);
     const files::FileState now = files::FileState::of(file, false);
@@ -119,9 +119,9 @@ void DetectEndingSwitch(CheckState &box, const files::Installation &installation
     // Taken before the read: a change meanwhile leaves the bytes unused.
     const std::optional<files::ExactLook> exact = memory ? files::ExactLook::of(file) : std::nullopt;
     if (seen)
-        bytes = seen->read(file, &read);
+        bytes = seen->read(file, &read, waits);
     else
-        read = files::FileState::read(file, bytes);
+        read = files::FileState::read(file, bytes, waits);
     box.checked = hasCommentedEnding(files::LineList::fromBytes(bytes));
     if (memory)
         memory->remember(file, read, box.checked, bytes, exact);
@@ -129,7 +129,7 @@ void DetectEndingSwitch(CheckState &box, const files::Installation &installation
 
 void ApplyEndingSwitch(const CheckState &box, const files::Installation &installation, const AddonRow &row,
                        files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned,
-                       const CatalogueMemory *memory)
+                       const CatalogueMemory *memory, files::WaitObserver *waits)
 {
     if (!box.enabled)
         return;
@@ -141,7 +141,7 @@ void ApplyEndingSwitch(const CheckState &box, const files::Installation &install
             read = known->first;
             bytes = known->second;
         } else {
-            read = files::FileState::read(file, bytes);
+            read = files::FileState::read(file, bytes, waits);
         }
         return files::LineList::fromBytes(bytes);
     });
@@ -180,7 +180,7 @@ ObjectsView startObjectsView()
 }
 
 ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
-                          CatalogueMemory *memory)
+                          CatalogueMemory *memory, files::WaitObserver *waits)
 {
     for (const AddonRow &row : addonTable()) {
         CheckState box{view.enabled[row.id], view.checked[row.id], view.downloadShown[row.id]};
@@ -191,7 +191,7 @@ ObjectsView detectObjects(const files::Installation &installation, ObjectsView v
             }
             DetectFolderAddon(box, installation, row);
         } else {
-            DetectEndingSwitch(box, installation, row, seen, memory);
+            DetectEndingSwitch(box, installation, row, seen, memory, waits);
         }
         view.enabled[row.id] = box.enabled;
         view.checked[row.id] = box.checked;
@@ -202,7 +202,8 @@ ObjectsView detectObjects(const files::Installation &installation, ObjectsView v
 
 files::ChangeSet planObjectsSave(const files::Installation &installation, const ObjectsSettings &checked,
                                  const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
-                                 QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory)
+                                 QHash<QString, PlannedCatalogue> *planned, const CatalogueMemory *memory,
+                                 files::WaitObserver *waits)
 {
     files::ChangeSet changes;
     for (const AddonRow &row : addonTable()) {
@@ -210,7 +211,7 @@ files::ChangeSet planObjectsSave(const files::Installation &installation, const 
         if (row.kind == AddonKind::Folder)
             MoveFolderAddon(box, installation, row, name(row.id), changes);
         else
-            ApplyEndingSwitch(box, installation, row, changes, planned, memory);
+            ApplyEndingSwitch(box, installation, row, changes, planned, memory, waits);
     }
     return changes;
 }

@@ -88,18 +88,21 @@ struct PlannedCatalogue
 // the catalogue is read (or found missing) through it, so that the state
 // recorded for the load comes from that same read. Without it, a catalogue
 // that `memory` knows in its present look is not read. Whatever is read is
-// remembered in `memory`.
+// remembered in `memory`. `waits` hears of a wait for another program that
+// holds the catalogue.
 void DetectEndingSwitch(CheckState &box, const files::Installation &installation, const AddonRow &row,
-                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr);
+                        files::SeenFiles *seen = nullptr, CatalogueMemory *memory = nullptr,
+                        files::WaitObserver *waits = nullptr);
 
 // Puts into `changes` the catalogue of an enabled checkbox with its Ending
 // entries commented out (checked) or active (unchecked). A disabled checkbox's
 // catalogue is not opened. Throws FileError when the catalogue cannot be read.
 // With `planned`, notes for the catalogue what it holds once written. A
 // catalogue whose bytes `memory` holds for its present look is not read.
+// `waits` hears of a wait for another program that holds the catalogue.
 void ApplyEndingSwitch(const CheckState &box, const files::Installation &installation, const AddonRow &row,
                        files::ChangeSet &changes, QHash<QString, PlannedCatalogue> *planned = nullptr,
-                       const CatalogueMemory *memory = nullptr);
+                       const CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 
 // What the objects tab shows of each of its checkboxes.
 struct ObjectsView
@@ -119,21 +122,21 @@ ObjectsView startObjectsView();
 // shows (`view`). With `seen`, records there the state of each folder and
 // catalogue at load time, reading every catalogue; without it, `memory` saves
 // reading the catalogues it knows unchanged. Throws FileError when a
-// catalogue cannot be read.
+// catalogue cannot be read; `waits` hears of waits as for DetectEndingSwitch.
 ObjectsView detectObjects(const files::Installation &installation, ObjectsView view, files::SeenFiles *seen,
-                          CatalogueMemory *memory = nullptr);
+                          CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 
 // What the objects save changes: the folder moves and catalogue rewrites of
 // every row, in the table's order, for the ticks in `checked`; a catalogue
 // whose checkbox is not `enabled` is not opened. `name` is what the user
 // calls an add-on, for the report of a move that failed. Throws FileError
 // when a catalogue cannot be read. With `planned`, notes for each catalogue
-// written what it holds once written; `memory` spares reads as for
-// ApplyEndingSwitch.
+// written what it holds once written; `memory` spares reads and `waits`
+// hears of waits as for ApplyEndingSwitch.
 files::ChangeSet planObjectsSave(const files::Installation &installation, const ObjectsSettings &checked,
                                  const ObjectsSettings &enabled, const std::function<QString(ObjectId)> &name,
                                  QHash<QString, PlannedCatalogue> *planned = nullptr,
-                                 const CatalogueMemory *memory = nullptr);
+                                 const CatalogueMemory *memory = nullptr, files::WaitObserver *waits = nullptr);
 
 // The stock settings: every add-on and spacecraft the settings file keeps
 // set as in a new installation; the fixed entries it does not keep stay as

@@ -186,12 +186,28 @@ EarlyFetch::EarlyFetch(const Settings &settings) : m_settings(settings)
     // The window's thread builds the window meanwhile; the fetch is not to
     // take turns with it on one processor.
     const int windowsProcessor = files::currentProcessor();
+    m_here = std::make_unique<QObject>();
     m_thread.reset(QThread::create([this, windowsProcessor] {
+        m_began.store(true);
         files::keepOffProcessor(windowsProcessor);
         m_body = fetchQuietly(m_settings);
+        m_answered.store(true, std::memory_order_release);
+        // The thread's own end (its network objects and the TLS library's
+        // per-thread state freed) is not waited for.
+        QMetaObject::invokeMethod(
+            m_here.get(),
+            [this] {
+                if (m_waiting)
+                    m_waiting->quit();
+            },
+            Qt::QueuedConnection);
     }));
     m_thread->setObjectName(QStringLiteral("update check"));
     m_thread->start();
+    // A thread the system would not make (a thread that already ended did
+    // begin): there is no answer, as when the fetch fails.
+    if (!m_thread->isRunning() && !m_began.load())
+        m_answered.store(true, std::memory_order_release);
 }
 
 EarlyFetch::~EarlyFetch()
@@ -202,18 +218,15 @@ EarlyFetch::~EarlyFetch()
 
 void EarlyFetch::wait()
 {
-    if (!m_thread)
+    if (answered())
         return;
-    if (!m_thread->isFinished()) {
-        // The thread's end reaches this loop as a queued signal, also when it
-        // comes before exec() starts.
-        QEventLoop loop;
-        QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        if (!m_thread->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    m_thread->wait();
-    m_thread.reset();
+    // The worker's word reaches this loop as a queued call, also when it
+    // comes before exec() starts.
+    QEventLoop loop;
+    m_waiting = &loop;
+    if (!answered())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_waiting = nullptr;
 }
 
 std::optional<QByteArray> EarlyFetch::take()
@@ -224,7 +237,7 @@ std::optional<QByteArray> EarlyFetch::take()
 
 bool EarlyFetch::answered() const
 {
-    return !m_thread || m_thread->isFinished();
+    return m_answered.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<EarlyFetch> startUpdateFetch(const Settings &settings)

@@ -7,10 +7,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QEventLoop;
+class QObject;
 class QThread;
 
 namespace ocm::update {
@@ -57,7 +60,9 @@ std::optional<QByteArray> fetchUpdateFile(const Settings &settings);
 // that the request and the loading of the TLS backend overlap with building
 // the window. take() hands over the answer, waiting for it while the calling
 // thread goes on handling its events (but not the user's input); the fetch
-// keeps its own time bound from its start. Destroying it waits for the fetch.
+// keeps its own time bound from its start. The answer is handed over as soon
+// as the worker has it, before its thread has wound down. Destroying it waits
+// for the worker's end.
 class EarlyFetch
 {
 public:
@@ -79,8 +84,14 @@ public:
 private:
     Settings m_settings;
     QElapsedTimer m_started;
+    // Lives on the thread that made the fetch: the worker's word that it has
+    // the answer reaches that thread's event loop through it.
+    std::unique_ptr<QObject> m_here;
+    QEventLoop *m_waiting = nullptr; // the loop wait() runs, on m_here's thread
     std::unique_ptr<QThread> m_thread;
-    std::optional<QByteArray> m_body; // written by the worker before it ends
+    std::optional<QByteArray> m_body; // written by the worker before m_answered
+    std::atomic<bool> m_began = false;
+    std::atomic<bool> m_answered = false;
 };
 
 // Starts the fetch for an update check that runs later.

@@ -73,32 +73,44 @@ void LuaTab::show(const model::LuaSettings &s)
     ui.colourScheme->setItemIndex(s.colourScheme);
 }
 
-void LuaTab::readConfig(const files::Installation &installation, Files &files)
+void LuaTab::readConfig(const files::Installation &installation, Files &files, files::WaitObserver *waits)
 {
+    const QString beltPath = model::asteroidBeltPath(installation, files.found.folder);
     try {
-        files.seen.see(model::asteroidBeltPath(installation, files.found.folder));
-        files.config =
-            files::LineList::fromBytes(files.seen.read(model::configLuaPath(installation, files.found.folder)));
+        files.seen.see(beltPath, waits);
+        files.config = files::LineList::fromBytes(
+            files.seen.read(model::configLuaPath(installation, files.found.folder), nullptr, waits));
     } catch (...) {
         files.error = std::current_exception();
+        return;
+    }
+    // A large catalogue is read here, where it keeps no window waiting; what
+    // stops its read is thrown where the load meets it.
+    try {
+        files.beltVisible = model::readAsteroidBelt(beltPath);
+    } catch (...) {
+        files.beltError = std::current_exception();
     }
 }
 
-LuaTab::Files LuaTab::readFiles(const files::Installation &installation)
+LuaTab::Files LuaTab::readFiles(const files::Installation &installation, files::WaitObserver *waits)
 {
     // Nothing on disk changes while the tab loads: each folder is looked at once.
     const files::PathScan scan;
     Files files;
     files.found = model::DetectLuaTools(installation);
     if (files.found.detected())
-        readConfig(installation, files);
+        readConfig(installation, files, waits);
     return files;
 }
 
 void LuaTab::load()
 {
-    const files::PathScan scan;
-    load(readFiles(*m_context.installation));
+    // The folders and files are looked at off the window, the controls read
+    // and shown here.
+    Files files;
+    m_context.offWindow([&](files::WaitObserver *waits) { files = readFiles(*m_context.installation, waits); });
+    load(std::move(files));
 }
 
 void LuaTab::load(Files files)
@@ -140,16 +152,19 @@ void LuaTab::load(Files files)
 void LuaTab::showFiles(const model::LuaVariant &variant, Files &files)
 {
     const AppState &state = *m_context.state;
-    const QString beltPath = model::asteroidBeltPath(*m_context.installation, toolsFolder());
     m_seen = std::move(files.seen);
     if (files.error)
         std::rethrow_exception(files.error);
     // A catalogue that cannot be read stops the load there: the settings
     // before it are shown, the controls after it keep what they show.
     model::LuaSettings read = settings();
+    const auto beltVisible = [&files] {
+        if (files.beltError)
+            std::rethrow_exception(files.beltError);
+        return files.beltVisible;
+    };
     try {
-        model::readLuaConfig(
-            files.config, [&] { return model::readAsteroidBelt(beltPath); }, variant, read);
+        model::readLuaConfig(files.config, beltVisible, variant, read);
     } catch (...) {
         show(read);
         throw;
@@ -159,19 +174,26 @@ void LuaTab::showFiles(const model::LuaVariant &variant, Files &files)
         state.messages.text(m_controls.altAzimuthal->isChecked() ? texts::AltAzimuthOn : texts::AltAzimuthOff));
 }
 
-model::TabSave LuaTab::planSave(const model::LuaSettings &s)
+void LuaTab::reloadFiles(const model::LuaVariant &variant)
+{
+    Files files;
+    files.found = *m_found;
+    m_context.offWindow([&](files::WaitObserver *waits) {
+        const files::PathScan scan;
+        readConfig(*m_context.installation, files, waits);
+    });
+    showFiles(variant, files);
+}
+
+model::TabSave LuaTab::planSave(const model::LuaSettings &s, files::WaitObserver *waits)
 {
     if (toolsMissing())
         return {};
     const QString folder = toolsFolder();
-    model::TabSave save = model::planLuaSave(s, *m_context.installation, folder);
+    model::TabSave save = model::planLuaSave(s, *m_context.installation, folder, waits);
     if (const std::optional<int> index = model::variantOfFolder(folder)) {
         const model::LuaVariant &variant = model::luaVariants()[size_t(*index)];
-        m_seen.attachTo(save.plan, [this, &variant] {
-            Files files{*m_found, {}, {}, {}};
-            readConfig(*m_context.installation, files);
-            showFiles(variant, files);
-        });
+        m_seen.attachTo(save.plan, [this, &variant] { reloadFiles(variant); });
     }
     return save;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 
 #include "files/text/linelist.h"
 #include "files/undo/changeset.h"
@@ -52,17 +53,22 @@ public:
     // control's own reaction follows.
     void show(const model::LuaSettings &settings);
 
-    // What load() reads, before any control is touched: the detection, and
-    // config.lua of the tools found (or the error that stopped its read).
+    // What load() reads, before any control is touched: the detection,
+    // config.lua of the tools found (or the error that stopped its read) and
+    // whether their asteroid belt catalogue shows the belt (or the error that
+    // stopped that read).
     struct Files
     {
         model::LuaToolsDetection found;
         files::SeenFiles seen;
         files::LineList config;
         std::exception_ptr error;
+        bool beltVisible = false;
+        std::exception_ptr beltError;
     };
-    // The file work of a load alone, so that it may run on another thread.
-    static Files readFiles(const files::Installation &installation);
+    // The file work of a load alone, so that it may run on another thread;
+    // `waits` hears of a wait for another program that holds a file it reads.
+    static Files readFiles(const files::Installation &installation, files::WaitObserver *waits = nullptr);
 
     void load();
     // Shows what readFiles() read; throws the error of its read where a load
@@ -70,8 +76,11 @@ public:
     void load(Files files);
     // What a save of `settings` writes: the asteroid belt catalogue, then
     // config.lua; a refused goto duration ends the plan after the catalogue.
-    // Writes nothing and shows nothing; throws its errors.
-    model::TabSave planSave(const model::LuaSettings &settings);
+    // Writes nothing and shows nothing; throws its errors. It touches no
+    // widget, so that it may run off the window's thread while the window
+    // takes no other action; `waits` hears of a wait for another program
+    // that holds a file it reads.
+    model::TabSave planSave(const model::LuaSettings &settings, files::WaitObserver *waits = nullptr);
     // Shows why a save was refused and marks the field.
     void showRefusal(const model::Refusal &refusal) const;
 
@@ -90,12 +99,15 @@ public:
     bool colourSchemeApplies() const;
 
 private:
-    // Fills the controls from config.lua and the asteroid belt catalogue of
-    // the detected variant.
+    // Fills the controls from what readFiles() or readConfig() read for the
+    // detected variant.
     void showFiles(const model::LuaVariant &variant, Files &files);
-    // Reads config.lua of the tools in `files.found`, and takes the look of
-    // their asteroid belt catalogue.
-    static void readConfig(const files::Installation &installation, Files &files);
+    // Reads config.lua of the tools in `files.found`, takes the look of their
+    // asteroid belt catalogue and reads whether the belt is shown; touches no
+    // widget.
+    static void readConfig(const files::Installation &installation, Files &files, files::WaitObserver *waits);
+    // Fills the controls from the files of the detected variant again.
+    void reloadFiles(const model::LuaVariant &variant);
 
     TabContext &m_context;
     LuaControls m_controls;

@@ -77,17 +77,19 @@ void MainTab::takeSliders()
     takeMouseSensitivity();
 }
 
-MainTab::Files MainTab::readFiles(const files::Installation &installation)
+MainTab::Files MainTab::readFiles(const files::Installation &installation, files::WaitObserver *waits)
 {
     Files files;
-    files.lines = files::LineList::fromBytes(files.seen.read(configPath(installation)));
+    files.lines = files::LineList::fromBytes(files.seen.read(configPath(installation), nullptr, waits));
     return files;
 }
 
 void MainTab::load()
 {
-    m_seen.clear();
-    load(readFiles(*m_context.installation));
+    // The file is read off the window, the controls read and shown here.
+    Files files;
+    m_context.offWindow([&](files::WaitObserver *waits) { files = readFiles(*m_context.installation, waits); });
+    load(std::move(files));
 }
 
 void MainTab::load(Files files)
@@ -139,11 +141,11 @@ void MainTab::takeMouseSensitivity()
     m_controls.mouseSensitivityBar->setValue(position);
 }
 
-model::TabSave MainTab::planSave(const model::MainSettings &s)
+model::TabSave MainTab::planSave(const model::MainSettings &s, files::WaitObserver *waits)
 {
     model::TabSave save;
     // The file as it is now: changes made since loading are kept.
-    model::MainSave written = model::writeMainSettings(files::LineList::load(cfgPath()), s);
+    model::MainSave written = model::writeMainSettings(files::LineList::load(cfgPath(), waits), s);
     if (written.refused) {
         save.refused = written.refused;
         save.plan.complete = false;

@@ -49,8 +49,9 @@ public:
         files::LineList lines;
     };
     // The file work of a load alone, so that it may run on another thread;
-    // throws the file's error.
-    static Files readFiles(const files::Installation &installation);
+    // throws the file's error. `waits` hears of a wait for another program
+    // that holds orrerium.cfg.
+    static Files readFiles(const files::Installation &installation, files::WaitObserver *waits = nullptr);
 
     // Shows orrerium.cfg as it is on disk.
     void load();
@@ -58,8 +59,11 @@ public:
     void load(Files files);
     // What a save of `settings` writes: the new orrerium.cfg, or the value a
     // check refused. Writes nothing and shows nothing; its errors (file
-    // errors, conversion errors) are thrown to the caller.
-    model::TabSave planSave(const model::MainSettings &settings);
+    // errors, conversion errors) are thrown to the caller. It touches no
+    // widget, so that it may run off the window's thread while the window
+    // takes no other action; `waits` hears of a wait for another program
+    // that holds orrerium.cfg.
+    model::TabSave planSave(const model::MainSettings &settings, files::WaitObserver *waits = nullptr);
     // Shows why a save was refused and marks the field.
     void showRefusal(const model::Refusal &refusal) const;
 

@@ -39,6 +39,13 @@ ObjectsTab::ObjectsTab(TabContext &context, ObjectsControls controls)
             throw Error(QStringLiteral("The objects tab has no checkbox for object %1.").arg(i));
     }
     setStartStates();
+    takeNames();
+}
+
+void ObjectsTab::takeNames()
+{
+    for (const ObjectsControls::Entry &entry : m_controls.entries)
+        m_names.insert(entry.id, entry.box->text());
 }
 
 QCheckBox *ObjectsTab::box(ObjectId id) const
@@ -91,20 +98,27 @@ model::ObjectsView ObjectsTab::loadStart() const
 }
 
 ObjectsTab::Files ObjectsTab::readFiles(const files::Installation &installation, const model::ObjectsView &start,
-                                        model::CatalogueMemory catalogues)
+                                        model::CatalogueMemory catalogues, files::WaitObserver *waits)
 {
     const files::PathScan scan;
-    Files files{start, {}, {}, std::move(catalogues)};
-    files.view = model::detectObjects(installation, start, &files.seen, &files.catalogues);
+    Files files{start, {}, {}, std::move(catalogues), {}};
+    files.view = model::detectObjects(installation, start, &files.seen, &files.catalogues, waits);
     return files;
 }
 
 void ObjectsTab::load()
 {
-    // One look at each folder, for the detection and the tooltips.
-    const files::PathScan scan;
-    m_seen.clear();
-    load(readFiles(*m_context.installation, loadStart(), m_catalogues));
+    // The folders and catalogues are looked at off the window, once each for
+    // the detection and the tooltips; the boxes are shown here.
+    const model::ObjectsView start = loadStart();
+    const model::MessageTable &messages = m_context.state->messages;
+    Files files;
+    m_context.offWindow([&](files::WaitObserver *waits) {
+        const files::PathScan scan;
+        files = readFiles(*m_context.installation, start, m_catalogues, waits);
+        files.tooltips = whereFilesAre(*m_context.installation, files.view.enabled, messages);
+    });
+    load(std::move(files));
 }
 
 void ObjectsTab::load(Files files)
@@ -113,6 +127,8 @@ void ObjectsTab::load(Files files)
         load();
         return;
     }
+    // The captions are those of the user's language by now.
+    takeNames();
     const files::PathScan scan;
     m_seen = std::move(files.seen);
     m_catalogues = std::move(files.catalogues);
@@ -202,15 +218,15 @@ void ObjectsTab::reload()
     load();
 }
 
-model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s)
+model::TabSave ObjectsTab::planSave(const model::ObjectsSettings &s, files::WaitObserver *waits)
 {
     // Nothing on disk changes while the plan is made.
     const files::PathScan scan;
     model::TabSave save;
     QHash<QString, model::PlannedCatalogue> planned;
     save.plan.changes = model::planObjectsSave(
-        *m_context.installation, s, m_view.enabled, [this](ObjectId id) { return box(id)->text(); }, &planned,
-        &m_catalogues);
+        *m_context.installation, s, m_view.enabled, [this](ObjectId id) { return m_names.value(id); }, &planned,
+        &m_catalogues, waits);
     // Shown again from disk when the user keeps an outside change.
     m_seen.attachTo(save.plan, [this] { reload(); });
     // Once applied, these ticks were the user's decision; what the action

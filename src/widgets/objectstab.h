@@ -56,9 +56,10 @@ public:
         std::vector<QString> tooltips;
     };
     // The file work of a load alone, so that it may run on another thread;
-    // throws a catalogue's error.
+    // throws a catalogue's error. `waits` hears of a wait for another
+    // program that holds a catalogue.
     static Files readFiles(const files::Installation &installation, const model::ObjectsView &start,
-                           model::CatalogueMemory catalogues = {});
+                           model::CatalogueMemory catalogues = {}, files::WaitObserver *waits = nullptr);
 
     void load();
     // Shows what readFiles() read; what it read from another start than the
@@ -82,8 +83,11 @@ public:
                                               const model::ObjectsSettings &enabled, const model::MessageTable &texts);
     // What a save of `settings` changes: the folder moves and catalogue
     // rewrites of every row, in the table's order. Writes nothing; throws its
-    // errors.
-    model::TabSave planSave(const model::ObjectsSettings &settings);
+    // errors. It touches no widget, so that it may run off the window's
+    // thread while the window takes no other action (the add-ons are named
+    // as their checkboxes were captioned at the last load); `waits` hears of
+    // a wait for another program that holds a catalogue it reads.
+    model::TabSave planSave(const model::ObjectsSettings &settings, files::WaitObserver *waits = nullptr);
     // "Select all" was clicked.
     void selectAllClicked();
     // Sets every switchable spacecraft checkbox, disabled ones included.
@@ -94,13 +98,16 @@ private:
     // The view on the boxes: ticks, enabled states and Download links.
     void showView(const model::ObjectsView &view);
     void setStartStates();
+    // Takes the checkboxes' captions as the names of their add-ons.
+    void takeNames();
     void showTooltips(const std::vector<QString> &tooltips);
     // What a load detects from: the view shown, with the boxes' ticks.
     model::ObjectsView loadStart() const;
 
     TabContext &m_context;
     ObjectsControls m_controls;
-    model::ObjectsView m_view; // what detection found
+    model::ObjectsView m_view;               // what detection found
+    QHash<model::ObjectId, QString> m_names; // what the user calls each add-on
     // The ticks last read from disk or handed to a save: a box that differs
     // from its tick here was changed by the user since.
     model::ObjectsSettings m_settled;

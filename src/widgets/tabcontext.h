@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "files/install/installation.h"
+#include "files/io/waits.h"
 #include "widgets/appstate.h"
 #include "widgets/uiseam.h"
 
@@ -19,6 +22,19 @@ struct TabContext
     // Found once at start-up, before any tab reads a file; only the save
     // session asks its folders again (Installation::judgeAccessAgain).
     files::Installation *installation = nullptr;
+    // Runs the file work of a load (which touches no widget) where the
+    // window keeps answering: during an action, off the window's thread.
+    // Empty: here, at once.
+    std::function<void(const std::function<void(files::WaitObserver *)> &work)> fileWork;
+
+    // The file work of a load, through fileWork.
+    void offWindow(const std::function<void(files::WaitObserver *)> &work) const
+    {
+        if (fileWork)
+            fileWork(work);
+        else
+            work(nullptr);
+    }
 
     // A message box with the application title as caption.
     bool showBox(BoxKind kind, const QString &text) const

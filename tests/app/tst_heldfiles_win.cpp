@@ -4,13 +4,15 @@
 // program is "another program". A file or folder this user may not change is
 // not held by anyone: the error gives the system's reason, whether or not
 // the simulator runs. A file another program has open without letting it be
-// read is waited for a moment before the save reads it.
+// read is waited for a moment before the save reads it. While a save waits
+// for a held folder, the window answers and says what it waits for.
 #include "ui_tmainform.h"
 
 #include <QtTest>
 #include <QtWidgets>
 #include <qt_windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -35,6 +37,7 @@ private slots:
     void refusedPermissionIsNotHeld();
     void readOfAHeldFileWaits_data();
     void readOfAHeldFileWaits();
+    void heldFolderWaitIsShown();
 };
 
 void TestHeldFiles::heldSaveNamesTheSimulator_data()
@@ -201,6 +204,62 @@ void TestHeldFiles::readOfAHeldFileWaits()
                      .arg(QDir::toNativeSeparators(cfg)));
         QCOMPARE(readFile(cfg), before);
     }
+}
+
+// The objects tab's save while another program (a virus scanner) holds the
+// add-on folder it moves, then lets go: meanwhile the window answers (never
+// still for half a second), its progress dialog says what the save waits
+// for and a click starts no second save; once the folder is let go, the save
+// goes through.
+void TestHeldFiles::heldFolderWaitIsShown()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("sim"));
+    QVERIFY(QDir().mkpath(dir));
+    makeInstallation(dir);
+    layOutFolderAddon(dir, "CheckBox1", AddonPlace::Extras);
+    FormHarness h(dir);
+    h.show();
+    h.seam.clear();
+    const model::AddonRow &row = addonRow("CheckBox1");
+    const files::Installation installation(dir);
+    std::optional<HeldOpen> scanner(std::in_place, QStringLiteral(OCM_HOLD_FILE),
+                                    tmp.filePath(QStringLiteral("scanner.exe")),
+                                    model::activeFolderPath(installation, row));
+    QVERIFY(scanner->holding());
+    h.ui()->CheckBox1->setChecked(false);
+
+    // The window's loop ticks every 10 ms; a second after the dialog names
+    // the folder, a tick lets the folder go. Only a window whose loop runs
+    // while the save waits gets there: otherwise the save would give up.
+    QString waiting;
+    QElapsedTimer clock;
+    qint64 shownAt = -1;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (shownAt < 0) {
+            const auto *label = h.form->findChild<QLabel *>(QStringLiteral("ActionProgressWaiting"));
+            if (!label || !label->isVisible())
+                return;
+            waiting = label->text();
+            shownAt = now;
+            QTest::mouseClick(h.ui()->BitBtn1, Qt::LeftButton);
+        } else if (scanner && now - shownAt > 1000) {
+            scanner.reset(); // lets go
+        }
+    });
+    clock.start();
+    tick.start();
+    h.form->BitBtn2Click();
+    tick.stop();
+
+    QCOMPARE(waiting, QStringLiteral("Waiting for another program to let go of extras\\sun_flares\u2026"));
+    QVERIFY(!scanner);
+    QCOMPARE(h.seam.log(), QStringList{QStringLiteral("Information: Settings were saved successfully!")});
+    QVERIFY(QFileInfo(model::parkedFolderPath(installation, row)).isDir());
+    QVERIFY(!QFileInfo::exists(model::activeFolderPath(installation, row)));
 }
 
 QTEST_MAIN(TestHeldFiles)

@@ -63,11 +63,11 @@ QString randomSuffix()
     return suffix;
 }
 
-SameBytes::SameBytes(const QString &path)
+SameBytes::SameBytes(const QString &path, WaitObserver *waits)
 {
     try {
         if (isRegularFile(path))
-            m_old = std::make_unique<InputFile>(path);
+            m_old = std::make_unique<InputFile>(path, waits);
     } catch (const FileError &) {
         m_old.reset(); // unreadable: not the same
     }
@@ -106,9 +106,10 @@ bool SameBytes::same()
     }
 }
 
-bool sameAsFile(const QString &target, const std::function<qint64(char *data, qint64 max)> &readNext)
+bool sameAsFile(const QString &target, const std::function<qint64(char *data, qint64 max)> &readNext,
+                WaitObserver *waits)
 {
-    SameBytes compare(target);
+    SameBytes compare(target, waits);
     QByteArray chunk;
     for (;;) {
         chunk.resize(qsizetype(kChunk));
@@ -124,12 +125,12 @@ bool sameAsFile(const QString &target, const std::function<qint64(char *data, qi
 }
 
 bool writeWhenDifferent(const QString &target, const Producer &produce, bool hadFile, NewFile &file,
-                        const WriteFailure &fail)
+                        const WriteFailure &fail, WaitObserver *waits)
 {
     const auto put = [&](const QByteArray &piece) { file.write(piece.constData(), piece.size()); };
     std::optional<SameBytes> same;
     if (hadFile && !produce.differs())
-        same.emplace(target);
+        same.emplace(target, waits);
     bool differs = !same || !same->comparing();
     qint64 identical = 0;
     const auto begin = [&] {
@@ -137,7 +138,7 @@ bool writeWhenDifferent(const QString &target, const Producer &produce, bool had
         if (identical == 0)
             return;
         try {
-            InputFile oldFile(target);
+            InputFile oldFile(target, waits);
             QByteArray piece;
             for (qint64 left = identical; left > 0;) {
                 piece.resize(0);
@@ -224,10 +225,10 @@ bool Producer::operator()(QByteArray &piece) const
     return last;
 }
 
-QByteArray readWholeFile(const QString &path, qint64 limit)
+QByteArray readWholeFile(const QString &path, qint64 limit, WaitObserver *waits)
 {
     limit = std::min(limit, kMaxFileSize);
-    InputFile file(path);
+    InputFile file(path, waits);
     if (file.size() > limit)
         throw FileError::cannotOpen(displayPath(path), tooLargeReason(limit));
     QByteArray bytes;
@@ -240,9 +241,9 @@ QByteArray readWholeFile(const QString &path, qint64 limit)
     return bytes;
 }
 
-QByteArray sha256OfFile(const QString &path)
+QByteArray sha256OfFile(const QString &path, WaitObserver *waits)
 {
-    InputFile file(path);
+    InputFile file(path, waits);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray piece;
     for (;;) {
@@ -254,9 +255,9 @@ QByteArray sha256OfFile(const QString &path)
     return hash.result();
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, WaitObserver *waits)
 {
-    return writeFileAtomically(path, Producer::of(bytes));
+    return writeFileAtomically(path, Producer::of(bytes), waits);
 }
 
 } // namespace ocm::files

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "files/io/waits.h"
+
 // The one way the program reads and writes whole files.
 //
 // Reading opens only regular files, without ever blocking on a pipe or a
@@ -23,6 +25,9 @@
 // only its folder: on Windows one with the read-only attribute, elsewhere one
 // this user may not write, or one no one may write (no write bit in its mode),
 // which is refused to root too.
+//
+// Where another program holds a file open for a moment (on Windows), reads
+// and replaces wait for it; `waits`, when given, hears of each such wait.
 namespace ocm::files {
 
 // Files larger than this are refused when read.
@@ -115,11 +120,11 @@ bool pathOccupied(const QString &path);
 // Reads a whole regular file; throws FileError naming the file and the reason
 // when it is missing, not a regular file, larger than `limit` (at most
 // kMaxFileSize) or unreadable.
-QByteArray readWholeFile(const QString &path, qint64 limit = kMaxFileSize);
+QByteArray readWholeFile(const QString &path, qint64 limit = kMaxFileSize, WaitObserver *waits = nullptr);
 
 // The SHA-256 of a regular file's bytes, read a piece at a time; throws
 // FileError as readWholeFile does.
-QByteArray sha256OfFile(const QString &path);
+QByteArray sha256OfFile(const QString &path, WaitObserver *waits = nullptr);
 
 // The largest file whose bytes are hashed to tell whether it changed; a larger
 // one (an asteroid belt of many megabytes) is known by its size and time, so
@@ -131,7 +136,7 @@ inline constexpr qint64 kLargestHashedFile = qint64(1) << 20;
 class InputFile
 {
 public:
-    explicit InputFile(const QString &path);
+    explicit InputFile(const QString &path, WaitObserver *waits = nullptr);
     ~InputFile();
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
@@ -164,7 +169,7 @@ void checkWritable(const QString &path);
 // Writes the pieces to `path`, replacing the file atomically; throws
 // FileError. The old file stays whole when anything fails. A file that
 // already holds exactly these bytes is left untouched (its time too): false.
-bool writeFileAtomically(const QString &path, const Producer &produce);
-bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+bool writeFileAtomically(const QString &path, const Producer &produce, WaitObserver *waits = nullptr);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, WaitObserver *waits = nullptr);
 
 } // namespace ocm::files

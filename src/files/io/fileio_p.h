@@ -64,20 +64,21 @@ public:
 // its folder too; then false. The identical beginning is copied from the old
 // file once they differ.
 bool writeWhenDifferent(const QString &target, const Producer &produce, bool hadFile, NewFile &file,
-                        const WriteFailure &fail);
+                        const WriteFailure &fail, WaitObserver *waits);
 
 // True when the new file that `readNext` reads, from its start, holds exactly
 // the bytes of `target`; false too when either cannot be read. `readNext`
 // reads up to `max` bytes into `data` and returns how many, 0 at the end, -1
 // when it cannot read.
-bool sameAsFile(const QString &target, const std::function<qint64(char *data, qint64 max)> &readNext);
+bool sameAsFile(const QString &target, const std::function<qint64(char *data, qint64 max)> &readNext,
+                WaitObserver *waits);
 
 // Compares what is written with the bytes of the file it replaces, a piece
 // at a time, while both last.
 class SameBytes
 {
 public:
-    explicit SameBytes(const QString &path);
+    SameBytes(const QString &path, WaitObserver *waits);
     // Whether the old file can be compared with at all.
     bool comparing() const { return bool(m_old); }
     // Takes the next piece written: true while every piece so far matches.

@@ -277,7 +277,8 @@ bool pathOccupied(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-InputFile::InputFile(const QString &path) : m_path(path)
+// Nothing here keeps a file from being read: no wait.
+InputFile::InputFile(const QString &path, WaitObserver *) : m_path(path)
 {
     const auto fail = [&](const Phrase &reason) { return FileError::cannotOpen(displayPath(path), reason); };
     // Non-blocking, so that opening a named pipe cannot wait for a writer;
@@ -534,12 +535,15 @@ private:
 bool sameAsTarget(int fd, const QString &target)
 {
     off_t offset = 0;
-    return sameAsFile(target, [&](char *data, qint64 max) -> qint64 {
-        const ssize_t n = uninterrupted([&] { return ::pread(fd, data, size_t(max), offset); });
-        if (n > 0)
-            offset += n;
-        return n;
-    });
+    return sameAsFile(
+        target,
+        [&](char *data, qint64 max) -> qint64 {
+            const ssize_t n = uninterrupted([&] { return ::pread(fd, data, size_t(max), offset); });
+            if (n > 0)
+                offset += n;
+            return n;
+        },
+        nullptr);
 }
 
 // The temporary file of the plain pieces' writer.
@@ -658,14 +662,14 @@ bool writeSpliced(const CheckedTarget &checked, SplicedSource &spliced, const Wr
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const Producer &produce)
+bool writeFileAtomically(const QString &path, const Producer &produce, WaitObserver *waits)
 {
     const WriteFailure fail = [&](const Phrase &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     const CheckedTarget checked = checkTarget(path);
     if (SplicedSource *const spliced = produce.spliced())
         return writeSpliced(checked, *spliced, fail);
     StreamedFile file(checked.target, checked.hadFile, checked.old, fail);
-    return writeWhenDifferent(checked.target, produce, checked.hadFile, file, fail);
+    return writeWhenDifferent(checked.target, produce, checked.hadFile, file, fail, waits);
 }
 
 } // namespace ocm::files

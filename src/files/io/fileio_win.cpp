@@ -5,6 +5,7 @@
 #include <QThread>
 #include <qt_windows.h>
 
+#include <optional>
 #include <string>
 
 #include "files/errors.h"
@@ -72,11 +73,14 @@ DWORD keptAttributes(const QString &target)
 // The temporary file a new version of a file is written to: a hidden name
 // beside the target, never shared with another program while it is written.
 // It is flushed, closed and put in the target's place; whatever is not committed
-// is removed by the destructor.
+// is removed by the destructor. `waits` hears of a wait for another program
+// that holds the target.
 class Temporary : public NewFile
 {
 public:
-    Temporary(const QString &target, const WriteFailure &fail) : m_target(target), m_fail(fail) {}
+    Temporary(const QString &target, const WriteFailure &fail, WaitObserver *waits)
+        : m_target(target), m_fail(fail), m_waits(waits)
+    {}
     ~Temporary() override
     {
         if (m_handle != INVALID_HANDLE_VALUE)
@@ -136,12 +140,15 @@ public:
         LARGE_INTEGER start = {};
         if (failed() || !::SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
             return false;
-        return sameAsFile(target, [&](char *data, qint64 max) -> qint64 {
-            DWORD n = 0;
-            if (failed() || !::ReadFile(m_handle, data, DWORD(max), &n, nullptr))
-                return -1;
-            return qint64(n);
-        });
+        return sameAsFile(
+            target,
+            [&](char *data, qint64 max) -> qint64 {
+                DWORD n = 0;
+                if (failed() || !::ReadFile(m_handle, data, DWORD(max), &n, nullptr))
+                    return -1;
+                return qint64(n);
+            },
+            m_waits);
     }
 
     void commit() override
@@ -161,6 +168,10 @@ public:
         const std::wstring target = longPath(m_target);
         QElapsedTimer waited;
         waited.start();
+        HeldWait wait(m_waits);
+        // Whether access denied came from another program holding the file,
+        // asked once and only for whoever is to hear of the wait.
+        std::optional<bool> deniedByHolder;
         for (;;) {
             const DWORD error = replace(target);
             if (error == ERROR_SUCCESS) {
@@ -180,6 +191,12 @@ public:
                 held.setHeld(m_target, holders);
                 throw held;
             }
+            if (m_waits && !sharingError(error) && !deniedByHolder) {
+                QStringList holders;
+                deniedByHolder = heldOpen(m_target, error, holders);
+            }
+            if (sharingError(error) || deniedByHolder.value_or(false))
+                wait.held(m_target);
             QThread::msleep(kSharingRetryMs);
         }
     }
@@ -242,6 +259,7 @@ private:
 
     QString m_target;
     const WriteFailure &m_fail;
+    WaitObserver *m_waits;
     std::wstring m_name;    // empty until made, and again once committed
     std::wstring m_oldKept; // where the old file is while a replace has it aside
     HANDLE m_handle = INVALID_HANDLE_VALUE;
@@ -261,7 +279,7 @@ bool pathOccupied(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-InputFile::InputFile(const QString &path) : m_path(path)
+InputFile::InputFile(const QString &path, WaitObserver *waits) : m_path(path)
 {
     const auto fail = [&](const Phrase &reason) { return FileError::cannotOpen(displayPath(path), reason); };
     const QFileInfo info(path);
@@ -277,6 +295,7 @@ InputFile::InputFile(const QString &path) : m_path(path)
     HANDLE handle = INVALID_HANDLE_VALUE;
     QElapsedTimer waited;
     waited.start();
+    HeldWait wait(waits);
     for (;;) {
         if (failed())
             throw fail(lastReason());
@@ -292,6 +311,7 @@ InputFile::InputFile(const QString &path) : m_path(path)
             held.setHeld(path, holdersOf(path));
             throw held;
         }
+        wait.held(path);
         QThread::msleep(kSharingRetryMs);
     }
     // Only disk files: no pipes, consoles or devices.
@@ -385,21 +405,21 @@ void checkWritable(const QString &path)
         throw fail(readOnlyReason());
 }
 
-bool writeFileAtomically(const QString &path, const Producer &produce)
+bool writeFileAtomically(const QString &path, const Producer &produce, WaitObserver *waits)
 {
     const WriteFailure fail = [&](const Phrase &reason) { return FileError::cannotCreate(displayPath(path), reason); };
     checkWritable(path);
     const QString target = writeTarget(path);
     const bool hadFile = isRegularFile(target);
-    Temporary file(target, fail);
+    Temporary file(target, fail, waits);
     SplicedSource *const spliced = produce.spliced();
     if (!spliced)
-        return writeWhenDifferent(target, produce, hadFile, file, fail);
+        return writeWhenDifferent(target, produce, hadFile, file, fail, waits);
     // A spliced file's source is read through the plain pieces. It is often
     // the target itself, and Windows cannot replace a file that is open.
     file.closeBeforeReplace(&spliced->source());
     if (!hadFile || QFileInfo(spliced->source().path()).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
-        return writeWhenDifferent(target, produce, hadFile, file, fail);
+        return writeWhenDifferent(target, produce, hadFile, file, fail, waits);
     // The file made from the target itself knows whether it holds other
     // bytes: the target is not read a second time while it is made.
     file.open();

@@ -12,10 +12,10 @@ namespace {
 
 // The bytes' hash, or none for a file that cannot be read: it never matches
 // the state of a readable one.
-QByteArray hashOf(const QString &path)
+QByteArray hashOf(const QString &path, WaitObserver *waits)
 {
     try {
-        return sha256OfFile(path);
+        return sha256OfFile(path, waits);
     } catch (const FileError &) {
         return {};
     }
@@ -23,15 +23,15 @@ QByteArray hashOf(const QString &path)
 
 } // namespace
 
-FileState FileState::of(const QString &path, bool hashed)
+FileState FileState::of(const QString &path, bool hashed, WaitObserver *waits)
 {
     FileState state = detail::look(path);
     if (hashed && state.isFile() && state.size <= kLargestHashedFile)
-        state.hash = hashOf(path);
+        state.hash = hashOf(path, waits);
     return state;
 }
 
-FileState FileState::read(const QString &path, QByteArray &bytes)
+FileState FileState::read(const QString &path, QByteArray &bytes, WaitObserver *waits)
 {
     FileState state = detail::look(path);
     {
@@ -39,14 +39,14 @@ FileState FileState::read(const QString &path, QByteArray &bytes)
         // see its end), where readWholeFile would make room for a megabyte
         // at a time: catalogues are a few hundred bytes. A file that grew
         // meanwhile is read again the general way.
-        InputFile file(path);
+        InputFile file(path, waits);
         bytes.clear();
         bytes.reserve(qsizetype(file.size()) + 1);
         qint64 n = file.read(bytes, file.size() + 1);
         while (n > 0 && bytes.size() <= file.size())
             n = file.read(bytes, file.size() + 1 - bytes.size());
         if (bytes.size() > file.size())
-            bytes = readWholeFile(path);
+            bytes = readWholeFile(path, kMaxFileSize, waits);
     }
     state.kind = Kind::File;
     state.size = bytes.size();
@@ -55,7 +55,7 @@ FileState FileState::read(const QString &path, QByteArray &bytes)
     return state;
 }
 
-FileState FileState::refreshed(const QString &path) const
+FileState FileState::refreshed(const QString &path, WaitObserver *waits) const
 {
     FileState now = detail::look(path);
     if (!now.isFile() || now.size > kLargestHashedFile)
@@ -63,7 +63,7 @@ FileState FileState::refreshed(const QString &path) const
     if (isFile() && !hash.isEmpty() && now.size == size && now.modified == modified)
         now.hash = hash;
     else
-        now.hash = sha256OfFile(path);
+        now.hash = sha256OfFile(path, waits);
     return now;
 }
 
@@ -80,11 +80,11 @@ bool FileState::sameAs(const FileState &other) const
     return hash == other.hash;
 }
 
-bool FileState::matches(const QString &path) const
+bool FileState::matches(const QString &path, WaitObserver *waits) const
 {
     FileState now = detail::look(path);
     if (now.isFile() && now.modified != modified && now.size == size && !hash.isEmpty())
-        now.hash = hashOf(path);
+        now.hash = hashOf(path, waits);
     return sameAs(now);
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "files/io/waits.h"
+
 // What is at a path, as one look at it found it, and the rule that decides
 // whether two looks saw the same thing.
 namespace ocm::files {
@@ -26,21 +28,22 @@ struct FileState
 
     // What is at `path` now (a link followed). A file's bytes are hashed
     // when `hashed` and it is no larger than kLargestHashedFile; a file that
-    // cannot be read then has no hash.
-    static FileState of(const QString &path, bool hashed);
+    // cannot be read then has no hash. `waits`, here and below, hears of a
+    // wait for another program that holds a file that is read.
+    static FileState of(const QString &path, bool hashed, WaitObserver *waits = nullptr);
 
     // Reads the whole file as readWholeFile does (and throws FileError as it
     // does), and tells what was read: the time is taken before the read, so
     // that a change in between shows as a newer time; the size and, up to
     // kLargestHashedFile, the hash are those of the bytes read.
-    static FileState read(const QString &path, QByteArray &bytes);
+    static FileState read(const QString &path, QByteArray &bytes, WaitObserver *waits = nullptr);
 
     // What is at `path` now, with the hash of its bytes up to
     // kLargestHashedFile. A file with this state's size and time keeps this
     // state's hash without being read again: an unchanged time is trusted,
     // as matches() trusts it. Throws FileError when a file that must be
     // hashed cannot be read.
-    FileState refreshed(const QString &path) const;
+    FileState refreshed(const QString &path, WaitObserver *waits = nullptr) const;
 
     // Whether two looks saw the same: the same kind, and for files the same
     // size and the same bytes where both hashes are known, else the same
@@ -52,7 +55,7 @@ struct FileState
     // True when `path` still holds what this look saw, by sameAs(). The file
     // is hashed again only when its time changed and this state has a
     // hash: an unchanged time is trusted.
-    bool matches(const QString &path) const;
+    bool matches(const QString &path, WaitObserver *waits = nullptr) const;
 };
 
 // Everything one look at a regular file tells that changes whenever its bytes

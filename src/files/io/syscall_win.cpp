@@ -7,6 +7,7 @@
 #include "files/faults.h"
 #include "files/io/holders.h"
 #include "files/io/syscall_win_p.h"
+#include "files/system/wine.h"
 
 namespace ocm::files::detail {
 
@@ -77,6 +78,31 @@ bool heldOpen(const QString &path, unsigned long error, QStringList &holders)
         return false;
     }
     return sharingError(::GetLastError());
+}
+
+void shortenBeforeRemoval(const QString &path)
+{
+    // Each piece is freed in about a millisecond.
+    constexpr qint64 kPiece = qint64(2) << 20;
+    if (!runningUnderWine() || QFileInfo(path).size() <= kPiece)
+        return;
+    const HANDLE file =
+        ::CreateFileW(longPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    // A file with another name (a hard link a snapshot shares with a file
+    // still in use) keeps its bytes: only its last name is removed.
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!failed() && ::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1) {
+        for (qint64 size = (qint64(info.nFileSizeHigh) << 32 | info.nFileSizeLow) - kPiece; size > 0; size -= kPiece) {
+            FILE_END_OF_FILE_INFO end = {};
+            end.EndOfFile.QuadPart = size;
+            if (!::SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end))
+                break;
+        }
+    }
+    ::CloseHandle(file);
 }
 
 } // namespace ocm::files::detail

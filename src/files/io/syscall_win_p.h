@@ -37,4 +37,13 @@ bool passingError(unsigned long error);
 // for any file renamed over while open).
 bool heldOpen(const QString &path, unsigned long error, QStringList &holders);
 
+// Under Wine its server frees the blocks of a file that is removed, while
+// every other thread of the program that asks the server anything waits for
+// it: removing a large file (an old asteroid belt kept for undo) on a worker
+// thread would still the window for a fifth of a second. Such a file is made
+// shorter a piece at a time first, each piece freed by a short request of
+// its own, where no other name shares its bytes. On Windows itself, and for
+// a small file, nothing is done.
+void shortenBeforeRemoval(const QString &path);
+
 } // namespace ocm::files::detail

@@ -154,9 +154,9 @@ private:
     bool m_started = false;
 };
 
-LineList LineList::load(const QString &path)
+LineList LineList::load(const QString &path, WaitObserver *waits)
 {
-    return fromBytes(readWholeFile(path));
+    return fromBytes(readWholeFile(path, kMaxFileSize, waits));
 }
 
 LineList LineList::fromBytes(const QByteArray &bytes, const QByteArray &ansiName)

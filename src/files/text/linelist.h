@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/io/fileio.h"
+#include "files/io/waits.h"
 #include "files/text/encoding.h"
 
 namespace ocm::files {
@@ -34,7 +35,8 @@ public:
     LineList() = default;
 
     // Reads the whole file; throws FileError naming the file and the reason.
-    static LineList load(const QString &path);
+    // `waits` hears of a wait for another program that holds the file.
+    static LineList load(const QString &path, WaitObserver *waits = nullptr);
     // Splits bytes as loading does; `ansiName` is the code page used without a mark.
     static LineList fromBytes(const QByteArray &bytes, const QByteArray &ansiName = {});
 

@@ -137,9 +137,9 @@ private:
 class LineReplacer final : public SplicedSource
 {
 public:
-    LineReplacer(const QString &path, const QString &from, const QString &to, qsizetype window)
-        : m_file(std::make_unique<InputFile>(path)), m_from(from), m_to(to), m_window(std::max<qsizetype>(window, 4)),
-          m_codePage(ansiCodePageName())
+    LineReplacer(const QString &path, const QString &from, const QString &to, qsizetype window, WaitObserver *waits)
+        : m_file(std::make_unique<InputFile>(path, waits)), m_from(from), m_to(to),
+          m_window(std::max<qsizetype>(window, 4)), m_codePage(ansiCodePageName())
     {
         // Enough of the start to see a byte-order mark.
         while (m_buffer.size() < 3 && !m_eof)
@@ -513,9 +513,10 @@ private:
 
 } // namespace
 
-Producer replaceInLines(const QString &path, const QString &from, const QString &to, qsizetype window)
+Producer replaceInLines(const QString &path, const QString &from, const QString &to, qsizetype window,
+                        WaitObserver *waits)
 {
-    auto replacer = std::make_shared<LineReplacer>(path, from, to, window);
+    auto replacer = std::make_shared<LineReplacer>(path, from, to, window, waits);
     if (replacer->splices())
         return Producer(std::shared_ptr<SplicedSource>(replacer));
     return [replacer](QByteArray &piece) {

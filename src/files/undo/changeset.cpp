@@ -44,11 +44,11 @@ void ChangeSet::expect(const QString &path, const FileState &seen)
     m_expected.push_back(Expectation{path, seen});
 }
 
-QStringList ChangeSet::changedSinceLoad() const
+QStringList ChangeSet::changedSinceLoad(WaitObserver *waits) const
 {
     QStringList changed;
     for (const Expectation &e : m_expected) {
-        if (e.seen.matches(e.path))
+        if (e.seen.matches(e.path, waits))
             continue;
         const QString shown = displayPath(e.path);
         if (!changed.contains(shown))
@@ -111,15 +111,15 @@ void SavePlan::append(SavePlan &&next)
     chain(reload, std::move(next.reload));
 }
 
-void SeenFiles::see(const QString &path)
+void SeenFiles::see(const QString &path, WaitObserver *waits)
 {
-    m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true)});
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::of(path, true, waits)});
 }
 
-QByteArray SeenFiles::read(const QString &path, FileState *stamp)
+QByteArray SeenFiles::read(const QString &path, FileState *stamp, WaitObserver *waits)
 {
     QByteArray bytes;
-    m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes)});
+    m_seen.push_back(ChangeSet::Expectation{path, FileState::read(path, bytes, waits)});
     if (stamp)
         *stamp = m_seen.back().seen;
     return bytes;
@@ -160,11 +160,11 @@ Phrase moveFailure(const QString &to, int error)
 
 // moveFolder(), and whether another program held the folder when it did not
 // move, with the programs the system names as holding it.
-bool tryMove(const QString &from, const QString &to, Phrase *reason, bool *held = nullptr,
-             QStringList *holders = nullptr)
+bool tryMove(const QString &from, const QString &to, Phrase *reason, WaitObserver *waits = nullptr,
+             bool *held = nullptr, QStringList *holders = nullptr)
 {
     int error = 0;
-    if (detail::renameNoReplace(from, to, error))
+    if (detail::renameNoReplace(from, to, error, waits))
         return true;
     if (held) {
         QStringList named;
@@ -191,7 +191,7 @@ namespace {
 // they are exactly those bytes (the copy would change nothing), otherwise a
 // producer that gives the identical beginning again, read from the original,
 // then the rest. A file that cannot be compared with gets its copy.
-std::optional<Producer> firstCopy(const Producer &produce, const QString &original)
+std::optional<Producer> firstCopy(const Producer &produce, const QString &original, WaitObserver *waits)
 {
     if (produce.differs() || !isRegularFile(original))
         return produce;
@@ -207,7 +207,7 @@ std::optional<Producer> firstCopy(const Producer &produce, const QString &origin
     auto rest = std::make_shared<Rest>();
     rest->produce = produce;
     try {
-        rest->old.emplace(original);
+        rest->old.emplace(original, waits);
     } catch (const FileError &) {
         return produce;
     }
@@ -258,7 +258,7 @@ void makeFolderOf(const QString &path)
 
 } // namespace
 
-ApplyResult apply(const ChangeSet &changes)
+ApplyResult apply(const ChangeSet &changes, WaitObserver *waits)
 {
     for (const ChangeSet::Change &change : changes.changes()) {
         const auto *write = std::get_if<ChangeSet::FileWrite>(&change);
@@ -279,7 +279,7 @@ ApplyResult apply(const ChangeSet &changes)
             }
             std::optional<Producer> copied;
             if (!write->firstCopyOf.isEmpty()) {
-                copied = firstCopy(write->produce, write->firstCopyOf);
+                copied = firstCopy(write->produce, write->firstCopyOf, waits);
                 if (!copied) {
                     result.written.insert(write->path, FileState::of(write->path, false));
                     continue;
@@ -288,7 +288,7 @@ ApplyResult apply(const ChangeSet &changes)
             }
             const Producer &produce = copied ? *copied : write->produce;
             if (produce.spliced()) {
-                writeFileAtomically(write->path, produce);
+                writeFileAtomically(write->path, produce, waits);
                 result.written.insert(write->path, FileState::of(write->path, false));
                 continue;
             }
@@ -303,7 +303,8 @@ ApplyResult apply(const ChangeSet &changes)
                                                  if (size <= kLargestHashedFile)
                                                      hash.addData(QByteArrayView(piece).sliced(from));
                                                  return last;
-                                             }).markDiffers(produce.differs()));
+                                             }).markDiffers(produce.differs()),
+                                waits);
             FileState after = FileState::of(write->path, false);
             if (after.isFile() && after.size == size && size <= kLargestHashedFile)
                 after.hash = hash.result();
@@ -319,7 +320,7 @@ ApplyResult apply(const ChangeSet &changes)
         Phrase reason;
         bool held = false;
         QStringList holders;
-        if (tryMove(move.from, move.to, &reason, &held, &holders))
+        if (tryMove(move.from, move.to, &reason, waits, &held, &holders))
             continue;
         // A folder of that name in the way, or no parking folder: the add-on
         // is not switched, and the rest of the action goes on. Anything else

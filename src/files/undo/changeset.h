@@ -62,8 +62,9 @@ public:
         QString path;
         FileState seen;
     };
-    // The files and folders that changed since they were loaded.
-    QStringList changedSinceLoad() const;
+    // The files and folders that changed since they were loaded; `waits`
+    // hears of a wait for another program that holds one that is read.
+    QStringList changedSinceLoad(WaitObserver *waits = nullptr) const;
     // Appends the changes of `other` after this set's own.
     void append(ChangeSet &&other);
     // Hands each file write (not removals) to `rewrite`, which may change
@@ -131,12 +132,13 @@ class SeenFiles
 {
 public:
     void clear() { m_seen.clear(); }
-    // Takes the state of `path` as it is now, its bytes hashed.
-    void see(const QString &path);
+    // Takes the state of `path` as it is now, its bytes hashed. `waits`,
+    // here and below, hears of a wait for another program that holds it.
+    void see(const QString &path, WaitObserver *waits = nullptr);
     // Reads the whole file (as readWholeFile does) and records the state of
     // the bytes read as the loaded state, so that the file is read only once;
     // `stamp` receives the recorded state.
-    QByteArray read(const QString &path, FileState *stamp = nullptr);
+    QByteArray read(const QString &path, FileState *stamp = nullptr, WaitObserver *waits = nullptr);
     // Passes the recorded states to a save plan, so that applying it first
     // asks about outside changes; once applied, what is on disk then becomes
     // the recorded state (a file the action wrote, as the write left it);
@@ -159,7 +161,10 @@ private:
 // result (failedMoves) and the rest goes on. Any other move that fails throws
 // FileError naming both folders and the reason (the folder as heldPath() when
 // another program held it); what was written and moved before it stays so.
-ApplyResult apply(const ChangeSet &changes);
+// `waits` hears of every wait for another program that holds a file or
+// folder (Windows: a read or a replace waits a moment, a folder move for
+// seconds).
+ApplyResult apply(const ChangeSet &changes, WaitObserver *waits = nullptr);
 
 // Moves `from` to `to` in one rename that never replaces or merges into an
 // existing `to`. Returns false with the reason in words when it did not move.

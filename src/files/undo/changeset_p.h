@@ -6,13 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "files/io/waits.h"
+
 namespace ocm::files::detail {
 
 // Moves `from` to `to` in one rename that never replaces or merges into an
 // existing `to`. False, with the error in `error`, when it did not move.
 // Where another program holding the folder keeps it from being moved, the
-// move is tried again for a few seconds first.
-bool renameNoReplace(const QString &from, const QString &to, int &error);
+// move is tried again for a few seconds first, and `waits` hears of it.
+bool renameNoReplace(const QString &from, const QString &to, int &error, WaitObserver *waits);
 
 // Whether `error` of renameNoReplace() of `from` means that another program
 // held the folder (or a file in it) for as long as the move waited, rather

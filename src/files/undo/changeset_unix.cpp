@@ -11,7 +11,8 @@
 
 namespace ocm::files::detail {
 
-bool renameNoReplace(const QString &from, const QString &to, int &error)
+// An open file keeps nothing from being renamed here: no wait.
+bool renameNoReplace(const QString &from, const QString &to, int &error, WaitObserver *)
 {
     const auto failed = [&error](int code) {
         error = code;

@@ -25,7 +25,7 @@ constexpr int kLongestRetryMs = 1000;
 
 } // namespace
 
-bool renameNoReplace(const QString &from, const QString &to, int &error)
+bool renameNoReplace(const QString &from, const QString &to, int &error, WaitObserver *waits)
 {
     // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
     const std::wstring source = longPath(from);
@@ -35,6 +35,7 @@ bool renameNoReplace(const QString &from, const QString &to, int &error)
     // Whether the first access denied came from another program holding the
     // folder or a file in it (Windows' answer when a file in it is open).
     std::optional<bool> deniedByHolder;
+    HeldWait wait(waits);
     for (int pause = kFirstRetryMs;; pause = std::min(pause * 2, kLongestRetryMs)) {
         if (!failed() && ::MoveFileExW(source.c_str(), target.c_str(), 0))
             return true;
@@ -45,9 +46,13 @@ bool renameNoReplace(const QString &from, const QString &to, int &error)
             QStringList holders;
             deniedByHolder = heldOpen(from, DWORD(error), holders);
         }
-        const int wait = sharingError(DWORD(error)) || *deniedByHolder ? kFolderWaitMs : kDeniedWaitMs;
-        if (waited.elapsed() + pause > wait)
+        const bool held = sharingError(DWORD(error)) || *deniedByHolder;
+        if (waited.elapsed() + pause > (held ? kFolderWaitMs : kDeniedWaitMs))
             return false;
+        // A permission refused is tried again as briefly, and not as a wait
+        // for another program.
+        if (held)
+            wait.held(from);
         QThread::msleep(pause);
     }
 }

@@ -27,9 +27,9 @@ const QLatin1String kStampFormat("yyyyMMdd-HHmmss");
 using detail::kChunk;
 
 // Hands the writer the bytes of `source` a piece at a time.
-Producer copyOf(const QString &source)
+Producer copyOf(const QString &source, WaitObserver *waits)
 {
-    auto file = std::make_shared<InputFile>(source);
+    auto file = std::make_shared<InputFile>(source, waits);
     return [file](QByteArray &piece) {
         if (file->read(piece, kChunk) != 0)
             return false;
@@ -197,13 +197,13 @@ void removeFolder(const QString &folder)
 
 } // namespace
 
-FileState fileState(const QString &path)
+FileState fileState(const QString &path, WaitObserver *waits)
 {
     FileState state = FileState::of(path, false);
     if (!state.isFile())
         return {};
     if (state.size <= kLargestHashedFile)
-        state.hash = sha256OfFile(path);
+        state.hash = sha256OfFile(path, waits);
     return state;
 }
 
@@ -220,6 +220,13 @@ int Snapshot::moveCount() const
 SnapshotStore::SnapshotStore(QString installation, QString root, SnapshotLimits limits)
     : m_installation(std::move(installation)), m_root(withTrailingSlash(std::move(root))), m_limits(limits)
 {}
+
+SnapshotStore SnapshotStore::observed(WaitObserver *waits) const
+{
+    SnapshotStore store = *this;
+    store.m_waits = waits;
+    return store;
+}
 
 QStringList SnapshotStore::folders() const
 {
@@ -245,7 +252,8 @@ namespace {
 // The entry of a file the action writes, at `path` below the installation,
 // its old bytes kept in the snapshot's `folder` as the `number`-th file: by a
 // hard link where one can be made, else by a copy.
-Snapshot::Entry keepFile(const QString &folder, const ChangeSet::FileWrite &write, const QString &path, int number)
+Snapshot::Entry keepFile(const QString &folder, const ChangeSet::FileWrite &write, const QString &path, int number,
+                         WaitObserver *waits)
 {
     Snapshot::Entry entry;
     entry.path = path;
@@ -254,7 +262,7 @@ Snapshot::Entry keepFile(const QString &folder, const ChangeSet::FileWrite &writ
         // The bytes the planner read are known: they are not read again
         // while the file keeps its size and time.
         const timing::Stretch t("snapshot taken: states before");
-        entry.before = write.readAs ? write.readAs->refreshed(write.path) : fileState(write.path);
+        entry.before = write.readAs ? write.readAs->refreshed(write.path, waits) : fileState(write.path, waits);
     }
     if (entry.before.isFile()) {
         const timing::Stretch t("snapshot taken: kept");
@@ -262,7 +270,7 @@ Snapshot::Entry keepFile(const QString &folder, const ChangeSet::FileWrite &writ
         entry.kept = QString::number(number) + QLatin1Char(' ') + QFileInfo(entry.path).fileName();
         const QString kept = folder + entry.kept;
         if (faults::fail() || !detail::hardLink(write.path, kept))
-            writeFileAtomically(kept, copyOf(write.path));
+            writeFileAtomically(kept, copyOf(write.path, waits), waits);
     }
     return entry;
 }
@@ -328,7 +336,7 @@ void SnapshotStore::keepChanges(Snapshot &snapshot, const ChangeSet &changes) co
             if (seen.contains(path))
                 continue;
             seen.insert(path);
-            snapshot.entries.push_back(keepFile(snapshot.folder, *write, path, int(seen.size())));
+            snapshot.entries.push_back(keepFile(snapshot.folder, *write, path, int(seen.size()), m_waits));
         } else if (std::optional<Snapshot::Entry> move =
                        possibleMove(installation, std::get<ChangeSet::FolderMove>(change), arriving)) {
             snapshot.entries.push_back(std::move(*move));
@@ -388,7 +396,7 @@ void SnapshotStore::finish(Snapshot &snapshot, const ApplyResult *applied) const
                     written = known != applied->written.cend() ? &*known : nullptr;
                 }
                 const QString path = absolute(entry.path);
-                entry.after = written ? written->refreshed(path) : fileState(path);
+                entry.after = written ? written->refreshed(path, m_waits) : fileState(path, m_waits);
             }
             entry.afterKnown = true;
             // Only the files whose bytes changed are the action's.
@@ -424,15 +432,19 @@ bool SnapshotStore::rollBack(const Snapshot &snapshot) const
         return false;
     // A write cut off with the program leaves its temporary file beside the
     // file it was to replace (detail::temporaryName): it is removed too.
+    // The names are compared here rather than by a name filter, which would
+    // match them through a regular expression: its matcher keeps a stack per
+    // thread, which the MinGW runtime frees wrongly when a thread other than
+    // the window's ends, and this runs on an action's worker thread.
     for (const Snapshot::Entry &entry : snapshot.entries) {
         if (!entry.isFile)
             continue;
         const QFileInfo file(absolute(entry.path));
-        const QString pattern =
-            QFileInfo(detail::temporaryName(file.filePath(), QString(detail::kSuffixLength, QLatin1Char('?'))))
-                .fileName();
-        for (const QString &name : QDir(file.absolutePath()).entryList({pattern}, QDir::Files | QDir::Hidden))
-            removeName(file.absolutePath() + QLatin1Char('/') + name, false);
+        const QString start = QFileInfo(detail::temporaryName(file.filePath(), QString())).fileName();
+        for (const QString &name : QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.size() == start.size() + detail::kSuffixLength && name.startsWith(start, detail::nameCase()))
+                removeName(file.absolutePath() + QLatin1Char('/') + name, false);
+        }
     }
     // Only what really changed is put back (undoChanges).
     const bool putBack = undo(snapshot);
@@ -454,10 +466,10 @@ ChangeSet SnapshotStore::undoChanges(const Snapshot &snapshot) const
                 changes.moveFolder(to, path, displayPath(path));
             continue;
         }
-        if (fileState(path).sameAs(entry.before))
+        if (fileState(path, m_waits).sameAs(entry.before))
             continue;
         if (entry.before.isFile())
-            changes.writeFile(path, copyOf(snapshot.folder + entry.kept));
+            changes.writeFile(path, copyOf(snapshot.folder + entry.kept, m_waits));
         else
             changes.removeFile(path);
     }
@@ -472,7 +484,7 @@ QStringList SnapshotStore::stillChanged(const Snapshot &snapshot) const
         if (entry.isFile) {
             FileState now;
             try {
-                now = fileState(path);
+                now = fileState(path, m_waits);
             } catch (const FileError &) {
                 now.kind = FileState::Kind::Other; // unreadable: not what it was
             }
@@ -520,7 +532,7 @@ void SnapshotStore::writeManifest(const Snapshot &snapshot) const
         }
     }
     const QString path = snapshot.folder + kManifest;
-    writeFileAtomically(path, text);
+    writeFileAtomically(path, text, m_waits);
     // Remembered as the program will read it back.
     bool regular = false;
     if (const std::optional<ExactLook> look = ExactLook::of(path, &regular))
@@ -547,7 +559,7 @@ ParsedManifest SnapshotStore::manifest(const QString &folder) const
     }
     // The look is taken before the read: a manifest replaced in between is
     // cached under its old look, and read again next time.
-    const QByteArray bytes = readWholeFile(path);
+    const QByteArray bytes = readWholeFile(path, kMaxFileSize, m_waits);
     auto parsed = std::make_shared<const std::optional<Snapshot>>(parseManifest(folder, bytes));
     if (look)
         manifestMemory().remember(path, *look, bytes, parsed);
@@ -577,7 +589,7 @@ QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
         const QString path = absolute(entry.path);
         FileState now;
         try {
-            now = fileState(path);
+            now = fileState(path, m_waits);
         } catch (const FileError &) {
             changed << path;
             continue;
@@ -593,14 +605,14 @@ QStringList SnapshotStore::changedSince(const Snapshot &snapshot) const
 bool SnapshotStore::undo(const Snapshot &snapshot) const
 {
     const ChangeSet changes = undoChanges(snapshot);
-    applyUndo(changes);
+    applyUndo(changes, m_waits);
     removeFolder(snapshot.folder);
     return !changes.isEmpty();
 }
 
-ApplyResult applyUndo(const ChangeSet &changes)
+ApplyResult applyUndo(const ChangeSet &changes, WaitObserver *waits)
 {
-    ApplyResult result = apply(changes);
+    ApplyResult result = apply(changes, waits);
     if (!result.failedMoves.empty()) {
         const FailedMove &move = result.failedMoves.front();
         throw FileError(Phrase(texts::CannotMoveFolderBack, move.name, move.reason), move.reason);

@@ -73,6 +73,9 @@ public:
     // `installation`: the folder the changes lie below, ending with "/";
     // `root`: where the snapshot folders live.
     SnapshotStore(QString installation, QString root, SnapshotLimits limits = {});
+    // The same store, whose reads and writes tell `waits` of every wait for
+    // another program that holds a file or folder.
+    SnapshotStore observed(WaitObserver *waits) const;
 
     // Keeps what `changes` is about to change. Throws FileError naming the
     // snapshot folder when it cannot be written; nothing of the installation
@@ -139,17 +142,18 @@ private:
     QString m_installation;
     QString m_root;
     SnapshotLimits m_limits;
+    WaitObserver *m_waits = nullptr;
 };
 
 // Applies what undoing a snapshot changes (SnapshotStore::undoChanges)
 // through apply(), as every action is applied. A folder that cannot be moved
 // back throws FileError naming it with the reason; what was changed before
 // stays changed.
-ApplyResult applyUndo(const ChangeSet &changes);
+ApplyResult applyUndo(const ChangeSet &changes, WaitObserver *waits = nullptr);
 
 // The current state of a file: Missing when nothing regular is there (a
 // folder included), else its size, time and, up to kLargestHashedFile, the
 // hash of its bytes. Throws FileError when the file cannot be read.
-FileState fileState(const QString &path);
+FileState fileState(const QString &path, WaitObserver *waits = nullptr);
 
 } // namespace ocm::files

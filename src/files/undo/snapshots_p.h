@@ -16,6 +16,9 @@ bool hardLink(const QString &target, const QString &link);
 // it stays.
 bool removeEntry(const QString &path, bool folder);
 
+// How the file system compares names: letter case ignored on Windows.
+Qt::CaseSensitivity nameCase();
+
 // The names of the folders in `root` (ending with "/") that `wanted`
 // accepts, in no particular order.
 QStringList folderNames(const QString &root, bool (*wanted)(const QString &name));

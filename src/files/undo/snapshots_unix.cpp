@@ -22,6 +22,11 @@ bool removeEntry(const QString &path, bool folder)
     return (folder ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0;
 }
 
+Qt::CaseSensitivity nameCase()
+{
+    return Qt::CaseSensitive;
+}
+
 QStringList folderNames(const QString &root, bool (*wanted)(const QString &name))
 {
     QStringList names;

@@ -25,7 +25,15 @@ bool hardLink(const QString &target, const QString &link)
 
 bool removeEntry(const QString &path, bool folder)
 {
-    return folder ? QDir().rmdir(path) : QFile::remove(path);
+    if (folder)
+        return QDir().rmdir(path);
+    shortenBeforeRemoval(path);
+    return QFile::remove(path);
+}
+
+Qt::CaseSensitivity nameCase()
+{
+    return Qt::CaseInsensitive;
 }
 
 QStringList folderNames(const QString &root, bool (*wanted)(const QString &name))

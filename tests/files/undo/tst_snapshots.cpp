@@ -61,6 +61,8 @@ private slots:
 
     void ordersAndPrunes_data();
     void ordersAndPrunes();
+    void prunedLargeFileKeepsSharedBytes_data();
+    void prunedLargeFileKeepsSharedBytes();
     void earlierManifestTellsOutsideChanges_data();
     void earlierManifestTellsOutsideChanges();
     void knownStatesTakenWhileUnchanged_data();
@@ -137,6 +139,46 @@ void TestSnapshots::ordersAndPrunes()
     // Undo takes back the newest action first.
     store.undo(*newest);
     QCOMPARE(readFile(file), QByteArray(fileSize, char('a' + (actions - 1) % 26)));
+}
+
+void TestSnapshots::prunedLargeFileKeepsSharedBytes_data()
+{
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("its own bytes written again: the kept name shares them") << false;
+    QTest::newRow("replaced: the kept name is its only one") << true;
+}
+
+// A snapshot keeps a large file (a catalogue of megabytes) under a second
+// name of the file. When the action wrote the file's own bytes again the
+// file was left alone, so that name still shares the live file's bytes;
+// pruning the snapshot (which, under Wine, shortens a large file before
+// removing it) must leave them. A file the action replaced goes with its
+// snapshot, whole.
+void TestSnapshots::prunedLargeFileKeepsSharedBytes()
+{
+    QFETCH(bool, rewritten);
+    const QString cfg = m_installation + QStringLiteral("orrerium.cfg");
+    const QString belt = m_installation + QStringLiteral("belt.ssc");
+    const QByteArray before(8 << 20, 'b');
+    const QByteArray after = rewritten ? QByteArray(8 << 20, 'c') : before;
+    writeFile(cfg, "1");
+    writeFile(belt, before);
+    SnapshotLimits limits;
+    limits.count = 1;
+    const SnapshotStore store(m_installation, m_root, limits);
+
+    ChangeSet changes;
+    changes.writeFile(cfg, QByteArray("2"));
+    changes.writeFile(belt, after);
+    Snapshot first = store.take(changes, QStringLiteral("a1"));
+    apply(changes);
+    store.finish(first);
+    QVERIFY(QFileInfo(first.folder + QStringLiteral("2 belt.ssc")).isFile());
+    act(store, cfg, "3", QStringLiteral("a2")); // prunes a1
+
+    QCOMPARE(actionsByFolder(m_root), QStringList{"a2"});
+    QVERIFY(!QFileInfo::exists(first.folder));
+    QCOMPARE(readFile(belt), after);
 }
 
 void TestSnapshots::earlierManifestTellsOutsideChanges_data()

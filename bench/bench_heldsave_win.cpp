@@ -87,13 +87,7 @@ bool measure(int saves)
     layOutFolderAddon(exeDir, box, AddonPlace::Extras);
 
     BoxClockSeam seam;
-    app::Environment env;
-    env.exeDir = exeDir;
-    env.seam = &seam;
-    env.languageName = QStringLiteral("English");
-    env.runUpdateCheck = false;
-    env.requestQuit = [] {};
-    app::TMainForm form(env);
+    app::TMainForm form(saveBenchEnvironment(exeDir, seam));
     form.showWindow();
     Ui::TMainForm *ui = form.ui();
     ui->PageControl1->setCurrentWidget(ui->ObjectTab);

@@ -26,6 +26,17 @@ void BoxClockSeam::errorBox(QWidget *owner, const QString &caption, const QStrin
     ScriptedSeam::errorBox(owner, caption, text);
 }
 
+app::Environment saveBenchEnvironment(const QString &exeDir, BoxClockSeam &seam)
+{
+    app::Environment env;
+    env.exeDir = exeDir;
+    env.seam = &seam;
+    env.languageName = QStringLiteral("English");
+    env.runUpdateCheck = false;
+    env.requestQuit = [] {};
+    return env;
+}
+
 ActionTimes clickUntilBox(QAbstractButton *button, BoxClockSeam &seam, int timeoutMs)
 {
     QElapsedTimer clock;

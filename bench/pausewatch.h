@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/startup.h"
 #include "support/scriptedseam.h"
 
 class QAbstractButton;
@@ -22,6 +23,10 @@ public:
     bool messageBox(QWidget *owner, widgets::BoxKind kind, const QString &caption, const QString &text) override;
     void errorBox(QWidget *owner, const QString &caption, const QString &text) override;
 };
+
+// The window's start for a save's measure: in the installation `exeDir`,
+// English, its boxes through `seam`, no update check, no quitting.
+app::Environment saveBenchEnvironment(const QString &exeDir, BoxClockSeam &seam);
 
 struct ActionTimes
 {

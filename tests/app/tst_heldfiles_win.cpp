@@ -26,6 +26,35 @@
 using namespace ocm;
 using namespace ocm::testsupport;
 
+namespace {
+
+// A save that replaces orrerium.cfg (the main tab's) or moves the first
+// add-on folder (the objects tab's).
+void saveThrough(FormHarness &h, bool configFile)
+{
+    if (configFile) {
+        h.ui()->Edit2->setText(QStringLiteral("300"));
+        h.form->BitBtn1Click();
+    } else {
+        h.ui()->CheckBox1->setChecked(false);
+        h.form->BitBtn2Click();
+    }
+}
+
+// What a save refused because of `path` shows: one box that names the file
+// or folder and ends with `reason`. Empty when it does.
+QString refusalMismatch(const QStringList &log, const QString &path, const QString &reason)
+{
+    if (log.size() != 1)
+        return QStringLiteral("%1 boxes: %2").arg(log.size()).arg(log.join(QLatin1Char('\n')));
+    if (!log[0].startsWith(QStringLiteral("Exception: The settings were not changed.\n"))
+        || !log[0].contains(QDir::toNativeSeparators(path)) || !log[0].endsWith(QLatin1Char(' ') + reason))
+        return log[0];
+    return {};
+}
+
+} // namespace
+
 class TestHeldFiles : public QObject
 {
     Q_OBJECT
@@ -81,19 +110,10 @@ void TestHeldFiles::heldSaveNamesTheSimulator()
     {
         const HeldOpen program(QStringLiteral(OCM_HOLD_FILE), tmp.filePath(holder), dir + QLatin1Char('/') + held);
         QVERIFY(program.holding());
-        if (held == QLatin1String("orrerium.cfg")) {
-            h.ui()->Edit2->setText(QStringLiteral("300"));
-            h.form->BitBtn1Click();
-        } else {
-            h.ui()->CheckBox1->setChecked(false);
-            h.form->BitBtn2Click();
-        }
+        saveThrough(h, held == QLatin1String("orrerium.cfg"));
     }
-    const QStringList log = h.seam.log();
-    QCOMPARE(log.size(), 1);
-    QVERIFY2(log[0].startsWith(QStringLiteral("Exception: The settings were not changed.\n")), qPrintable(log[0]));
-    QVERIFY2(log[0].contains(QDir::toNativeSeparators(dir + QLatin1Char('/') + held)), qPrintable(log[0]));
-    QVERIFY2(log[0].endsWith(QLatin1Char(' ') + reason), qPrintable(log[0]));
+    const QString mismatch = refusalMismatch(h.seam.log(), dir + QLatin1Char('/') + held, reason);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
     QVERIFY(QFileInfo(model::activeFolderPath(files::Installation(dir), addonRow("CheckBox1"))).isDir());
 }
@@ -137,19 +157,10 @@ void TestHeldFiles::refusedPermissionIsNotHeld()
             file.emplace(path);
         if (!(file ? file->made() : folder->made()))
             QSKIP("This system cannot refuse the change to an administrator (only Wine's Linux side can).");
-        if (file) {
-            h.ui()->Edit2->setText(QStringLiteral("300"));
-            h.form->BitBtn1Click();
-        } else {
-            h.ui()->CheckBox1->setChecked(false);
-            h.form->BitBtn2Click();
-        }
+        saveThrough(h, file.has_value());
     }
-    const QStringList log = h.seam.log();
-    QCOMPARE(log.size(), 1);
-    QVERIFY2(log[0].startsWith(QStringLiteral("Exception: The settings were not changed.\n")), qPrintable(log[0]));
-    QVERIFY2(log[0].contains(QDir::toNativeSeparators(path)), qPrintable(log[0]));
-    QVERIFY2(log[0].endsWith(QLatin1Char(' ') + refusedReason()), qPrintable(log[0]));
+    const QString mismatch = refusalMismatch(h.seam.log(), path, refusedReason());
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QCOMPARE(readFile(dir + QStringLiteral("/orrerium.cfg")), cfg);
     QVERIFY(QFileInfo(model::activeFolderPath(files::Installation(dir), addonRow("CheckBox1"))).isDir());
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -152,6 +151,26 @@ ActionRunner::ActionRunner(const widgets::TabContext &context) : m_context(conte
 ActionRunner::~ActionRunner()
 {
     delete m_dialog.data();
+    if (m_worker) {
+        m_worker->quit();
+        m_worker->wait();
+    }
+}
+
+bool ActionRunner::workerReady()
+{
+    if (m_worker && m_worker->isRunning())
+        return true;
+    auto worker = std::make_unique<QThread>();
+    worker->setObjectName(QStringLiteral("action"));
+    worker->start();
+    if (!worker->isRunning())
+        return false;
+    auto there = std::make_unique<QObject>();
+    there->moveToThread(worker.get());
+    m_there = std::move(there);
+    m_worker = std::move(worker);
+    return true;
 }
 
 void ActionRunner::runWork(Doing doing, const std::function<void(files::WaitObserver *)> &work)
@@ -162,37 +181,49 @@ void ActionRunner::runWork(Doing doing, const std::function<void(files::WaitObse
         work(nullptr);
         return;
     }
-    m_doing = doing;
-    const Busy busy(*this);
-    Waits waits(this);
-    std::exception_ptr stopped;
-    std::atomic<bool> began = false;
-    std::atomic<bool> done = false;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
-        began = true;
-        try {
-            work(&waits);
-        } catch (...) {
-            stopped = std::current_exception();
-        }
-        done = true;
-    }));
-    QEventLoop loop;
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    if (!worker->isRunning() && !began) {
+    if (!workerReady()) {
         // No thread to be had: the work runs here, as it always did.
         work(nullptr);
         return;
     }
-    loop.exec();
+    m_doing = doing;
+    const Busy busy(*this);
+    Waits waits(this);
+    std::exception_ptr stopped;
+    std::atomic<bool> done = false;
+    QEventLoop loop;
+    const quint64 run = ++m_runs;
+    m_waiting = &loop;
+    m_waitingRun = run;
+    QMetaObject::invokeMethod(
+        m_there.get(),
+        [&, run] {
+            try {
+                work(&waits);
+            } catch (...) {
+                stopped = std::current_exception();
+            }
+            done.store(true);
+            // From here on the waiting side may have gone on: only the runner
+            // and the run's number are touched. The word reaches the loop
+            // that waits for this run, never a later one.
+            QMetaObject::invokeMethod(
+                this,
+                [this, run] {
+                    if (m_waiting && m_waitingRun == run)
+                        m_waiting->quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    if (!done.load())
+        loop.exec();
     // The loop ends early only when the application is told to quit: the
-    // work still runs to its end, and the window still paints meanwhile.
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        worker->wait(QDeadlineTimer(20));
-    }
-    worker->wait();
+    // work still runs to its end, and the window still paints meanwhile; the
+    // word that it ended wakes this thread.
+    while (!done.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_waiting = nullptr;
     if (stopped)
         std::rethrow_exception(stopped);
 }

@@ -6,12 +6,16 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "files/io/waits.h"
 #include "widgets/tabcontext.h"
+
+class QEventLoop;
+class QThread;
 
 namespace ocm::app {
 
@@ -34,9 +38,11 @@ enum class Doing {
 // meanwhile is closed once the action has ended (its owner sees to that;
 // see closeRequested()).
 //
-// The work runs on a thread of its own while the window's thread waits for
-// it in an event loop of its own, so that a handler keeps its shape: it
-// calls run() and goes on with what the work returned. Everything the work
+// The work runs on the runner's worker thread (made at the first action and
+// kept, so that the stretches of an action do not each start a thread) while
+// the window's thread waits for it in an event loop of its own, so that a
+// handler keeps its shape: it calls run() and goes on with what the work
+// returned. Everything the work
 // touches is either the file layer's or not touched by the window's thread
 // until the work has ended: it must touch no widget, and no callback of a
 // tab's. Nor may it match a regular expression (a QDir name filter is one):
@@ -54,7 +60,7 @@ public:
     explicit ActionRunner(const widgets::TabContext &context);
     ~ActionRunner() override;
 
-    // Runs `work(waits)` on a thread of its own and returns what it
+    // Runs `work(waits)` on the worker thread and returns what it
     // returned, or throws what it threw, once it has ended. `waits` hears of
     // every wait for another program that holds a file or folder, which the
     // progress dialog then names. `doing` is what the dialog says the
@@ -80,6 +86,9 @@ private:
     class Waits;
     class Busy;
     void runWork(Doing doing, const std::function<void(files::WaitObserver *)> &work);
+    // The worker thread, started when first needed; false when the system
+    // would not make it.
+    bool workerReady();
     void showProgress();
     // Shows what the work waits for; an empty path: it no longer waits.
     void showWaiting(const QString &path);
@@ -93,6 +102,11 @@ private:
     QString m_waitingFor;
     QTimer m_progressDelay;
     QPointer<ProgressDialog> m_dialog;
+    std::unique_ptr<QThread> m_worker;
+    std::unique_ptr<QObject> m_there; // lives on m_worker: work is posted to it
+    QEventLoop *m_waiting = nullptr;  // the loop that waits for the work numbered m_waitingRun
+    quint64 m_waitingRun = 0;
+    quint64 m_runs = 0;
 };
 
 template<class Work> auto ActionRunner::run(Doing doing, Work &&work)

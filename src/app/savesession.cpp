@@ -149,14 +149,12 @@ void SaveSession::applyAndReport(const files::SavePlan &plan, const files::Text<
         // window's thread.)
         const files::Installation &installation = *m_context.installation;
         files::ChangeSet changes = plan.changes;
-        const std::vector<files::ChangeSet::FolderMove> heldBack = m_runner.run(doing, [&](files::WaitObserver *) {
-            std::vector<files::ChangeSet::FolderMove> back = installation.takeOutMovesHeldInStore(changes);
-            installation.redirectWrites(changes);
-            return back;
-        });
+        std::vector<files::ChangeSet::FolderMove> heldBack;
         // One copy of the program changes the installation at a time; the
         // wait for another copy runs off the window's thread too.
         const std::unique_ptr<ActionLock> held = m_runner.run(doing, [&](files::WaitObserver *) {
+            heldBack = installation.takeOutMovesHeldInStore(changes);
+            installation.redirectWrites(changes);
             return files::timing::timed("lock", [&] { return lock(kLockWaitMs); });
         });
         const Changed changed{this};

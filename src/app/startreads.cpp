@@ -68,9 +68,7 @@ void StartReads::read(const QString &folder)
     // An error here is the window's to report, when it reads again.
     try {
         f.mainTab = widgets::MainTab::readFiles(f.installation);
-        f.objectsTab = widgets::ObjectsTab::readFiles(f.installation, model::startObjectsView());
-        f.objectsTab->tooltips =
-            widgets::ObjectsTab::whereFilesAre(f.installation, f.objectsTab->view.enabled, f.messages);
+        f.objectsTab = widgets::ObjectsTab::readFiles(f.installation, model::startObjectsView(), f.messages);
         widgets::LuaTab::Files lua = widgets::LuaTab::readFiles(f.installation);
         if (!lua.error)
             f.luaTab = std::move(lua);

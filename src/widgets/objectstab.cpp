@@ -98,25 +98,25 @@ model::ObjectsView ObjectsTab::loadStart() const
 }
 
 ObjectsTab::Files ObjectsTab::readFiles(const files::Installation &installation, const model::ObjectsView &start,
-                                        model::CatalogueMemory catalogues, files::WaitObserver *waits)
+                                        const model::MessageTable &texts, model::CatalogueMemory catalogues,
+                                        files::WaitObserver *waits)
 {
+    // One look at each folder, for the detection and the tooltips.
     const files::PathScan scan;
     Files files{start, {}, {}, std::move(catalogues), {}};
     files.view = model::detectObjects(installation, start, &files.seen, &files.catalogues, waits);
+    files.tooltips = whereFilesAre(installation, files.view.enabled, texts);
     return files;
 }
 
 void ObjectsTab::load()
 {
-    // The folders and catalogues are looked at off the window, once each for
-    // the detection and the tooltips; the boxes are shown here.
+    // The folders and catalogues are looked at off the window, the boxes
+    // shown here.
     const model::ObjectsView start = loadStart();
-    const model::MessageTable &messages = m_context.state->messages;
     Files files;
     m_context.offWindow([&](files::WaitObserver *waits) {
-        const files::PathScan scan;
-        files = readFiles(*m_context.installation, start, m_catalogues, waits);
-        files.tooltips = whereFilesAre(*m_context.installation, files.view.enabled, messages);
+        files = readFiles(*m_context.installation, start, m_context.state->messages, m_catalogues, waits);
     });
     load(std::move(files));
 }
@@ -129,14 +129,10 @@ void ObjectsTab::load(Files files)
     }
     // The captions are those of the user's language by now.
     takeNames();
-    const files::PathScan scan;
     m_seen = std::move(files.seen);
     m_catalogues = std::move(files.catalogues);
     showView(files.view);
-    if (files.tooltips.empty())
-        showWhereFilesAre();
-    else
-        showTooltips(files.tooltips);
+    showTooltips(files.tooltips);
 }
 
 void ObjectsTab::showDiskState()

@@ -44,22 +44,22 @@ public:
     void show(const model::ObjectsSettings &settings);
 
     // What load() reads of the add-on folders and catalogues, before any
-    // control is touched: the detection from `start`, the view it began with.
+    // control is touched: the detection from `start`, the view it began with,
+    // and the checkboxes' tooltips for what it found.
     struct Files
     {
         model::ObjectsView start;
         model::ObjectsView view;
         files::SeenFiles seen;
         model::CatalogueMemory catalogues;
-        // The checkboxes' tooltips for `view`, when worded already
-        // (whereFilesAre).
-        std::vector<QString> tooltips;
+        std::vector<QString> tooltips; // one for each row of the add-on table
     };
     // The file work of a load alone, so that it may run on another thread;
-    // throws a catalogue's error. `waits` hears of a wait for another
-    // program that holds a catalogue.
+    // throws a catalogue's error. The tooltips are worded from `texts`.
+    // `waits` hears of a wait for another program that holds a catalogue.
     static Files readFiles(const files::Installation &installation, const model::ObjectsView &start,
-                           model::CatalogueMemory catalogues = {}, files::WaitObserver *waits = nullptr);
+                           const model::MessageTable &texts, model::CatalogueMemory catalogues = {},
+                           files::WaitObserver *waits = nullptr);
 
     void load();
     // Shows what readFiles() read; what it read from another start than the
@@ -76,11 +76,6 @@ public:
     // add-on is not installed) or where its files are now: in extras, parked
     // in temp, or the catalogue files.
     void showWhereFilesAre();
-    // The tooltips showWhereFilesAre() gives, one for each row of the add-on
-    // table in its order, for checkboxes enabled as `enabled` says; any
-    // thread.
-    static std::vector<QString> whereFilesAre(const files::Installation &installation,
-                                              const model::ObjectsSettings &enabled, const model::MessageTable &texts);
     // What a save of `settings` changes: the folder moves and catalogue
     // rewrites of every row, in the table's order. Writes nothing; throws its
     // errors. It touches no widget, so that it may run off the window's
@@ -100,6 +95,11 @@ private:
     void setStartStates();
     // Takes the checkboxes' captions as the names of their add-ons.
     void takeNames();
+    // The tooltips showWhereFilesAre() gives, one for each row of the add-on
+    // table in its order, for checkboxes enabled as `enabled` says; any
+    // thread.
+    static std::vector<QString> whereFilesAre(const files::Installation &installation,
+                                              const model::ObjectsSettings &enabled, const model::MessageTable &texts);
     void showTooltips(const std::vector<QString> &tooltips);
     // What a load detects from: the view shown, with the boxes' ticks.
     model::ObjectsView loadStart() const;
